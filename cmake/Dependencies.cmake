@@ -1,0 +1,30 @@
+# Header-only libraries and tinyxml2. Linux takes them from the system; the
+# MinGW builds take them from a staged folder holding only them, so the
+# system's own include folder never reaches a MinGW include path.
+set(ZELVAR_CACHE "${CMAKE_SOURCE_DIR}/.cache")
+
+add_library(zelvar_json INTERFACE)
+add_library(zelvar_ini INTERFACE)
+add_library(zelvar_spdlog INTERFACE)
+target_compile_definitions(zelvar_spdlog INTERFACE SPDLOG_HEADER_ONLY FMT_HEADER_ONLY)
+
+if(ZELVAR_WINDOWS)
+  set(stage "${ZELVAR_CACHE}/mingw-include")
+  if(NOT EXISTS "${stage}/nlohmann/json.hpp")
+    message(FATAL_ERROR "Staged headers missing in ${stage}: run scripts/setup first")
+  endif()
+  target_include_directories(zelvar_json SYSTEM INTERFACE "${stage}")
+  target_include_directories(zelvar_ini SYSTEM INTERFACE "${stage}")
+  target_include_directories(zelvar_spdlog SYSTEM INTERFACE "${stage}")
+  add_library(zelvar_tinyxml2 STATIC "${ZELVAR_CACHE}/tinyxml2/tinyxml2.cpp")
+  target_include_directories(zelvar_tinyxml2 SYSTEM PUBLIC "${stage}")
+  target_compile_options(zelvar_tinyxml2 PRIVATE -w)
+else()
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(zelvar_json INTERFACE nlohmann_json::nlohmann_json)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+  add_library(zelvar_tinyxml2 INTERFACE)
+  target_link_libraries(zelvar_tinyxml2 INTERFACE PkgConfig::TINYXML2)
+endif()
+target_compile_definitions(zelvar_ini INTERFACE SI_IMPLEMENTATION)

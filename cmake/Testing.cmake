@@ -1,0 +1,41 @@
+# GoogleTest from the sources Debian installs, so the MinGW builds get it too.
+# Each test program is one CTest test; Windows programs run under Wine through
+# CMAKE_CROSSCOMPILING_EMULATOR (see the toolchain files).
+set(ZELVAR_GTEST_SRC "/usr/src/googletest" CACHE PATH "GoogleTest sources")
+
+if(ZELVAR_TESTS AND NOT TARGET gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  add_subdirectory("${ZELVAR_GTEST_SRC}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  if(ZELVAR_WINDOWS)
+    target_link_options(gtest PUBLIC -static -static-libgcc -static-libstdc++)
+  endif()
+  if(ZELVAR_SANITIZE)
+    target_compile_options(gtest PRIVATE -fsanitize=address,undefined)
+    target_compile_options(gtest_main PRIVATE -fsanitize=address,undefined)
+  endif()
+endif()
+
+# Path of a file as the program under test sees it: Wine maps / to drive Z:.
+function(zelvar_native_path out path)
+  if(ZELVAR_WINDOWS)
+    string(REPLACE "/" "\\" p "${path}")
+    set(${out} "Z:${p}" PARENT_SCOPE)
+  else()
+    set(${out} "${path}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# zelvar_add_test(NAME name SOURCES ... [LIBS ...] [ENV VAR=value ...])
+function(zelvar_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE gtest_main gtest zelvar_flags ${T_LIBS})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1
+           WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
+  if(T_ENV)
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${T_ENV}")
+  endif()
+endfunction()

@@ -1,0 +1,43 @@
+#pragma once
+// Control side of the simulated register. The driver never binds these; tests
+// and users do. Every returned text stays valid until the next call into the
+// library.
+
+#if defined(_WIN32)
+#define ZELVAR3EMU_API extern "C" __declspec(dllexport)
+#else
+#define ZELVAR3EMU_API extern "C" __attribute__((visibility("default")))
+#endif
+
+// Drops all state (connections, shift, documents, journal, faults, tape) and
+// applies a JSON configuration; null or "" means the defaults. Keys:
+//   "serial" (text), "version" ("3.1.12"), "line_length" (48),
+//   "flash_bank", "flash_size", "goods_count", "boot_version" (integers),
+//   "task_polls" (how many polls answer "still running", default 0),
+//   "fiscal" (bool, default true: registered), "state_file", "tape_file" (paths).
+// Returns 0, or -1 when the text is not a JSON object.
+ZELVAR3EMU_API int zelvar3emu_reset(const char* config_json);
+
+// Every call so far, oldest first, as a JSON array of
+//   {"export": name, "handle": n, "request": text, "answer": text, "result": n}.
+ZELVAR3EMU_API const char* zelvar3emu_journal();
+ZELVAR3EMU_API void zelvar3emu_clear_journal();
+
+// Adds a fault, given as a JSON object:
+//   "export": the export it applies to (required);
+//   "call": the n-th call of that export from now on, 1-based; 0 or absent: every call;
+//   then one of
+//     "result": the integer the export returns (the answer text is then "{}"),
+//     "patch": an object merged into the answer (RFC 7386), e.g.
+//              {"response":3,"extended":110} or {"data":{"line_length":"x"}},
+//     "text": the answer text as given (need not be JSON).
+// Returns 0, or -1 for a malformed fault.
+ZELVAR3EMU_API int zelvar3emu_inject(const char* fault_json);
+ZELVAR3EMU_API void zelvar3emu_clear_faults();
+
+// The printed tape: every printed line, each ending in "\n".
+ZELVAR3EMU_API const char* zelvar3emu_tape();
+ZELVAR3EMU_API void zelvar3emu_clear_tape();
+
+// Moves the register's clock forward (seconds may be negative).
+ZELVAR3EMU_API void zelvar3emu_advance_clock(long long seconds);

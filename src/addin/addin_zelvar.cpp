@@ -1,0 +1,102 @@
+#include "addin/addin_zelvar.h"
+
+#include <clocale>
+#include <cstring>
+
+#include "addin/host_values.h"
+#include "addin/method_table.h"
+#include "addin/texts.h"
+#include "platform/locale.h"
+
+namespace {
+constexpr long kComponentInfo = 2000;
+constexpr const char* kExtensionName = "Zelvar";
+
+// Every slot catches everything: nothing may unwind into the host.
+template <typename Result, typename Body>
+Result guarded(Result failure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return failure;
+  }
+}
+}  // namespace
+
+bool AddInZelvar::setMemManager(void* memory) {
+  memoryManager = static_cast<IMemoryManager*>(memory);
+  return memoryManager != nullptr;
+}
+
+long AddInZelvar::GetInfo() { return kComponentInfo; }
+
+void AddInZelvar::Done() {}
+
+bool AddInZelvar::RegisterExtensionAs(WCHAR_T** extensionName) {
+  return guarded(false, [&] {
+    if (!memoryManager) return false;
+    const platform::WideString name = addin::toWide(kExtensionName);
+    const unsigned long bytes = static_cast<unsigned long>((name.size() + 1) * sizeof(WCHAR_T));
+    if (extensionName && memoryManager->AllocMemory(reinterpret_cast<void**>(extensionName), bytes) &&
+        *extensionName)
+      addin::copyWide(extensionName, name.c_str(), name.size() + 1);
+    return true;
+  });
+}
+
+long AddInZelvar::GetNProps() { return 0; }
+long AddInZelvar::FindProp(const WCHAR_T*) { return -1; }
+const WCHAR_T* AddInZelvar::GetPropName(long, long) { return nullptr; }
+bool AddInZelvar::GetPropVal(const long, tVariant*) { return false; }
+bool AddInZelvar::SetPropVal(const long, tVariant*) { return false; }
+bool AddInZelvar::IsPropReadable(const long) { return false; }
+bool AddInZelvar::IsPropWritable(const long) { return false; }
+
+long AddInZelvar::GetNMethods() { return addin::kMethodCount; }
+
+long AddInZelvar::FindMethod(const WCHAR_T* name) {
+  return guarded(-1L, [&] {
+    const std::string wanted = addin::toUtf8(name);
+    for (long i = 0; i < addin::kMethodCount; ++i) {
+      const addin::MethodRow& row = addin::methodTable[static_cast<size_t>(i)];
+      if (wanted == row.english || wanted == row.russian) return i;
+    }
+    return -1L;
+  });
+}
+
+const WCHAR_T* AddInZelvar::GetMethodName(const long number, const long alias) {
+  return guarded(static_cast<const WCHAR_T*>(nullptr), [&]() -> const WCHAR_T* {
+    const addin::MethodRow* row = addin::methodRow(number);
+    if (!row || (alias != 0 && alias != 1)) return nullptr;
+    return addin::allocHostText(memoryManager, alias == 0 ? row->english : row->russian);
+  });
+}
+
+long AddInZelvar::GetNParams(const long number) {
+  const addin::MethodRow* row = addin::methodRow(number);
+  return row ? row->params : 0;
+}
+
+bool AddInZelvar::GetParamDefValue(const long, const long, tVariant*) { return false; }
+
+bool AddInZelvar::HasRetVal(const long number) { return addin::methodRow(number) != nullptr; }
+
+bool AddInZelvar::CallAsProc(const long, tVariant*, const long) { return false; }
+
+bool AddInZelvar::CallAsFunc(const long number, tVariant* result, tVariant* params, const long count) {
+  return guarded(false, [&] { return dispatch(number, result, params, count); });
+}
+
+void AddInZelvar::SetLocale(const WCHAR_T* locale) {
+  guarded(0, [&] {
+    platform::setProcessLocale(locale);
+    const bool russian = locale && locale[0] == WCHAR_T('r') && locale[1] == WCHAR_T('u');
+    addin::selectLanguage(russian);
+    return 0;
+  });
+}
+
+bool AddInZelvar::setString(tVariant* param, const std::string& text) {
+  return addin::setStringParam(memoryManager, param, text);
+}

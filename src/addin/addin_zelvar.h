@@ -1,0 +1,92 @@
+#pragma once
+// The one component class the add-in offers.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/component_base.h"
+#include "host/memory_manager.h"
+#include "platform/wide.h"
+
+class ZelvarIntf;
+
+class AddInZelvar final : public IComponentBase {
+ public:
+  AddInZelvar();
+  ~AddInZelvar();
+  AddInZelvar(const AddInZelvar&) = delete;
+  AddInZelvar& operator=(const AddInZelvar&) = delete;
+
+  // IInitDoneBase
+  bool ADDIN_API Init(void* connection) override;
+  bool ADDIN_API setMemManager(void* memoryManager) override;
+  long ADDIN_API GetInfo() override;
+  void ADDIN_API Done() override;
+
+  // ILanguageExtenderBase
+  bool ADDIN_API RegisterExtensionAs(WCHAR_T** extensionName) override;
+  long ADDIN_API GetNProps() override;
+  long ADDIN_API FindProp(const WCHAR_T* name) override;
+  const WCHAR_T* ADDIN_API GetPropName(long number, long alias) override;
+  bool ADDIN_API GetPropVal(const long number, tVariant* value) override;
+  bool ADDIN_API SetPropVal(const long number, tVariant* value) override;
+  bool ADDIN_API IsPropReadable(const long number) override;
+  bool ADDIN_API IsPropWritable(const long number) override;
+  long ADDIN_API GetNMethods() override;
+  long ADDIN_API FindMethod(const WCHAR_T* name) override;
+  const WCHAR_T* ADDIN_API GetMethodName(const long number, const long alias) override;
+  long ADDIN_API GetNParams(const long number) override;
+  bool ADDIN_API GetParamDefValue(const long method, const long param, tVariant* value) override;
+  bool ADDIN_API HasRetVal(const long number) override;
+  bool ADDIN_API CallAsProc(const long number, tVariant* params, const long count) override;
+  bool ADDIN_API CallAsFunc(const long number, tVariant* result, tVariant* params,
+                            const long count) override;
+
+  // LocaleBase
+  void ADDIN_API SetLocale(const WCHAR_T* locale) override;
+
+  int32_t lastResultCode() const { return resultCode; }
+
+ private:
+  // Dispatch (dispatch.cpp).
+  bool dispatch(long number, tVariant* result, tVariant* params, long count);
+  bool runHandler(long number, tVariant* params);
+  int32_t getLastError(tVariant* params);
+
+  // Description and settings (driver/description_handlers.cpp).
+  bool getDescription(tVariant* params);
+  bool getParameters(tVariant* params);
+  bool setParameter(tVariant* params);
+  bool getAdditionalActions(tVariant* params);
+  bool doAdditionalAction(tVariant* params);
+
+  // Device sessions (driver/session_handlers.cpp).
+  bool openDevice(tVariant* params);
+  bool closeDevice(tVariant* params);
+  bool deviceTest(tVariant* params);
+  bool printXReport(tVariant* params);
+  bool getLineLength(tVariant* params);
+  // Device methods whose handlers are not built yet (driver/pending_handlers.cpp).
+  bool deviceMethodNotBuilt(tVariant* params);
+
+  // The start every device handler shares: code 0, then 7 without a library.
+  bool startDeviceCall();
+  // The device identifier in parameter 0 names the open device; else code 3.
+  bool checkDeviceId(const tVariant* params);
+  static std::string deviceIdOf(int32_t handle);
+  bool deviceLoaded() const;
+  bool setString(tVariant* param, const std::string& text);
+
+  IMemoryManager* memoryManager = nullptr;
+  void* connection = nullptr;
+  std::unique_ptr<ZelvarIntf> intf;
+  bool logEnabled = true;
+  int32_t resultCode = 0;
+  std::string driverVersion;
+  platform::WideString logPath;
+  std::string serialNumber;
+  std::string ipAddress;
+  int32_t deviceHandle = -1;
+
+  friend struct AddInZelvarHandlers;
+};

@@ -1,0 +1,96 @@
+#include <array>
+
+#include "addin/addin_zelvar.h"
+#include "addin/host_values.h"
+#include "addin/method_table.h"
+#include "addin/texts.h"
+#include "config/log.h"
+#include "device/result_code.h"
+
+namespace {
+constexpr int32_t kInterfaceRevision = 3001;
+}
+
+bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long count) {
+  const addin::MethodRow* row = addin::methodRow(number);
+  ZLOG("AddInZelvar::CallAsFunc", "call ", row ? row->english : "(null)", " as func");
+  if (!row || !result) return false;
+  const bool anyCount = row->answer == addin::Answer::Revision ||
+                        row->answer == addin::Answer::Unsupported;
+  if (!anyCount && count != row->params) return false;
+  if (row->params > 0 && !anyCount && !params) return false;
+
+  switch (row->answer) {
+    case addin::Answer::Revision:
+      result->vt = VTYPE_I4;
+      result->lVal = kInterfaceRevision;
+      return true;
+    case addin::Answer::LastError:
+      result->vt = VTYPE_I4;
+      result->lVal = getLastError(params);
+      return true;
+    case addin::Answer::Refused:
+      return false;
+    case addin::Answer::Unsupported:
+      result->vt = VTYPE_BOOL;
+      resultCode = device::kUnsupported;
+      result->bVal = false;
+      return true;
+    case addin::Answer::Handler:
+      break;
+  }
+
+  result->vt = VTYPE_BOOL;
+  bool value = false;
+  try {
+    value = runHandler(number, params);
+  } catch (const addin::BadHostText&) {
+    // A host text that is not UTF-16 ends the call as bad input.
+    if (row->setsResultCode) resultCode = device::kInputParametersError;
+    value = false;
+  }
+  result->bVal = value;
+  return true;
+}
+
+bool AddInZelvar::runHandler(long number, tVariant* params) {
+  using Handler = bool (AddInZelvar::*)(tVariant*);
+  static const std::array<Handler, addin::kMethodCount> handlers = {
+      nullptr,                               // GetInterfaceRevision: the dispatch
+      &AddInZelvar::getDescription,          //
+      nullptr,                               // GetLastError: the dispatch
+      &AddInZelvar::getParameters,           //
+      &AddInZelvar::setParameter,            //
+      &AddInZelvar::openDevice,              //
+      &AddInZelvar::closeDevice,             //
+      &AddInZelvar::deviceTest,              //
+      &AddInZelvar::getAdditionalActions,    //
+      &AddInZelvar::doAdditionalAction,      //
+      &AddInZelvar::deviceMethodNotBuilt,    // GetDataKKT
+      &AddInZelvar::deviceMethodNotBuilt,    // OperationFN
+      &AddInZelvar::deviceMethodNotBuilt,    // OpenShift
+      &AddInZelvar::deviceMethodNotBuilt,    // CloseShift
+      &AddInZelvar::deviceMethodNotBuilt,    // ProcessCheck
+      &AddInZelvar::deviceMethodNotBuilt,    // ProcessCorrectionCheck
+      &AddInZelvar::deviceMethodNotBuilt,    // PrintTextDocument
+      &AddInZelvar::deviceMethodNotBuilt,    // CashInOutcome
+      &AddInZelvar::printXReport,            //
+      nullptr,                               // PrintCheckCopy: refused
+      &AddInZelvar::deviceMethodNotBuilt,    // GetCurrentStatus
+      &AddInZelvar::deviceMethodNotBuilt,    // ReportCurrentStatusOfSettlements
+      nullptr,                               // OpenCashDrawer: the dispatch
+      &AddInZelvar::getLineLength,           //
+  };
+  const Handler handler = handlers[static_cast<size_t>(number)];
+  return handler ? (this->*handler)(params) : false;
+}
+
+int32_t AddInZelvar::getLastError(tVariant* params) {
+  if (const char* message = addin::errorMessage(resultCode)) {
+    try {
+      setString(&params[0], message);
+    } catch (const addin::BadHostText&) {
+    }
+  }
+  return resultCode;
+}

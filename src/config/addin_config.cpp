@@ -1,0 +1,81 @@
+#include "config/addin_config.h"
+
+#include "platform/platform.h"
+
+using platform::WideChar;
+using platform::WideString;
+
+namespace {
+
+const WideChar* const kMakerFolder = WIDE_TEXT("Zelvar Engineering");
+const WideChar* const kComponentFolder = WIDE_TEXT("AddInZelvar");
+const WideChar* const kLibraryFolder = WIDE_TEXT("library");
+const WideChar* const kFileName = WIDE_TEXT("config");
+const WideChar* const kLogFileName = WIDE_TEXT("AddInZelvar.log");
+const WideChar* const kLogs = WIDE_TEXT("logs");
+const WideChar* const kLibrary = WIDE_TEXT("library");
+const WideChar* const kPath = WIDE_TEXT("path");
+const WideChar* const kEnabled = WIDE_TEXT("enabled");
+
+// PD, separator, maker folder, separator, subfolder, separator; relative to the
+// current directory when the program-data folder is unknown.
+WideString makerSubfolder(const WideChar* subfolder) {
+  WideString folder = programDataFolder();
+  if (!folder.empty() && folder.back() != platform::kPathSeparator)
+    folder += platform::kPathSeparator;
+  folder += kMakerFolder;
+  folder += platform::kPathSeparator;
+  folder += subfolder;
+  folder += platform::kPathSeparator;
+  return folder;
+}
+
+}  // namespace
+
+WideString programDataFolder() { return platform::programDataFolder(); }
+
+WideString readLibraryPath() {
+  platform::IniFile ini;
+  WideString path;
+  if (!ini.load(makerSubfolder(kLibraryFolder) + kFileName)) return {};
+  if (!ini.value(kLibrary, kPath, path)) return {};
+  return path;
+}
+
+bool readBoolean(const WideString& text) {
+  if (text.empty()) return false;
+  switch (text[0]) {
+    case '1': case 'T': case 't': case 'Y': case 'y':
+      return true;
+    case 'o': case 'O':
+      return text.size() > 1 && (text[1] == 'n' || text[1] == 'N');
+    default:
+      return false;
+  }
+}
+
+AddInConfig::AddInConfig() : folder_(makerSubfolder(kComponentFolder)), filePath_(folder_ + kFileName) {
+  if (!platform::isDirectory(folder_)) platform::createDirectory(folder_);
+  ini_.load(filePath_);
+}
+
+WideString AddInConfig::getLogPath() const {
+  WideString path;
+  ini_.value(kLogs, kPath, path);
+  return path;
+}
+
+WideString AddInConfig::defaultLogPath() const { return folder_ + kLogFileName; }
+
+void AddInConfig::setLogPath(const WideString& path) { ini_.setValue(kLogs, kPath, path); }
+
+void AddInConfig::setLogEnabled(bool enabled) {
+  ini_.setValue(kLogs, kEnabled, enabled ? WIDE_TEXT("true") : WIDE_TEXT("false"));
+}
+
+bool AddInConfig::isLogEnabled() const {
+  WideString value;
+  return ini_.value(kLogs, kEnabled, value) && readBoolean(value);
+}
+
+bool AddInConfig::save() const { return ini_.save(filePath_); }

@@ -1,0 +1,43 @@
+#pragma once
+// The add-in's configuration: its own file (log path and switch) in the
+// component folder, and the device library's file, which only names the
+// library. Both live in the maker's folder under the program-data folder.
+#include "platform/ini_file.h"
+#include "platform/wide.h"
+
+// Program-data folder without a trailing separator; empty when unknown.
+platform::WideString programDataFolder();
+
+// The library file named by the device library's configuration; empty when the
+// file, its section or its key is missing.
+platform::WideString readLibraryPath();
+
+// A configuration switch: true when the text begins with 1, T, t, Y or y, or
+// with "on" in any letter case; false otherwise, also for empty text.
+bool readBoolean(const platform::WideString& text);
+
+// One object per use, never kept: constructing it creates the component folder
+// when missing and loads the component's file (missing or unreadable: empty).
+class AddInConfig {
+ public:
+  AddInConfig();
+
+  // Empty when the key is missing.
+  platform::WideString getLogPath() const;
+  platform::WideString defaultLogPath() const;
+  void setLogPath(const platform::WideString& path);
+  void setLogEnabled(bool enabled);
+  // False when the key is missing.
+  bool isLogEnabled() const;
+  // Writes the whole contents back; false (and nothing else) when it cannot.
+  bool save() const;
+
+  // The component folder, ending in a separator, and the file inside it.
+  const platform::WideString& folder() const { return folder_; }
+  const platform::WideString& filePath() const { return filePath_; }
+
+ private:
+  platform::WideString folder_;
+  platform::WideString filePath_;
+  platform::IniFile ini_;
+};

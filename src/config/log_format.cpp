@@ -1,0 +1,87 @@
+#include "config/log_format.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+namespace zlog {
+namespace {
+
+const platform::WideString kCsvSuffix = WIDE_TEXT(".csv");
+
+void appendPadded(std::string& out, int value, int width) {
+  char buffer[16];
+  const int length = std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+  if (length > 0) out.append(buffer, static_cast<std::size_t>(length));
+}
+
+// Date, separator, time with milliseconds, separator.
+void appendStamp(std::string& out, const RecordFields& r, char dateSeparator, char between,
+                 char after) {
+  out += std::to_string(r.localTime.tm_year + 1900);
+  out += dateSeparator;
+  appendPadded(out, r.localTime.tm_mon + 1, 2);
+  out += dateSeparator;
+  appendPadded(out, r.localTime.tm_mday, 2);
+  out += between;
+  appendPadded(out, r.localTime.tm_hour, 2);
+  out += ':';
+  appendPadded(out, r.localTime.tm_min, 2);
+  out += ':';
+  appendPadded(out, r.localTime.tm_sec, 2);
+  out += '.';
+  appendPadded(out, r.milliseconds, 3);
+  out += after;
+}
+
+void appendText(std::string& out, const RecordFields& r) {
+  appendStamp(out, r, '-', ' ', ' ');
+  std::string severity = r.severity;
+  if (severity.size() < 5) severity.resize(5, ' ');
+  out += severity;
+  out += " [";
+  out += std::to_string(r.threadId);
+  out += "] [";
+  out += r.context;
+  out += '@';
+  out += std::to_string(r.line);
+  out += "] ";
+  out.append(r.message, r.messageSize);
+}
+
+void appendCsv(std::string& out, const RecordFields& r) {
+  appendStamp(out, r, '/', ';', ';');
+  out += r.severity;
+  out += ';';
+  out += std::to_string(r.threadId);
+  out += ";;";
+  out += r.context;
+  out += '@';
+  out += std::to_string(r.line);
+  out += ";\"";
+  for (std::size_t i = 0; i < r.messageSize; ++i) {
+    if (r.message[i] == '"') out += '"';
+    out += r.message[i];
+  }
+  out += '"';
+}
+
+}  // namespace
+
+const char kCsvHeader[] = "Date;Time;Severity;TID;This;Function;Message";
+
+LogForm formOfPath(const platform::WideString& path) {
+  const bool csv = path.size() >= kCsvSuffix.size() &&
+                   path.compare(path.size() - kCsvSuffix.size(), kCsvSuffix.size(), kCsvSuffix) == 0;
+  return csv ? LogForm::csv : LogForm::text;
+}
+
+void appendRecord(LogForm form, const RecordFields& record, std::string& out) {
+  if (form == LogForm::csv)
+    appendCsv(out, record);
+  else
+    appendText(out, record);
+  out += platform::kLineEnd;
+}
+
+}  // namespace zlog

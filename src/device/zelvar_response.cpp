@@ -1,0 +1,143 @@
+#include "device/zelvar_response.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "config/log.h"
+
+using nlohmann::json;
+
+namespace {
+
+// A number of an accepted JSON type, cut toward zero to 64 bits. Integers
+// beyond 64 bits keep their low bits; a floating value outside the 64-bit
+// range has no integer reading and is refused.
+bool readInteger(const json& value, bool acceptBoolean, std::int64_t& out) {
+  switch (value.type()) {
+    case json::value_t::boolean:
+      out = value.get<bool>() ? 1 : 0;
+      return acceptBoolean;
+    case json::value_t::number_integer:
+      out = value.get<std::int64_t>();
+      return true;
+    case json::value_t::number_unsigned:
+      out = static_cast<std::int64_t>(value.get<std::uint64_t>());
+      return true;
+    case json::value_t::number_float: {
+      const double cut = std::trunc(value.get<double>());
+      const double limit = std::ldexp(1.0, 63);
+      if (!(cut >= -limit && cut < limit)) return false;
+      out = static_cast<std::int64_t>(cut);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+std::int32_t low32(std::int64_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+bool convert(const json& value, std::string& out) {
+  if (!value.is_string()) return false;
+  out = value.get<std::string>();
+  return true;
+}
+
+bool convert(const json& value, std::int32_t& out) {
+  std::int64_t wide = 0;
+  if (!readInteger(value, true, wide)) return false;
+  out = low32(wide);
+  return true;
+}
+
+bool convert(const json& value, std::int64_t& out) {
+  return readInteger(value, false, out);
+}
+
+}  // namespace
+
+ZelvarResponse::ZelvarResponse(device::AnswerText answer) : parsed(std::make_unique<json>()) {
+  const char* text = answer.text;
+  if (!text) {
+    malformed = true;
+    ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: no answer text");
+    return;
+  }
+  json document = json::parse(text, nullptr, false);
+  if (!document.is_object()) {
+    malformed = true;
+    ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: answer is not a JSON object: ", text);
+    return;
+  }
+  *parsed = std::move(document);
+  readEnvelope();
+}
+
+ZelvarResponse::~ZelvarResponse() = default;
+
+void ZelvarResponse::readEnvelope() {
+  // Read directly, without get and its log lines; absent or null is 0.
+  const struct {
+    const char* name;
+    std::int32_t& member;
+  } numbers[] = {{device::keyName(device::key::response), response},
+                 {device::keyName(device::key::extended), extended}};
+  for (const auto& number : numbers) {
+    const auto it = parsed->find(number.name);
+    if (it == parsed->end() || it->is_null()) continue;
+    if (!convert(*it, number.member)) {
+      malformed = true;
+      ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: ", number.name, " is a JSON ",
+           it->type_name());
+    }
+  }
+}
+
+template <typename T>
+static T readMember(const json& value, device::KeyId key, bool& malformed) {
+  const char* name = device::keyName(key);
+  ZLOG("ZelvarResponse::get", key, " => ", name);
+  if (!*name || !value.is_object()) return T{};
+  const auto it = value.find(name);
+  if (it == value.end() || it->is_null()) return T{};
+  T out{};
+  if (!convert(*it, out)) {
+    malformed = true;
+    ZLOG("ZelvarResponse::get", "protocol error: ", name, " is a JSON ", it->type_name());
+    return T{};
+  }
+  ZLOG("ZelvarResponse::get", name, " = ", out);
+  return out;
+}
+
+template <>
+std::string ZelvarResponse::get<std::string>(const json& value, device::KeyId key) {
+  return readMember<std::string>(value, key, malformed);
+}
+
+template <>
+std::int32_t ZelvarResponse::get<std::int32_t>(const json& value, device::KeyId key) {
+  return readMember<std::int32_t>(value, key, malformed);
+}
+
+template <>
+std::int64_t ZelvarResponse::get<std::int64_t>(const json& value, device::KeyId key) {
+  return readMember<std::int64_t>(value, key, malformed);
+}
+
+const json* ZelvarResponse::data() const {
+  if (!parsed->is_object()) return nullptr;
+  const auto it = parsed->find(device::kDataKey);
+  return it == parsed->end() ? nullptr : &*it;
+}
+
+double ZelvarResponse::money(std::int64_t tenThousandths) {
+  return static_cast<double>(tenThousandths / 100) / 100.0;
+}
+
+std::int64_t ZelvarResponse::date(const json& value, device::KeyId key) {
+  return get<std::int32_t>(value, key);
+}

@@ -1,0 +1,72 @@
+// Opening and closing the register, and the small device methods around it.
+#include "addin/addin_zelvar.h"
+#include "addin/host_values.h"
+#include "config/log.h"
+#include "device/result_code.h"
+#include "device/zelvar_intf.h"
+#include "device/zelvar_records.h"
+
+bool AddInZelvar::openDevice(tVariant* params) {
+  if (!startDeviceCall()) return false;
+  int32_t handle = 0;
+  resultCode = intf->open(ipAddress, serialNumber, handle);
+  if (resultCode == device::kWrongSerialNumber) intf->close(handle);
+  if (resultCode != device::kOk) return false;
+  resultCode = intf->fremuEnter(handle);
+  if (resultCode != device::kOk) {
+    intf->close(handle);
+    return false;
+  }
+  const std::string id = deviceIdOf(handle);
+  ZLOG("AddInZelvar::openDevice", id);
+  setString(&params[0], id);
+  deviceHandle = handle;
+  return true;
+}
+
+bool AddInZelvar::closeDevice(tVariant* params) {
+  if (!startDeviceCall() || !checkDeviceId(params)) return false;
+  resultCode = intf->fremuExit(deviceHandle);
+  if (resultCode != device::kOk) return false;
+  intf->close(deviceHandle);
+  deviceHandle = 0;
+  return true;
+}
+
+bool AddInZelvar::deviceTest(tVariant* params) {
+  if (!startDeviceCall()) return false;
+  int32_t handle = 0;
+  std::string answer;
+  resultCode = intf->open(ipAddress, serialNumber, handle, &answer);
+  if (handle > 0) intf->close(handle);
+  if (resultCode != device::kOk) return false;
+  ZelvarResponseOpen open(answer);
+  if (!open.valid()) {
+    resultCode = device::kProtocolError;
+    return false;
+  }
+  std::string description = "Зельвар-К20";
+  if (!open.version.empty()) description += " версия " + open.version + ";";
+  if (!open.serial.empty()) description += " зав.номер " + open.serial;
+  return setString(&params[0], description);
+}
+
+bool AddInZelvar::printXReport(tVariant* params) {
+  if (!startDeviceCall() || !checkDeviceId(params)) return false;
+  resultCode = intf->fremuReportX(deviceHandle);
+  return resultCode == device::kOk;
+}
+
+bool AddInZelvar::getLineLength(tVariant* params) {
+  if (!startDeviceCall() || !checkDeviceId(params)) return false;
+  std::string answer;
+  resultCode = intf->getInfo(deviceHandle, &answer);
+  if (resultCode != device::kOk) return false;
+  ZelvarResponseGetInfo info(answer);
+  if (!info.valid()) {
+    resultCode = device::kProtocolError;
+    return false;
+  }
+  addin::writeWholeNumber(params[1], info.line_length);
+  return true;
+}

@@ -1,0 +1,88 @@
+#include "platform/ini_file.h"
+
+#if !defined(_WIN32)
+// Only the narrow form is used here; it needs none of SimpleIni's converters.
+#define SI_NO_CONVERSION
+#endif
+#include <SimpleIni.h>
+
+#include <new>
+
+#include "platform/utf.h"
+
+namespace platform {
+
+#if defined(_WIN32)
+using IniDocument = CSimpleIniW;
+constexpr bool kStoredAsUtf8 = false;  // the ANSI code page
+static const wchar_t* iniText(const WideString& text, std::wstring&) { return text.c_str(); }
+static WideString fromIniText(const wchar_t* text) { return text; }
+static const wchar_t* iniPath(const WideString& path, std::wstring&) { return path.c_str(); }
+#else
+using IniDocument = CSimpleIniA;
+constexpr bool kStoredAsUtf8 = true;
+static const char* iniText(const WideString& text, std::string& buffer) {
+  buffer = utf16ToUtf8(text);
+  return buffer.c_str();
+}
+static WideString fromIniText(const char* text) { return utf8ToUtf16(text); }
+static const char* iniPath(const WideString& path, std::string& buffer) {
+  return iniText(path, buffer);
+}
+#endif
+using IniString = std::basic_string<IniDocument::SI_CHAR_T>;
+
+struct IniFile::Contents {
+  IniDocument document{kStoredAsUtf8, /*multiKey*/ false, /*multiLine*/ false};
+  Contents() { document.SetSpaces(true); }
+};
+
+IniFile::IniFile() : contents_(new Contents) {}
+
+IniFile::~IniFile() = default;
+
+bool IniFile::load(const WideString& path) {
+  contents_->document.Reset();
+  IniString buffer;
+  try {
+    if (contents_->document.LoadFile(iniPath(path, buffer)) == SI_OK) return true;
+  } catch (const std::bad_alloc&) {
+  }
+  contents_->document.Reset();
+  return false;
+}
+
+// SimpleIni reports its own failures as codes; only its containers can throw,
+// and only when memory runs out. That ends the operation as a failure.
+bool IniFile::value(const WideString& section, const WideString& key, WideString& out) const {
+  try {
+    IniString sectionText, keyText;
+    const auto* found = contents_->document.GetValue(iniText(section, sectionText),
+                                                     iniText(key, keyText), nullptr);
+    if (!found) return false;
+    out = fromIniText(found);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+void IniFile::setValue(const WideString& section, const WideString& key, const WideString& value) {
+  try {
+    IniString sectionText, keyText, valueText;
+    contents_->document.SetValue(iniText(section, sectionText), iniText(key, keyText),
+                                 iniText(value, valueText));
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+bool IniFile::save(const WideString& path) const {
+  try {
+    IniString buffer;
+    return contents_->document.SaveFile(iniPath(path, buffer), /*addSignature*/ false) == SI_OK;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// An INI file in the platform's own flavour of SimpleIni: wide characters
+// stored in the ANSI code page with CRLF line ends on Windows, UTF-8 with LF on
+// Linux. Both compare section and key names without regard to letter case,
+// keep one value per key, read no multi-line values and write " = ". Comments
+// and sections keep their order when the contents are saved again.
+#include <memory>
+
+#include "platform/wide.h"
+
+namespace platform {
+
+class IniFile {
+ public:
+  IniFile();
+  ~IniFile();
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
+
+  // Replaces the contents with the file's; false, with empty contents, when the
+  // file is missing or cannot be read.
+  bool load(const WideString& path);
+  // False when the section or the key is missing.
+  bool value(const WideString& section, const WideString& key, WideString& out) const;
+  // Replaces any earlier value; adds the section and key when missing.
+  void setValue(const WideString& section, const WideString& key, const WideString& value);
+  // Writes the whole contents over the file; false when it cannot be written.
+  bool save(const WideString& path) const;
+
+ private:
+  struct Contents;
+  std::unique_ptr<Contents> contents_;
+};
+
+}  // namespace platform

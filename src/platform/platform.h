@@ -1,0 +1,66 @@
+#pragma once
+// The one place that knows the operating system. Everything else calls these.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/wide.h"
+
+namespace platform {
+
+using ModuleHandle = void*;
+
+// Path separator of the platform's native paths ('\\' on Windows, '/' elsewhere).
+extern const WideChar kPathSeparator;
+// Line end of the platform's text files ("\r\n" on Windows, "\n" elsewhere).
+extern const char kLineEnd[];
+
+// Loads a shared library from the path as given; null on failure.
+ModuleHandle loadModule(const WideString& path);
+void* findSymbol(ModuleHandle module, const char* name);
+void freeModule(ModuleHandle module);
+// Error number of the last failed system call on this thread: GetLastError on
+// Windows, errno elsewhere. On Linux a failed loadModule or findSymbol sets
+// errno itself, since the loader reports only a text: the system error that
+// text names (ENOENT for a missing file, EACCES for no rights), else ENOEXEC
+// for a file the loader refused and ENOENT for a missing symbol.
+unsigned long lastError();
+void sleepMs(unsigned milliseconds);
+
+// False when the variable is absent.
+bool getEnv(const WideString& name, WideString& value);
+bool setEnv(const WideString& name, const WideString& value);
+
+// Machine-wide program-data folder without a trailing separator; empty when unknown.
+// Windows: the known folder FOLDERID_ProgramData (needs COM on the calling
+// thread, see ComScope). Linux: $PROGRAMDATA when set and not empty, else /var/lib.
+WideString programDataFolder();
+// The same, ignoring any override.
+WideString systemProgramDataFolder();
+// Test seam: while the folder is not empty, programDataFolder gives it instead
+// of the system's. Under Wine the system's folder is the prefix's own, shared
+// by every test program, so each test program sets a folder of its own here.
+void setProgramDataFolderOverride(const WideString& folder);
+bool isDirectory(const WideString& path);
+bool createDirectory(const WideString& path);
+
+// Narrow form of a path for the C library (UTF-8 on Linux, ANSI on Windows).
+std::string nativeNarrowPath(const WideString& path);
+// fopen with a native path (wide on Windows); mode as for fopen. Null on failure.
+std::FILE* openFile(const WideString& path, const char* mode);
+
+// The system's component services (COM) initialised on the calling thread for
+// the scope's life; nothing on systems without them. The host does this for its
+// own threads; test programs use it to stand in for the host.
+class ComScope {
+ public:
+  ComScope();
+  ~ComScope();
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+
+ private:
+  bool initialised_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// Linux side of the platform layer. Paths are UTF-8 with '/' separators.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/platform.h"
+#include "platform/utf.h"
+
+namespace platform {
+namespace {
+
+// dlopen and dlsym leave errno alone and report only a text. When that text
+// ends in a system error's own text (a missing file, no rights), that error is
+// the number; otherwise the loader refused the file itself (ENOEXEC) or found
+// no such symbol (ENOENT).
+int loaderErrorNumber(const char* text, int fallback) {
+  if (!text) return fallback;
+  const std::size_t length = std::strlen(text);
+  for (int number = 1; number < 200; ++number) {
+    const char* reason = std::strerror(number);
+    const std::size_t reasonLength = std::strlen(reason);
+    if (reasonLength + 2 <= length && std::strcmp(text + length - reasonLength, reason) == 0 &&
+        std::strncmp(text + length - reasonLength - 2, ": ", 2) == 0)
+      return number;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+const WideChar kPathSeparator = u'/';
+const char kLineEnd[] = "\n";
+
+ModuleHandle loadModule(const WideString& path) {
+  // An empty name would give the main program's own handle.
+  if (path.empty()) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  void* module = dlopen(utf16ToUtf8(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) errno = loaderErrorNumber(dlerror(), ENOEXEC);
+  return module;
+}
+
+void* findSymbol(ModuleHandle module, const char* name) {
+  if (!module) return nullptr;
+  dlerror();
+  void* symbol = dlsym(module, name);
+  if (!symbol) errno = loaderErrorNumber(dlerror(), ENOENT);
+  return symbol;
+}
+
+void freeModule(ModuleHandle module) {
+  if (module) dlclose(module);
+}
+
+unsigned long lastError() { return static_cast<unsigned long>(errno); }
+
+void sleepMs(unsigned milliseconds) {
+  timespec left{static_cast<time_t>(milliseconds / 1000),
+                static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+bool getEnv(const WideString& name, WideString& value) {
+  const char* text = std::getenv(utf16ToUtf8(name).c_str());
+  if (!text) return false;
+  value = utf8ToUtf16(text);
+  return true;
+}
+
+bool setEnv(const WideString& name, const WideString& value) {
+  return setenv(utf16ToUtf8(name).c_str(), utf16ToUtf8(value).c_str(), 1) == 0;
+}
+
+WideString systemProgramDataFolder() {
+  WideString folder;
+  if (!getEnv(u"PROGRAMDATA", folder) || folder.empty()) folder = u"/var/lib";
+  while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+  return folder;
+}
+
+bool isDirectory(const WideString& path) {
+  struct stat info {};
+  return stat(nativeNarrowPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool createDirectory(const WideString& path) {
+  return mkdir(nativeNarrowPath(path).c_str(), 0777) == 0;
+}
+
+std::string nativeNarrowPath(const WideString& path) { return utf16ToUtf8(path); }
+
+std::FILE* openFile(const WideString& path, const char* mode) {
+  return std::fopen(nativeNarrowPath(path).c_str(), mode);
+}
+
+ComScope::ComScope() {}
+
+ComScope::~ComScope() {}
+
+}  // namespace platform

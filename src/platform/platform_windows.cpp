@@ -1,0 +1,103 @@
+// Windows side of the platform layer.
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <cwchar>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+const WideChar kPathSeparator = L'\\';
+const char kLineEnd[] = "\r\n";
+
+ModuleHandle loadModule(const WideString& path) { return LoadLibraryW(path.c_str()); }
+
+void* findSymbol(ModuleHandle module, const char* name) {
+  if (!module) return nullptr;
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+
+void freeModule(ModuleHandle module) {
+  if (module) FreeLibrary(static_cast<HMODULE>(module));
+}
+
+unsigned long lastError() { return GetLastError(); }
+
+void sleepMs(unsigned milliseconds) { Sleep(milliseconds); }
+
+bool getEnv(const WideString& name, WideString& value) {
+  // The value may change between the size query and the read; ask again then.
+  DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+  while (size != 0) {
+    WideString buffer(size, L'\0');
+    const DWORD got = GetEnvironmentVariableW(name.c_str(), &buffer[0], size);
+    if (got == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
+    if (got < size) {
+      buffer.resize(got);
+      value = buffer;
+      return true;
+    }
+    size = got;
+  }
+  return false;
+}
+
+bool setEnv(const WideString& name, const WideString& value) {
+  return SetEnvironmentVariableW(name.c_str(), value.c_str()) != 0;
+}
+
+WideString systemProgramDataFolder() {
+  // Needs COM on the calling thread; without it the lookup fails and the
+  // folder is unknown.
+  WideString folder;
+  IKnownFolderManager* manager = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_KnownFolderManager, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IKnownFolderManager, reinterpret_cast<void**>(&manager))))
+    return folder;
+  IKnownFolder* known = nullptr;
+  if (SUCCEEDED(manager->GetFolder(FOLDERID_ProgramData, &known))) {
+    PWSTR path = nullptr;
+    if (SUCCEEDED(known->GetPath(0, &path)) && path) folder = path;
+    CoTaskMemFree(path);
+    known->Release();
+  }
+  manager->Release();
+  return folder;
+}
+
+bool isDirectory(const WideString& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool createDirectory(const WideString& path) {
+  return CreateDirectoryW(path.c_str(), nullptr) != 0;
+}
+
+std::string nativeNarrowPath(const WideString& path) {
+  if (path.empty()) return {};
+  const int size = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &out[0], size,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::FILE* openFile(const WideString& path, const char* mode) {
+  WideString wideMode;
+  for (const char* m = mode; *m; ++m) wideMode += static_cast<WideChar>(*m);
+  return _wfopen(path.c_str(), wideMode.c_str());
+}
+
+ComScope::ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+
+ComScope::~ComScope() {
+  if (initialised_) CoUninitialize();
+}
+
+}  // namespace platform

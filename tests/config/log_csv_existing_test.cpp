@@ -1,0 +1,27 @@
+// A CSV log that a previous process started, from a fresh process.
+#include <gtest/gtest.h>
+
+#include "config/log.h"
+#include "log_lines.h"
+
+using namespace testfiles;
+
+namespace {
+
+TEST(LogCsv, ExistingFileGetsNoSecondHeader) {
+  const WideString root = freshProgramData();
+  const WideString path = join(root, "zelvar.csv");
+  const std::string earlier =
+      lines({"Date;Time;Severity;TID;This;Function;Message",
+             "2026/01/01;00:00:00.000;DEBUG;1;;AddInZelvar::AddInZelvar@1;\"log started\""});
+  writeFile(path, earlier);
+  zlog::setUp(path);
+  ZLOG("AddInZelvar::AddInZelvar", "log started");
+
+  const std::vector<std::string> got = logLines(path);
+  ASSERT_EQ(got.size(), 3u) << readFile(path);
+  EXPECT_EQ(readFile(path).substr(0, earlier.size()), earlier);
+  match(got[2], R"(\d{4}/\d{2}/\d{2};[0-9:.]+;DEBUG;\d+;;AddInZelvar::AddInZelvar@\d+;"log started")");
+}
+
+}  // namespace

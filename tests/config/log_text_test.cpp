@@ -1,0 +1,67 @@
+// The text form as a file, from a fresh process.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <thread>
+
+#include "config/log.h"
+#include "log_lines.h"
+
+using namespace testfiles;
+
+namespace {
+
+const std::string kStamp = R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})\.\d{3})";
+
+// Seconds between a record's local time stamp and now.
+double ageOf(const std::vector<std::string>& g) {
+  std::tm t{};
+  t.tm_year = std::stoi(g[1]) - 1900;
+  t.tm_mon = std::stoi(g[2]) - 1;
+  t.tm_mday = std::stoi(g[3]);
+  t.tm_hour = std::stoi(g[4]);
+  t.tm_min = std::stoi(g[5]);
+  t.tm_sec = std::stoi(g[6]);
+  t.tm_isdst = -1;
+  return std::difftime(std::time(nullptr), std::mktime(&t));
+}
+
+TEST(LogText, AppendsEachRecordOnceToTheFirstPath) {
+  const WideString root = freshProgramData();
+  const WideString path = join(root, "\xD0\xB6\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.log");
+  const WideString second = join(root, "second.log");
+  writeFile(path, lines({"from an earlier process"}));
+
+  int built = 0;
+  auto counted = [&built] { return ++built; };
+  EXPECT_FALSE(zlog::enabled());
+  ZLOG("Test::off", counted());
+  EXPECT_EQ(built, 0) << "no message is built while the log is off";
+
+  zlog::setUp(path);
+  ASSERT_TRUE(zlog::enabled());
+  zlog::setUp(second);
+  const int callLine = __LINE__ + 1;
+  ZLOG("AddInZelvar::CallAsFunc", "call ", "GetDescription", " as func");
+  ZLOG("Test::cyrillic", "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 ", 42, " {}");
+  std::thread([] { ZLOG("Test::thread", "from another thread"); }).join();
+  EXPECT_EQ(built, 0);
+
+  const std::vector<std::string> got = logLines(path);
+  ASSERT_EQ(got.size(), 4u) << readFile(path);
+  EXPECT_EQ(got[0], "from an earlier process") << "opened for appending";
+  const auto call = match(got[1], kStamp + R"( DEBUG \[(\d+)\] \[AddInZelvar::CallAsFunc@)" +
+                                      std::to_string(callLine) + R"(\] call GetDescription as func)");
+  const auto cyrillic = match(got[2], kStamp + R"( DEBUG \[(\d+)\] \[Test::cyrillic@\d+\] )" +
+                                          "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 42 \\{\\}");
+  const auto thread = match(got[3], kStamp + R"( DEBUG \[(\d+)\] \[Test::thread@\d+\] from another thread)");
+  ASSERT_EQ(call.size(), 8u);
+  ASSERT_EQ(cyrillic.size(), 8u);
+  ASSERT_EQ(thread.size(), 8u);
+  EXPECT_LT(std::abs(ageOf(call)), 120.0) << "local time of the record";
+  EXPECT_EQ(call[7], cyrillic[7]) << "same thread";
+  EXPECT_NE(call[7], thread[7]) << "the writing thread's own identifier";
+  EXPECT_FALSE(exists(second)) << "a second set-up changes nothing";
+}
+
+}  // namespace

@@ -1,0 +1,460 @@
+// The binding against the simulated register: every row of its mapping
+// tables, driven through the emulator's fault injection.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "device/result_code.h"
+#include "device/zelvar_intf.h"
+#include "device/zelvar_response.h"
+#include "emulator_control.h"
+#include "log_capture.h"
+#include "platform/utf.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace device;
+
+constexpr const char* kSerial = "0012345678";
+constexpr const char* kConnection = "192.168.0.10";
+constexpr const char* kUnchanged = "unchanged";
+
+EmulatorControl& emulator() { return EmulatorControl::instance(); }
+
+class Binding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
+    resetDevice();
+    intf.load(emulator().path());
+    ASSERT_TRUE(intf.loaded());
+  }
+
+  void resetDevice(json config = json::object()) {
+    config["serial"] = kSerial;
+    config["version"] = "3.1.12";
+    emulator().reset(config);
+  }
+
+  // A fresh device with one open connection and an empty journal.
+  std::int32_t freshConnection(json config = json::object()) {
+    resetDevice(std::move(config));
+    std::int32_t handle = 0;
+    EXPECT_EQ(kOk, intf.open(kConnection, kSerial, handle));
+    EXPECT_GT(handle, 0);
+    emulator().clearJournal();
+    return handle;
+  }
+
+  static std::size_t callCount(const char* exportName) {
+    return emulator().calls(exportName).size();
+  }
+
+  ZelvarIntf intf;
+};
+
+TEST_F(Binding, VersionOfTheLibrary) {
+  EXPECT_EQ("3.1.12", intf.version());
+  ZelvarIntf unbound;
+  EXPECT_EQ("", unbound.version());
+}
+
+TEST_F(Binding, OpenChecksSerialAndHandsOutHandle) {
+  LogCapture log;
+  std::int32_t handle = 0;
+  std::string text;
+  ASSERT_EQ(kOk, intf.open(kConnection, kSerial, handle, &text));
+  EXPECT_GT(handle, 0);
+  const ZelvarResponseOpen answer(text);
+  EXPECT_EQ(kSerial, answer.serial);
+  EXPECT_EQ("3.1.12", answer.version);
+  EXPECT_EQ((std::vector<std::string>{kConnection, std::to_string(handle)}),
+            log.messages("ZelvarIntf::open"));
+  const auto opens = emulator().calls("zelvar3_open");
+  ASSERT_EQ(1u, opens.size());
+  EXPECT_EQ(kConnection, opens[0].value("request", ""));
+}
+
+struct OpenCase {
+  const char* name;
+  json fault;  // on the first zelvar3_open, or null
+  const char* expectedSerial;
+  int code;
+  bool handedOut;  // the handle stays with the caller (who closes it)
+};
+
+TEST_F(Binding, OpenOutcomes) {
+  const OpenCase cases[] = {
+      {"library gives no handle", {{"result", 0}}, kSerial, kUnknownError, false},
+      {"library fails", {{"result", -3}}, kSerial, kProtocolError, false},
+      {"serial differs in case", nullptr, "0012345678X", kWrongSerialNumber, true},
+      {"empty expected serial", nullptr, "", kWrongSerialNumber, true},
+      {"response 1", {{"patch", {{"response", 1}}}}, kSerial, kProtocolError, false},
+      {"response 7", {{"patch", {{"response", 7}}}}, kSerial, kIncompatibleVersion, false},
+      {"not JSON", {{"text", "garbage"}}, kSerial, kProtocolError, false},
+      {"serial not a text", {{"patch", {{"data", {{"serial", 12345678}}}}}}, kSerial, kProtocolError,
+       false},
+      {"response 4 is not looked at", {{"patch", {{"response", 4}}}}, kSerial, kOk, true},
+      {"no serial reported", {{"patch", {{"data", {{"serial", nullptr}}}}}}, kSerial,
+       kWrongSerialNumber, true},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetDevice();
+    if (!c.fault.is_null()) {
+      json fault = c.fault;
+      fault["export"] = "zelvar3_open";
+      fault["call"] = 1;
+      emulator().inject(fault);
+    }
+    std::int32_t handle = -7;
+    std::string text = kUnchanged;
+    EXPECT_EQ(c.code, intf.open(kConnection, c.expectedSerial, handle, &text));
+    const auto opens = emulator().calls("zelvar3_open");
+    ASSERT_EQ(1u, opens.size());
+    const int libraryHandle = opens[0].value("result", 0);
+    const auto closes = emulator().calls("zelvar3_close");
+    if (c.handedOut) {
+      EXPECT_EQ(libraryHandle, handle);
+      EXPECT_GT(handle, 0);
+      EXPECT_TRUE(closes.empty());
+    } else if (libraryHandle > 0) {
+      // The binding ended the connection its failed answer came with.
+      EXPECT_EQ(0, handle);
+      ASSERT_EQ(1u, closes.size());
+      EXPECT_EQ(libraryHandle, closes[0].value("handle", 0));
+    } else {
+      EXPECT_EQ(-7, handle);
+      EXPECT_TRUE(closes.empty());
+    }
+    EXPECT_EQ(c.code == kOk ? opens[0].value("answer", "") : kUnchanged, text);
+  }
+}
+
+TEST_F(Binding, CloseResults) {
+  const std::pair<json, int> cases[] = {
+      {nullptr, kOk}, {-1, kInvalidDeviceId}, {-5, kUnknownError}, {2, kUnknownError}};
+  for (const auto& [result, code] : cases) {
+    SCOPED_TRACE(result.dump());
+    const std::int32_t handle = freshConnection();
+    if (!result.is_null())
+      emulator().inject({{"export", "zelvar3_close"}, {"call", 1}, {"result", result}});
+    EXPECT_EQ(code, intf.close(handle));
+  }
+  const std::int32_t handle = freshConnection();
+  EXPECT_EQ(kOk, intf.close(handle));
+  EXPECT_EQ(kInvalidDeviceId, intf.close(handle));  // the library knows it no more
+}
+
+// One fault on one export and the code it must give.
+struct FaultCase {
+  json fault;  // "result", "patch" or "text"; null: no fault
+  int code;
+};
+
+std::string faultName(const FaultCase& c) { return c.fault.dump(); }
+
+TEST_F(Binding, ReadCallsMapping) {
+  const FaultCase cases[] = {
+      {nullptr, kOk},
+      {{{"result", -1}}, kInvalidDeviceId},
+      {{{"result", -8}}, kProtocolError},
+      {{{"result", 3}}, kProtocolError},
+      {{{"patch", {{"response", 1}}}}, kProtocolError},
+      {{{"patch", {{"response", 7}}}}, kIncompatibleVersion},
+      {{{"patch", {{"response", 4}}}}, kWrongSerialNumber},
+      {{{"patch", {{"response", 2}}}}, kOk},
+      {{{"patch", {{"response", 3}, {"extended", 110}}}}, kOk},
+      {{{"patch", {{"response", 9}}}}, kOk},
+      {{{"text", "{\"response\":"}}, kProtocolError},
+      {{{"patch", {{"response", "1"}}}}, kProtocolError},
+  };
+  using Read = int (ZelvarIntf::*)(std::int32_t, std::string*);
+  const std::pair<const char*, Read> operations[] = {{"zelvar3_get_info", &ZelvarIntf::getInfo},
+                                                     {"zelvar3_get_state", &ZelvarIntf::getState},
+                                                     {"zelvar3_get_fdstate", &ZelvarIntf::getFdState}};
+  for (const auto& [exportName, read] : operations) {
+    for (const FaultCase& c : cases) {
+      SCOPED_TRACE(std::string(exportName) + " " + faultName(c));
+      const std::int32_t handle = freshConnection();
+      if (!c.fault.is_null()) {
+        json fault = c.fault;
+        fault["export"] = exportName;
+        emulator().inject(fault);
+      }
+      std::string text = kUnchanged;
+      EXPECT_EQ(c.code, (intf.*read)(handle, &text));
+      const auto calls = emulator().calls(exportName);
+      ASSERT_EQ(1u, calls.size());
+      EXPECT_EQ(handle, calls[0].value("handle", 0));
+      EXPECT_EQ(c.code == kOk ? calls[0].value("answer", "") : kUnchanged, text);
+      EXPECT_EQ(c.code, (intf.*read)(handle, nullptr));  // the text is optional
+    }
+  }
+}
+
+TEST_F(Binding, EnterExitMapping) {
+  const FaultCase cases[] = {
+      {nullptr, kOk},
+      {{{"patch", {{"response", 3}, {"extended", 101}}}}, kOk},
+      {{{"patch", {{"response", 0}, {"extended", 55}}}}, kOk},
+      {{{"patch", {{"response", 1}}}}, kProtocolError},
+      {{{"patch", {{"response", 3}, {"extended", 110}}}}, kOperationFails},
+      {{{"patch", {{"response", 3}, {"extended", nullptr}}}}, kOperationFails},
+      {{{"patch", {{"response", 4}}}}, kWrongSerialNumber},
+      {{{"patch", {{"response", 7}}}}, kIncompatibleVersion},
+      {{{"patch", {{"response", 2}}}}, kUnknownError},
+      {{{"patch", {{"response", -1}}}}, kUnknownError},
+      {{{"result", -1}}, kInvalidDeviceId},
+      {{{"result", -2}}, kProtocolError},
+      {{{"text", "<xml/>"}}, kProtocolError},
+  };
+  using Call = int (ZelvarIntf::*)(std::int32_t);
+  const std::pair<const char*, Call> operations[] = {{"zelvar3_fremu_enter", &ZelvarIntf::fremuEnter},
+                                                     {"zelvar3_fremu_exit", &ZelvarIntf::fremuExit}};
+  for (const auto& [exportName, call] : operations) {
+    for (const FaultCase& c : cases) {
+      SCOPED_TRACE(std::string(exportName) + " " + faultName(c));
+      const std::int32_t handle = freshConnection();
+      if (exportName == std::string("zelvar3_fremu_exit")) ASSERT_EQ(kOk, intf.fremuEnter(handle));
+      if (!c.fault.is_null()) {
+        json fault = c.fault;
+        fault["export"] = exportName;
+        emulator().inject(fault);
+      }
+      EXPECT_EQ(c.code, (intf.*call)(handle));
+      EXPECT_EQ(1u, callCount(exportName));
+    }
+  }
+}
+
+// The first answer of a task; codes other than 0 end it before any poll.
+TEST_F(Binding, TaskFirstAnswerMapping) {
+  const FaultCase cases[] = {
+      {nullptr, kOk},
+      {{{"result", -1}}, kInvalidDeviceId},
+      {{{"result", -8}}, kInputParametersError},
+      {{{"result", -3}}, kProtocolError},
+      {{{"result", 1}}, kProtocolError},
+      {{{"patch", {{"response", 1}}}}, kProtocolError},
+      {{{"patch", {{"response", 2}}}}, kInputParametersError},
+      {{{"patch", {{"response", 3}, {"extended", 106}}}}, kInputParametersError},
+      {{{"patch", {{"response", 3}, {"extended", 107}}}}, kShiftAlreadyOpen},
+      {{{"patch", {{"response", 3}, {"extended", 108}}}}, kShiftTooLong},
+      {{{"patch", {{"response", 3}, {"extended", 109}}}}, kPaymentParametersError},
+      {{{"patch", {{"response", 3}, {"extended", 112}}}}, kNotEnoughMoney},
+      {{{"patch", {{"response", 3}, {"extended", 113}}}}, kOperationNotAllowed},
+      {{{"patch", {{"response", 3}, {"extended", 114}}}}, kShiftAlreadyClosed},
+      {{{"patch", {{"response", 3}, {"extended", 110}}}}, kOperationFails},
+      {{{"patch", {{"response", 3}, {"extended", 103}}}}, kOperationFails},
+      {{{"patch", {{"response", 4}}}}, kWrongSerialNumber},
+      {{{"patch", {{"response", 7}}}}, kIncompatibleVersion},
+      {{{"text", "task started"}}, kProtocolError},
+      // Any other status means the task was accepted: it is polled.
+      {{{"patch", {{"response", 5}}}}, kOk},
+      {{{"patch", {{"response", nullptr}, {"extended", nullptr}}}}, kOk},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(faultName(c));
+    const std::int32_t handle = freshConnection();
+    if (!c.fault.is_null()) {
+      json fault = c.fault;
+      fault["export"] = "zelvar3_fremu_report_x";
+      emulator().inject(fault);
+    }
+    std::string text = kUnchanged;
+    EXPECT_EQ(c.code, intf.fremuReportX(handle, &text));
+    EXPECT_EQ(1u, callCount("zelvar3_fremu_report_x"));
+    EXPECT_EQ(c.code == kOk ? 1u : 0u, callCount("zelvar3_fremu_query"));
+    if (c.code != kOk) EXPECT_EQ(kUnchanged, text);
+  }
+}
+
+// The final answer of a task, from the poll.
+TEST_F(Binding, TaskFinalAnswerMapping) {
+  const FaultCase cases[] = {
+      {nullptr, kOk},
+      {{{"patch", {{"response", 0}, {"extended", 0}}}}, kOk},
+      {{{"patch", {{"response", nullptr}, {"extended", nullptr}}}}, kOk},
+      {{{"result", -1}}, kInvalidDeviceId},
+      {{{"result", -8}}, kProtocolError},
+      {{{"result", -2}}, kProtocolError},
+      {{{"patch", {{"response", 1}}}}, kProtocolError},
+      {{{"patch", {{"response", 7}}}}, kIncompatibleVersion},
+      {{{"patch", {{"response", 4}}}}, kWrongSerialNumber},
+      {{{"patch", {{"response", 3}, {"extended", 110}}}}, kOperationFails},
+      {{{"patch", {{"response", 3}, {"extended", 107}}}}, kShiftAlreadyOpen},
+      {{{"patch", {{"response", 3}, {"extended", 114}}}}, kShiftAlreadyClosed},
+      {{{"patch", {{"response", 3}, {"extended", 106}}}}, kInputParametersError},
+      {{{"patch", {{"response", 3}, {"extended", 108}}}}, kShiftTooLong},
+      {{{"patch", {{"response", 3}, {"extended", 109}}}}, kPaymentParametersError},
+      {{{"patch", {{"response", 3}, {"extended", 112}}}}, kNotEnoughMoney},
+      {{{"patch", {{"response", 3}, {"extended", 113}}}}, kOperationNotAllowed},
+      // Answers no row covers are failures, never success.
+      {{{"patch", {{"response", 2}}}}, kInputParametersError},
+      {{{"patch", {{"response", 0}, {"extended", 5}}}}, kUnknownError},
+      {{{"patch", {{"response", 6}}}}, kUnknownError},
+      {{{"patch", {{"response", -1}}}}, kUnknownError},
+      {{{"text", "done"}}, kProtocolError},
+      {{{"patch", {{"extended", "103"}}}}, kProtocolError},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(faultName(c));
+    const std::int32_t handle = freshConnection();
+    if (!c.fault.is_null()) {
+      json fault = c.fault;
+      fault["export"] = "zelvar3_fremu_query";
+      emulator().inject(fault);
+    }
+    std::string text = kUnchanged;
+    EXPECT_EQ(c.code, intf.fremuReportX(handle, &text));
+    const auto polls = emulator().calls("zelvar3_fremu_query");
+    ASSERT_EQ(1u, polls.size());
+    EXPECT_EQ(c.code == kOk ? polls[0].value("answer", "") : kUnchanged, text);
+  }
+}
+
+TEST_F(Binding, RunningTaskIsPolledEvery200Ms) {
+  const std::int32_t handle = freshConnection({{"task_polls", 2}});
+  std::string text;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(kOk, intf.fremuReportX(handle, &text));
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const auto polls = emulator().calls("zelvar3_fremu_query");
+  ASSERT_EQ(3u, polls.size());
+  const ZelvarResponse running(polls[0].value("answer", ""));
+  EXPECT_EQ(3, running.response);
+  EXPECT_EQ(103, running.extended);
+  EXPECT_EQ(polls[2].value("answer", ""), text);  // the last answer, not the first
+  EXPECT_NE(emulator().calls("zelvar3_fremu_report_x")[0].value("answer", ""), text);
+  EXPECT_GE(elapsed, std::chrono::milliseconds(2 * kPollIntervalMs));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(10 * kPollIntervalMs));
+}
+
+TEST_F(Binding, RefusedTaskIsNotPolled) {
+  const std::int32_t handle = freshConnection({{"task_polls", 2}});
+  emulator().inject({{"export", "zelvar3_fremu_open_shift"}, {"result", -8}});
+  EXPECT_EQ(kInputParametersError, intf.fremuOpenShift(handle, "{}"));
+  EXPECT_EQ(0u, callCount("zelvar3_fremu_query"));
+}
+
+TEST_F(Binding, PollsTheTaskTheLibraryNamed) {
+  const std::int32_t handle = freshConnection({{"task_polls", 1}});
+  ASSERT_EQ(kOk, intf.fremuReportX(handle));
+  const ZelvarResponse first(emulator().calls("zelvar3_fremu_report_x")[0].value("answer", ""));
+  for (const auto& poll : emulator().calls("zelvar3_fremu_query")) {
+    EXPECT_EQ(handle, poll.value("handle", 0));
+    EXPECT_FALSE(poll.value("request", "").empty());
+  }
+}
+
+// Every thin task operation reaches its own export with its request.
+TEST_F(Binding, TaskOperationsReachTheirExports) {
+  using WithRequest = int (ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
+  using WithoutRequest = int (ZelvarIntf::*)(std::int32_t, std::string*);
+  const std::pair<const char*, WithRequest> withRequest[] = {
+      {"zelvar3_fremu_open_shift", &ZelvarIntf::fremuOpenShift},
+      {"zelvar3_fremu_close_shift", &ZelvarIntf::fremuCloseShift},
+      {"zelvar3_fremu_open_doc", &ZelvarIntf::fremuOpenDoc},
+      {"zelvar3_fremu_add_item", &ZelvarIntf::fremuAddItem},
+      {"zelvar3_fremu_add_text", &ZelvarIntf::fremuAddText},
+      {"zelvar3_fremu_set_agent", &ZelvarIntf::fremuSetAgent},
+      {"zelvar3_fremu_close_doc", &ZelvarIntf::fremuCloseDoc},
+      {"zelvar3_fremu_print", &ZelvarIntf::fremuPrint},
+      {"zelvar3_fremu_print_doc", &ZelvarIntf::fremuPrintDoc},
+      {"zelvar3_fremu_registration", &ZelvarIntf::fremuRegistration},
+      {"zelvar3_fremu_close_archive", &ZelvarIntf::fremuCloseArchive},
+  };
+  const std::pair<const char*, WithoutRequest> withoutRequest[] = {
+      {"zelvar3_fremu_cancel_doc", &ZelvarIntf::fremuCancelDoc},
+      {"zelvar3_fremu_report_x", &ZelvarIntf::fremuReportX},
+      {"zelvar3_fremu_report_state", &ZelvarIntf::fremuReportState},
+  };
+  const std::string request = R"({"user_name":"Кассир"})";
+  for (const auto& [exportName, call] : withRequest) {
+    SCOPED_TRACE(exportName);
+    const std::int32_t handle = freshConnection();
+    emulator().inject({{"export", exportName}, {"call", 1}, {"patch", {{"response", 7}}}});
+    EXPECT_EQ(kIncompatibleVersion, (intf.*call)(handle, request, nullptr));
+    const auto calls = emulator().calls(exportName);
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(request, calls[0].value("request", ""));
+    EXPECT_EQ(1u, emulator().journal().size());
+  }
+  for (const auto& [exportName, call] : withoutRequest) {
+    SCOPED_TRACE(exportName);
+    const std::int32_t handle = freshConnection();
+    emulator().inject({{"export", exportName}, {"call", 1}, {"patch", {{"response", 7}}}});
+    EXPECT_EQ(kIncompatibleVersion, (intf.*call)(handle, nullptr));
+    EXPECT_EQ(1u, callCount(exportName));
+    EXPECT_EQ(1u, emulator().journal().size());
+  }
+}
+
+TEST(BindingLoad, MissingFileLeavesItUnbound) {
+  ZelvarIntf intf;
+  const std::string missing = "no_such_zelvar3_library.so";
+  LogCapture log;
+  intf.load(platform::utf8ToUtf16(missing));
+  EXPECT_FALSE(intf.loaded());
+  const auto lines = log.messages("ZelvarIntf::load");
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ("Search library in " + missing, lines[0]);
+  const std::string prefix = "Load library error:";
+  ASSERT_EQ(0u, lines[1].rfind(prefix, 0)) << lines[1];
+  const std::string number = lines[1].substr(prefix.size());
+  EXPECT_FALSE(number.empty());
+  EXPECT_EQ(std::string::npos, number.find_first_not_of("0123456789")) << lines[1];
+  EXPECT_NE("0", number);
+
+  // Nothing reaches a slot while unbound.
+  std::int32_t handle = 0;
+  EXPECT_EQ(kLibraryNotLoaded, intf.open(kConnection, kSerial, handle));
+  EXPECT_EQ(kLibraryNotLoaded, intf.getInfo(1));
+  EXPECT_EQ(kLibraryNotLoaded, intf.fremuReportX(1));
+  EXPECT_EQ(kLibraryNotLoaded, intf.close(1));
+}
+
+TEST(BindingLoad, EmptyPathIsAPathThatNamesNoFile) {
+  ZelvarIntf intf;
+  LogCapture log;
+  intf.load(platform::WideString());
+  EXPECT_FALSE(intf.loaded());
+  const auto lines = log.messages("ZelvarIntf::load");
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ("Search library in ", lines[0]);
+  EXPECT_EQ(0u, lines[1].rfind("Load library error:", 0)) << lines[1];
+}
+
+TEST(BindingLoad, LibraryWithoutOneExportIsNotBound) {
+  const platform::WideString partial = libraryPath("ZELVAR3_PARTIAL");
+  ASSERT_FALSE(partial.empty());
+  ZelvarIntf intf;
+  LogCapture log;
+  intf.load(partial);
+  EXPECT_FALSE(intf.loaded());
+  const auto lines = log.messages("ZelvarIntf::load");
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(0u, lines[0].rfind("Search library in ", 0));
+  EXPECT_EQ("procedure not found", lines[1]);
+
+  // Loading again starts over, here with a library that has them all.
+  ASSERT_TRUE(emulator().available());
+  intf.load(emulator().path());
+  EXPECT_TRUE(intf.loaded());
+}
+
+TEST(BindingLoad, SecondLoadOfABoundObjectDoesNothing) {
+  ASSERT_TRUE(emulator().available());
+  ZelvarIntf intf;
+  intf.load(emulator().path());
+  ASSERT_TRUE(intf.loaded());
+  LogCapture log;
+  intf.load(libraryPath("ZELVAR3_PARTIAL"));
+  EXPECT_TRUE(intf.loaded());
+  EXPECT_TRUE(log.messages("ZelvarIntf::load").empty());
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The test program logs to one file in its working directory, set up on
+// first use. A capture sees the records written after it was made.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LogRecord {
+  std::string context;
+  std::string message;
+};
+
+class LogCapture {
+ public:
+  LogCapture();
+  // Records written since construction, oldest first.
+  std::vector<LogRecord> records() const;
+  // Messages of one context, oldest first.
+  std::vector<std::string> messages(const std::string& context) const;
+
+ private:
+  std::uintmax_t start = 0;
+};

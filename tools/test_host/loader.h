@@ -1,0 +1,25 @@
+#pragma once
+// What the test host needs from the operating system: loading a library by
+// path as the host does, the environment, and folders.
+#include <string>
+
+namespace th {
+
+// Prepares the process as the host has it (on Windows: COM initialised).
+void prepareProcess();
+void* loadLibrary(const std::string& utf8Path);
+void* findExport(void* library, const char* name);
+std::string loadError();
+
+std::string getEnvironment(const std::string& name);
+void makeFolder(const std::string& path);
+extern const char kSeparator;
+// Runs and joins a few threads, so the library sees thread attach and detach.
+void startAndJoinThreads(int count);
+
+}  // namespace th
+
+namespace th {
+// A path as the library under test should see it (Wine: /x/y is Z:\x\y).
+std::string nativePath(const std::string& path);
+}  // namespace th

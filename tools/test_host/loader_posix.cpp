@@ -1,0 +1,43 @@
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "loader.h"
+
+namespace th {
+
+const char kSeparator = '/';
+
+void prepareProcess() {}
+
+void* loadLibrary(const std::string& utf8Path) { return dlopen(utf8Path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+
+void* findExport(void* library, const char* name) { return dlsym(library, name); }
+
+std::string loadError() {
+  const char* e = dlerror();
+  return e ? e : "unknown";
+}
+
+std::string getEnvironment(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? v : "";
+}
+
+void makeFolder(const std::string& path) { mkdir(path.c_str(), 0755); }
+
+void startAndJoinThreads(int count) {
+  std::vector<std::thread> threads;
+  for (int i = 0; i < count; ++i) threads.emplace_back([] {});
+  for (auto& t : threads) t.join();
+}
+
+}  // namespace th
+
+namespace th {
+std::string nativePath(const std::string& path) { return path; }
+}  // namespace th

@@ -1,0 +1,67 @@
+#include <windows.h>
+#include <objbase.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "loader.h"
+
+namespace th {
+
+namespace {
+std::wstring wide(const std::string& utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring out(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &out[0], n);
+  out.resize(out.size() - 1);
+  return out;
+}
+std::string narrow(const std::wstring& w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n > 0 ? n : 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &out[0], n, nullptr, nullptr);
+  out.resize(out.size() - 1);
+  return out;
+}
+}  // namespace
+
+const char kSeparator = '\\';
+
+void prepareProcess() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+
+void* loadLibrary(const std::string& utf8Path) {
+  return reinterpret_cast<void*>(LoadLibraryW(wide(utf8Path).c_str()));
+}
+
+void* findExport(void* library, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+std::string loadError() { return "system error " + std::to_string(GetLastError()); }
+
+std::string getEnvironment(const std::string& name) {
+  wchar_t buffer[32768];
+  DWORD n = GetEnvironmentVariableW(wide(name).c_str(), buffer, 32768);
+  return n ? narrow(std::wstring(buffer, n)) : std::string();
+}
+
+void makeFolder(const std::string& path) { CreateDirectoryW(wide(path).c_str(), nullptr); }
+
+void startAndJoinThreads(int count) {
+  std::vector<std::thread> threads;
+  for (int i = 0; i < count; ++i) threads.emplace_back([] { Sleep(1); });
+  for (auto& t : threads) t.join();
+}
+
+}  // namespace th
+
+namespace th {
+std::string nativePath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return path;
+  std::string out = "Z:" + path;
+  for (char& c : out)
+    if (c == '/') c = '\\';
+  return out;
+}
+}  // namespace th

@@ -1,0 +1,47 @@
+// Test host: loads the add-in by path and drives it as the host does.
+//   test_host [--quiet] <add-in>                          every slot, no device library
+//   test_host [--quiet] --session <emulator> [--log P] <add-in>
+//   test_host [--quiet] --no-library <missing path> <add-in>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "checks.h"
+#include "host.h"
+#include "installation.h"
+#include "loader.h"
+#include "scenarios.h"
+
+int main(int argc, char** argv) {
+  th::SessionOptions o;
+  std::string mode = "slots";
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--quiet") o.verbose = false;
+    else if ((a == "--session" || a == "--no-library") && i + 1 < argc) { mode = a.substr(2); o.emulator = argv[++i]; }
+    else if (a == "--log" && i + 1 < argc) o.logPath = argv[++i];
+    else o.addin = a;
+  }
+  if (o.addin.empty()) {
+    std::fprintf(stderr, "usage: test_host [--quiet] [--session <emulator> [--log <path>] | --no-library <path>] <add-in>\n");
+    return 2;
+  }
+  th::prepareProcess();
+  th::Checks checks(o.verbose);
+  if (mode == "session") {
+    th::walkSession(o, checks);
+  } else if (mode == "no-library") {
+    th::walkWithoutLibrary(o, checks);
+  } else {
+    // No device library configured: device methods answer 7.
+    th::Installation{th::getEnvironment("PROGRAMDATA")}.setDeviceLibrary("");
+    th::Library lib;
+    std::string error;
+    if (!lib.load(th::nativePath(o.addin), error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    th::walkSlots(lib, checks);
+  }
+  return checks.finish();
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "checks.h"
+#include "host.h"
+
+namespace th {
+
+struct SessionOptions {
+  std::string addin;     // the library under test
+  std::string emulator;  // the device library to configure
+  std::string logPath;   // the log path to configure; empty: the default
+  bool verbose = true;
+};
+
+// Every slot of a component, with the answers a component without a device
+// library gives.
+void walkSlots(Library& lib, Checks& checks);
+// Start-up, a device session and its refusals, and the log they leave.
+void walkSession(const SessionOptions& options, Checks& checks);
+// A configured device library that does not load: every device method answers 7.
+void walkWithoutLibrary(const SessionOptions& options, Checks& checks);
+
+}  // namespace th

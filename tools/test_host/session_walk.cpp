@@ -1,0 +1,212 @@
+// A device session through the host interface, against the emulator as the
+// configured device library: what an integrator sees at a till.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "checks.h"
+#include "emulator_control.h"
+#include "host.h"
+#include "installation.h"
+#include "loader.h"
+#include "scenarios.h"
+
+namespace th {
+
+namespace {
+
+constexpr const char* kSerial = "0012345678";
+
+std::string str(long v) { return std::to_string(v); }
+std::string yes(bool v) { return v ? "true" : "false"; }
+
+// One component as the host drives it.
+class Till {
+ public:
+  Till(Library& lib, MemoryManager& memory) : lib(lib) {
+    lib.getClassObject(u"AddInZelvar", &object);
+    comp = Component(object);
+    comp.setMemManager(memory.object());
+  }
+  ~Till() { lib.destroyObject(&object); }
+
+  Component& component() { return comp; }
+
+  // Calls a method by its English name with the given parameters.
+  bool call(const char16_t* name, Variant* params, long count, Variant& result) {
+    result = Variant();
+    return comp.callAsFunc(comp.findMethod(name), &result, params, count);
+  }
+  bool callBool(const char16_t* name, Variant* params, long count) {
+    Variant r;
+    return call(name, params, count, r) && r.vt() == VT_BOOL && r.boolean();
+  }
+  long lastError(std::string* message = nullptr) {
+    Variant p[1];
+    Variant r;
+    call(u"GetLastError", p, 1, r);
+    if (message) *message = p[0].textUtf8();
+    return r.i4();
+  }
+  bool setParameter(const std::string& name, const std::string& value) {
+    std::u16string n = utf16(name), v = utf16(value);
+    Variant p[2];
+    p[0].setText(n);
+    p[1].setText(v);
+    return callBool(u"SetParameter", p, 2);
+  }
+  std::string text(const char16_t* name, long count, bool* ok) {
+    Variant p[2];
+    *ok = callBool(name, p, count);
+    return p[0].textUtf8();
+  }
+  bool withId(const char16_t* name, const std::string& id, long count, Variant* extra = nullptr) {
+    std::u16string wideId = utf16(id);
+    Variant p[3];
+    p[0].setText(wideId);
+    if (extra) p[1] = *extra;
+    bool ok = callBool(name, p, count);
+    if (extra) *extra = p[1];
+    return ok;
+  }
+
+ private:
+  Library& lib;
+  void* object = nullptr;
+  Component comp{nullptr};
+};
+
+std::string firstPathElement() {
+  std::string path = getEnvironment("PATH");
+  return path.substr(0, path.find(';'));
+}
+
+std::string directoryOf(const std::string& path) {
+  size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? path : path.substr(0, cut);
+}
+
+}  // namespace
+
+void walkSession(const SessionOptions& o, Checks& c) {
+  Installation inst{getEnvironment("PROGRAMDATA")};
+  const std::string emulator = nativePath(o.emulator);
+  inst.setDeviceLibrary(emulator);
+  const std::string logPath = o.logPath.empty() ? inst.defaultLogPath() : nativePath(o.logPath);
+  inst.setLog(logPath, true);
+  const size_t logStart = fileSize(logPath);
+
+  EmulatorControl emu;
+  std::string error;
+  if (!c.expect(emu.load(emulator, error), "load the emulator", error.empty() ? emulator : error)) return;
+  emu.reset((std::string("{\"serial\":\"") + kSerial + "\"}").c_str());
+
+  Library lib;
+  if (!c.expect(lib.load(nativePath(o.addin), error), "load the add-in", error.empty() ? "loaded" : error)) return;
+  MemoryManager memory;
+
+  c.section("start-up");
+  startAndJoinThreads(4);
+  const std::string path = getEnvironment("PATH");
+  const std::string dir = directoryOf(emulator);
+  if (kSeparator == '\\') {
+    c.expect(firstPathElement() == dir && occurrences(path, dir + ";") == 1,
+             "PATH after load and 4 threads", "first element " + quoted(firstPathElement()) + ", " +
+                                                   str(occurrences(path, dir + ";")) + " copy");
+  }
+  {
+    Till till(lib, memory);
+    int connection = 0;
+    c.expect(till.component().init(&connection), "Init(connection)", "true");
+    bool ok = false;
+    const std::string d = till.text(u"GetDescription", 1, &ok);
+    c.expect(ok && d.find("MainDriverInstalled=\"true\"") != std::string::npos &&
+                 d.find("DriverVersion=\"3.1.12\"") != std::string::npos,
+             "GetDescription", d.substr(d.find("MainDriverInstalled"), 60));
+
+    c.section("session");
+    c.expect(till.setParameter("Serial", kSerial), "SetParameter(\"Serial\", \"" + std::string(kSerial) + "\")",
+             "true");
+    c.expect(till.setParameter("Ipaddr", "127.0.0.1"), "SetParameter(\"Ipaddr\", \"127.0.0.1\")", "true");
+    const auto started = std::chrono::steady_clock::now();
+    const std::string id = till.text(u"Open", 1, &ok);
+    c.expect(ok && id.rfind("zelvar", 0) == 0 && id.size() > 6, "Open", yes(ok) + ", " + quoted(id));
+    Variant length;
+    length.vt() = VT_I4;
+    ok = till.withId(u"GetLineLength", id, 2, &length);
+    c.expect(ok && length.i4() == 48, "GetLineLength(" + id + ", I4)", yes(ok) + ", " + str(length.i4()));
+    const std::string test = till.text(u"DeviceTest", 2, &ok);
+    c.expect(ok && test == std::string("Зельвар-К20 версия 3.1.12; зав.номер ") + kSerial, "DeviceTest",
+             quoted(test));
+    emu.clearTape();
+    ok = till.withId(u"PrintXReport", id, 2);
+    const std::string tape = emu.tape();
+    c.expect(ok && !tape.empty(), "PrintXReport(" + id + ")", yes(ok) + ", the tape shows:");
+    if (o.verbose) std::printf("%s\n", tape.c_str());
+    ok = till.withId(u"Close", id, 1);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    c.expect(ok && till.lastError() == 0, "Close(" + id + ")", yes(ok));
+    std::printf("Open to Close (with line length, test, X report): %.1f ms\n", ms);
+
+    c.section("refusals");
+    c.expect(!till.withId(u"Close", id, 1) && till.lastError() == 3, "Close(" + id + ") again",
+             "false, code " + str(till.lastError()));
+    till.setParameter("Serial", "0000000000");
+    emu.clearJournal();
+    std::string message;
+    Variant out[1];
+    ok = till.callBool(u"Open", out, 1);
+    const long code = till.lastError(&message);
+    const std::string journal = emu.journal();
+    const int opens = occurrences(journal, "\"export\":\"zelvar3_open\"");
+    const int closes = occurrences(journal, "\"export\":\"zelvar3_close\"");
+    c.expect(!ok && code == 2 && opens == 1 && closes == 1, "Open with a wrong serial number",
+             yes(ok) + ", " + str(code) + " " + quoted(message) + ", " + str(opens) + " open, " + str(closes) +
+                 " close");
+  }
+
+  c.section("log");
+  const std::string log = readFile(logPath).substr(logStart);
+  for (const char* record : {"log started", "call Open as func", "ZelvarIntf::open", "AddInZelvar::openDevice",
+                             "Search library in "}) {
+    c.expect(log.find(record) != std::string::npos, std::string("log has \"") + record + "\"", logPath);
+  }
+  if (logPath.size() > 4 && logPath.compare(logPath.size() - 4, 4, ".csv") == 0) {
+    const std::string whole = readFile(logPath);
+    c.expect(whole.rfind("Date;Time;Severity;TID;This;Function;Message", 0) == 0, "CSV log header",
+             whole.substr(0, whole.find('\n')));
+  }
+  if (o.verbose) {
+    std::printf("\n-- log records of this run (%s):\n%s", logPath.c_str(), log.c_str());
+  }
+}
+
+void walkWithoutLibrary(const SessionOptions& o, Checks& c) {
+  Installation inst{getEnvironment("PROGRAMDATA")};
+  inst.setDeviceLibrary(nativePath(o.emulator));  // a path that names no file
+  Library lib;
+  std::string error;
+  if (!c.expect(lib.load(nativePath(o.addin), error), "load the add-in", error.empty() ? "loaded" : error)) return;
+  MemoryManager memory;
+  Till till(lib, memory);
+  int connection = 0;
+  c.expect(till.component().init(&connection), "Init(connection) with a missing device library", "true");
+  bool ok = false;
+  const std::string d = till.text(u"GetDescription", 1, &ok);
+  c.expect(ok && d.find("MainDriverInstalled=\"false\" DriverVersion=\"\"") != std::string::npos,
+           "GetDescription", "MainDriverInstalled false, DriverVersion empty");
+  Variant p[2];
+  Variant length;
+  length.vt() = VT_I4;
+  const struct { const char16_t* name; const char* shown; long count; } methods[] = {
+      {u"Open", "Open", 1}, {u"Close", "Close", 1}, {u"DeviceTest", "DeviceTest", 2},
+      {u"PrintXReport", "PrintXReport", 2}, {u"GetLineLength", "GetLineLength", 2}};
+  for (const auto& m : methods) {
+    ok = m.count == 1 ? till.withId(m.name, "zelvar1", 1) : till.withId(m.name, "zelvar1", 2, &length);
+    std::string message;
+    const long code = till.lastError(&message);
+    c.expect(!ok && code == 7, m.shown, yes(ok) + ", " + str(code) + " " + quoted(message));
+  }
+}
+
+}  // namespace th
