@@ -3,7 +3,8 @@
 namespace zemu {
 namespace {
 
-constexpr size_t kKeptTasks = 256;  // finished tasks stay queryable up to this many
+constexpr size_t kKeptTasks = 256;     // finished tasks stay queryable up to this many
+constexpr size_t kMostTasks = 4096;    // beyond this, the oldest go even unfinished
 
 }  // namespace
 
@@ -37,6 +38,7 @@ void TaskTable::drop_handle(int handle) {
 void TaskTable::forget_old() {
   for (auto it = tasks_.begin(); tasks_.size() > kKeptTasks && it != tasks_.end();)
     it = it->second.finished ? tasks_.erase(it) : std::next(it);
+  while (tasks_.size() > kMostTasks) tasks_.erase(tasks_.begin());
 }
 
 }  // namespace zemu

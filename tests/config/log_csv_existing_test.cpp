@@ -21,7 +21,7 @@ TEST(LogCsv, ExistingFileGetsNoSecondHeader) {
   const std::vector<std::string> got = logLines(path);
   ASSERT_EQ(got.size(), 3u) << readFile(path);
   EXPECT_EQ(readFile(path).substr(0, earlier.size()), earlier);
-  match(got[2], R"(\d{4}/\d{2}/\d{2};[0-9:.]+;DEBUG;\d+;;AddInZelvar::AddInZelvar@\d+;"log started")");
+  match(got[2], "####/##/##;##:##:##.###;DEBUG;%;;AddInZelvar::AddInZelvar@%;\"log started\"");
 }
 
 }  // namespace

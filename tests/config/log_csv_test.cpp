@@ -20,9 +20,9 @@ TEST(LogCsv, NewFileStartsWithTheHeader) {
   const std::vector<std::string> got = logLines(path);
   ASSERT_EQ(got.size(), 3u) << readFile(path);
   EXPECT_EQ(got[0], "Date;Time;Severity;TID;This;Function;Message");
-  match(got[1], R"(\d{4}/\d{2}/\d{2};\d{2}:\d{2}:\d{2}\.\d{3};DEBUG;\d+;;ZelvarIntf::open@)" +
-                    std::to_string(line) + R"(;"\{""ip"":""10\.0\.0\.5""\}; 0")");
-  match(got[2], R"(\d{4}/\d{2}/\d{2};\d{2}:\d{2}:\d{2}\.\d{3};DEBUG;\d+;;Test::cyrillic@\d+;")"
+  match(got[1], "####/##/##;##:##:##.###;DEBUG;%;;ZelvarIntf::open@" + std::to_string(line) +
+                    R"(;"{""ip"":""10.0.0.5""}; 0")");
+  match(got[2], "####/##/##;##:##:##.###;DEBUG;%;;Test::cyrillic@%;\""
                 "\xD0\x9A\xD0\x9A\xD0\xA2\"");
 }
 

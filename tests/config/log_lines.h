@@ -1,8 +1,8 @@
 #pragma once
-// Reading a log file back as lines.
+// Reading a log file back as lines, and matching a line against its shape.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -25,14 +25,33 @@ inline std::vector<std::string> logLines(const WideString& path) {
   return out;
 }
 
-// Matches the whole line and returns the groups.
-inline std::vector<std::string> match(const std::string& line, const std::string& pattern) {
-  std::smatch m;
-  std::vector<std::string> groups;
-  if (std::regex_match(line, m, std::regex(pattern)))
-    for (const auto& g : m) groups.push_back(g.str());
-  EXPECT_FALSE(groups.empty()) << line << "\n  does not match " << pattern;
-  return groups;
+// In a shape '#' stands for one digit and '%' for one or more; every other
+// character stands for itself. Gives the numbers '%' stood for, or nothing
+// (and a failure) when the line has another shape.
+inline std::vector<std::string> match(const std::string& line, const std::string& shape) {
+  std::vector<std::string> numbers;
+  const auto digit = [&line](std::size_t at) {
+    return at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]));
+  };
+  std::size_t at = 0;
+  bool fits = true;
+  for (std::size_t s = 0; s < shape.size() && fits; ++s) {
+    if (shape[s] == '#') {
+      fits = digit(at++);
+    } else if (shape[s] == '%') {
+      const std::size_t start = at;
+      while (digit(at)) ++at;
+      fits = at > start;
+      numbers.push_back(line.substr(start, at - start));
+    } else {
+      fits = at < line.size() && line[at++] == shape[s];
+    }
+  }
+  if (!fits || at != line.size()) {
+    ADD_FAILURE() << line << "\n  does not have the shape\n" << shape;
+    numbers.clear();
+  }
+  return numbers;
 }
 
 }  // namespace testfiles

@@ -11,17 +11,17 @@ using namespace testfiles;
 
 namespace {
 
-const std::string kStamp = R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})\.\d{3})";
+const std::string kStamp = "####-##-## ##:##:##.###";
 
 // Seconds between a record's local time stamp and now.
-double ageOf(const std::vector<std::string>& g) {
+double ageOf(const std::string& line) {
   std::tm t{};
-  t.tm_year = std::stoi(g[1]) - 1900;
-  t.tm_mon = std::stoi(g[2]) - 1;
-  t.tm_mday = std::stoi(g[3]);
-  t.tm_hour = std::stoi(g[4]);
-  t.tm_min = std::stoi(g[5]);
-  t.tm_sec = std::stoi(g[6]);
+  t.tm_year = std::stoi(line.substr(0, 4)) - 1900;
+  t.tm_mon = std::stoi(line.substr(5, 2)) - 1;
+  t.tm_mday = std::stoi(line.substr(8, 2));
+  t.tm_hour = std::stoi(line.substr(11, 2));
+  t.tm_min = std::stoi(line.substr(14, 2));
+  t.tm_sec = std::stoi(line.substr(17, 2));
   t.tm_isdst = -1;
   return std::difftime(std::time(nullptr), std::mktime(&t));
 }
@@ -50,17 +50,17 @@ TEST(LogText, AppendsEachRecordOnceToTheFirstPath) {
   const std::vector<std::string> got = logLines(path);
   ASSERT_EQ(got.size(), 4u) << readFile(path);
   EXPECT_EQ(got[0], "from an earlier process") << "opened for appending";
-  const auto call = match(got[1], kStamp + R"( DEBUG \[(\d+)\] \[AddInZelvar::CallAsFunc@)" +
-                                      std::to_string(callLine) + R"(\] call GetDescription as func)");
-  const auto cyrillic = match(got[2], kStamp + R"( DEBUG \[(\d+)\] \[Test::cyrillic@\d+\] )" +
-                                          "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 42 \\{\\}");
-  const auto thread = match(got[3], kStamp + R"( DEBUG \[(\d+)\] \[Test::thread@\d+\] from another thread)");
-  ASSERT_EQ(call.size(), 8u);
-  ASSERT_EQ(cyrillic.size(), 8u);
-  ASSERT_EQ(thread.size(), 8u);
-  EXPECT_LT(std::abs(ageOf(call)), 120.0) << "local time of the record";
-  EXPECT_EQ(call[7], cyrillic[7]) << "same thread";
-  EXPECT_NE(call[7], thread[7]) << "the writing thread's own identifier";
+  const auto call = match(got[1], kStamp + " DEBUG [%] [AddInZelvar::CallAsFunc@" +
+                                      std::to_string(callLine) + "] call GetDescription as func");
+  const auto cyrillic = match(got[2], kStamp + " DEBUG [%] [Test::cyrillic@%] "
+                                               "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 42 {}");
+  const auto thread = match(got[3], kStamp + " DEBUG [%] [Test::thread@%] from another thread");
+  ASSERT_EQ(call.size(), 1u);
+  ASSERT_EQ(cyrillic.size(), 2u);
+  ASSERT_EQ(thread.size(), 2u);
+  EXPECT_LT(std::abs(ageOf(got[1])), 120.0) << "local time of the record";
+  EXPECT_EQ(call[0], cyrillic[0]) << "same thread";
+  EXPECT_NE(call[0], thread[0]) << "the writing thread's own identifier";
   EXPECT_FALSE(exists(second)) << "a second set-up changes nothing";
 }
 

@@ -7,7 +7,7 @@
 
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
-#include "device/zelvar_response.h"
+#include "device/zelvar_records.h"
 #include "emulator_control.h"
 #include "log_capture.h"
 #include "platform/utf.h"
@@ -22,6 +22,12 @@ constexpr const char* kConnection = "192.168.0.10";
 constexpr const char* kUnchanged = "unchanged";
 
 EmulatorControl& emulator() { return EmulatorControl::instance(); }
+
+// A text member of a journal entry; "" when it is null or missing.
+std::string member(const json& entry, const char* name) {
+  const auto it = entry.find(name);
+  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 class Binding : public ::testing::Test {
  protected:
@@ -74,7 +80,7 @@ TEST_F(Binding, OpenChecksSerialAndHandsOutHandle) {
             log.messages("ZelvarIntf::open"));
   const auto opens = emulator().calls("zelvar3_open");
   ASSERT_EQ(1u, opens.size());
-  EXPECT_EQ(kConnection, opens[0].value("request", ""));
+  EXPECT_EQ(kConnection, member(opens[0], "request"));
 }
 
 struct OpenCase {
@@ -129,7 +135,7 @@ TEST_F(Binding, OpenOutcomes) {
       EXPECT_EQ(-7, handle);
       EXPECT_TRUE(closes.empty());
     }
-    EXPECT_EQ(c.code == kOk ? opens[0].value("answer", "") : kUnchanged, text);
+    EXPECT_EQ(c.code == kOk ? member(opens[0], "answer") : kUnchanged, text);
   }
 }
 
@@ -189,7 +195,7 @@ TEST_F(Binding, ReadCallsMapping) {
       const auto calls = emulator().calls(exportName);
       ASSERT_EQ(1u, calls.size());
       EXPECT_EQ(handle, calls[0].value("handle", 0));
-      EXPECT_EQ(c.code == kOk ? calls[0].value("answer", "") : kUnchanged, text);
+      EXPECT_EQ(c.code == kOk ? member(calls[0], "answer") : kUnchanged, text);
       EXPECT_EQ(c.code, (intf.*read)(handle, nullptr));  // the text is optional
     }
   }
@@ -218,7 +224,9 @@ TEST_F(Binding, EnterExitMapping) {
     for (const FaultCase& c : cases) {
       SCOPED_TRACE(std::string(exportName) + " " + faultName(c));
       const std::int32_t handle = freshConnection();
-      if (exportName == std::string("zelvar3_fremu_exit")) ASSERT_EQ(kOk, intf.fremuEnter(handle));
+      if (exportName == std::string("zelvar3_fremu_exit")) {
+        ASSERT_EQ(kOk, intf.fremuEnter(handle));
+      }
       if (!c.fault.is_null()) {
         json fault = c.fault;
         fault["export"] = exportName;
@@ -268,7 +276,9 @@ TEST_F(Binding, TaskFirstAnswerMapping) {
     EXPECT_EQ(c.code, intf.fremuReportX(handle, &text));
     EXPECT_EQ(1u, callCount("zelvar3_fremu_report_x"));
     EXPECT_EQ(c.code == kOk ? 1u : 0u, callCount("zelvar3_fremu_query"));
-    if (c.code != kOk) EXPECT_EQ(kUnchanged, text);
+    if (c.code != kOk) {
+      EXPECT_EQ(kUnchanged, text);
+    }
   }
 }
 
@@ -312,7 +322,7 @@ TEST_F(Binding, TaskFinalAnswerMapping) {
     EXPECT_EQ(c.code, intf.fremuReportX(handle, &text));
     const auto polls = emulator().calls("zelvar3_fremu_query");
     ASSERT_EQ(1u, polls.size());
-    EXPECT_EQ(c.code == kOk ? polls[0].value("answer", "") : kUnchanged, text);
+    EXPECT_EQ(c.code == kOk ? member(polls[0], "answer") : kUnchanged, text);
   }
 }
 
@@ -324,11 +334,11 @@ TEST_F(Binding, RunningTaskIsPolledEvery200Ms) {
   const auto elapsed = std::chrono::steady_clock::now() - start;
   const auto polls = emulator().calls("zelvar3_fremu_query");
   ASSERT_EQ(3u, polls.size());
-  const ZelvarResponse running(polls[0].value("answer", ""));
+  const ZelvarResponse running(member(polls[0], "answer"));
   EXPECT_EQ(3, running.response);
   EXPECT_EQ(103, running.extended);
-  EXPECT_EQ(polls[2].value("answer", ""), text);  // the last answer, not the first
-  EXPECT_NE(emulator().calls("zelvar3_fremu_report_x")[0].value("answer", ""), text);
+  EXPECT_EQ(member(polls[2], "answer"), text);  // the last answer, not the first
+  EXPECT_NE(member(emulator().calls("zelvar3_fremu_report_x")[0], "answer"), text);
   EXPECT_GE(elapsed, std::chrono::milliseconds(2 * kPollIntervalMs));
   EXPECT_LT(elapsed, std::chrono::milliseconds(10 * kPollIntervalMs));
 }
@@ -343,10 +353,21 @@ TEST_F(Binding, RefusedTaskIsNotPolled) {
 TEST_F(Binding, PollsTheTaskTheLibraryNamed) {
   const std::int32_t handle = freshConnection({{"task_polls", 1}});
   ASSERT_EQ(kOk, intf.fremuReportX(handle));
-  const ZelvarResponse first(emulator().calls("zelvar3_fremu_report_x")[0].value("answer", ""));
-  for (const auto& poll : emulator().calls("zelvar3_fremu_query")) {
+  const auto started = emulator().calls("zelvar3_fremu_report_x");
+  ASSERT_EQ(1u, started.size());
+  const int task = started[0].value("task", 0);
+  EXPECT_GT(task, 0);
+  const auto polls = emulator().calls("zelvar3_fremu_query");
+  ASSERT_EQ(2u, polls.size());
+  for (const auto& poll : polls) {
     EXPECT_EQ(handle, poll.value("handle", 0));
-    EXPECT_FALSE(poll.value("request", "").empty());
+    EXPECT_EQ(task, poll.value("task", -1));
+  }
+  // Every call that takes a time-out got the fixed one.
+  for (const auto& entry : emulator().journal()) {
+    if (entry.contains("timeout")) {
+      EXPECT_EQ(kDeviceTimeout, entry["timeout"].get<int>());
+    }
   }
 }
 
@@ -380,7 +401,7 @@ TEST_F(Binding, TaskOperationsReachTheirExports) {
     EXPECT_EQ(kIncompatibleVersion, (intf.*call)(handle, request, nullptr));
     const auto calls = emulator().calls(exportName);
     ASSERT_EQ(1u, calls.size());
-    EXPECT_EQ(request, calls[0].value("request", ""));
+    EXPECT_EQ(request, member(calls[0], "request"));
     EXPECT_EQ(1u, emulator().journal().size());
   }
   for (const auto& [exportName, call] : withoutRequest) {

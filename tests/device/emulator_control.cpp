@@ -47,6 +47,6 @@ nlohmann::json EmulatorControl::journal() const {
 std::vector<nlohmann::json> EmulatorControl::calls(const std::string& exportName) const {
   std::vector<nlohmann::json> out;
   for (const auto& entry : journal())
-    if (entry.value("export", "") == exportName) out.push_back(entry);
+    if (entry.contains("export") && entry["export"] == exportName) out.push_back(entry);
   return out;
 }

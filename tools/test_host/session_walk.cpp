@@ -195,7 +195,6 @@ void walkWithoutLibrary(const SessionOptions& o, Checks& c) {
   const std::string d = till.text(u"GetDescription", 1, &ok);
   c.expect(ok && d.find("MainDriverInstalled=\"false\" DriverVersion=\"\"") != std::string::npos,
            "GetDescription", "MainDriverInstalled false, DriverVersion empty");
-  Variant p[2];
   Variant length;
   length.vt() = VT_I4;
   const struct { const char16_t* name; const char* shown; long count; } methods[] = {

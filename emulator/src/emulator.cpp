@@ -1,0 +1,165 @@
+// The register's life: configuration, the frame around every call (faults,
+// journal, tape file, state file) and the control side.
+#include "emulator.h"
+
+#include "answers.h"
+#include "fiscal_documents.h"
+#include "platform.h"
+#include "state_file.h"
+
+namespace zemu {
+
+using nlohmann::json;
+
+Emulator& Emulator::instance() {
+  // Never destroyed: a host may call in while the process exits.
+  static Emulator* emulator = new Emulator();
+  return *emulator;
+}
+
+void Emulator::start() {
+  if (started_) return;
+  started_ = true;
+  std::string error;
+  Config config = first_use_config(error);
+  apply(config);
+  if (!error.empty()) {
+    JournalEntry entry;
+    entry.export_name = "zelvar3emu_config";
+    entry.result = -1;
+    entry.note = error + "; the defaults apply";
+    journal_.add(entry);
+  }
+}
+
+void Emulator::apply(const Config& config) {
+  config_ = config;
+  reg_ = fresh_register(config);
+  connections_.clear();
+  tasks_ = TaskTable();
+  tape_ = Tape();
+  tape_.set_width(config.line_length);
+  journal_.clear();
+  faults_.clear();
+  if (config.state_file.empty()) return;
+  std::string text;
+  if (!load_state(config.state_file, reg_)) {
+    reg_ = fresh_register(config);
+    // Keep a file that exists but does not read, rather than overwrite it.
+    if (read_file(config.state_file, text)) rename_file(config.state_file, config.state_file + ".bad");
+  }
+  save_state(config.state_file, reg_);
+}
+
+Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<CallResult()>& body) {
+  start();
+  size_t tape_before = tape_.size();
+  std::optional<Fault> fault = faults_.take(entry.export_name);
+  CallResult out;
+  if (fault && fault->kind == Fault::Kind::result) {
+    out.result = fault->result;
+    out.note = "injected result";
+  } else if (fault && fault->kind == Fault::Kind::text) {
+    out.answer = fault->text;
+    out.note = "injected answer text";
+  } else if (fault) {
+    Snapshot before{reg_, connections_, tasks_, tape_};
+    out = body();
+    bool answered = entry.export_name == "zelvar3_open" ? out.result > 0 : out.result == 0;
+    if (answered) {
+      json answer = json::parse(out.answer, nullptr, false);
+      answer.merge_patch(fault->patch);
+      out.answer = answer.dump();
+      auto status = answer.find("response");
+      if (status != answer.end() && status->is_number() && *status != 0) {  // the device refused after all: nothing happened
+        reg_ = before.reg;
+        connections_ = before.connections;
+        tasks_ = before.tasks;
+        tape_ = before.tape;
+        out.task.reset();
+        out.changed = false;
+      }
+      out.note += (out.note.empty() ? "" : "; ") + std::string("answer patched by an injected fault");
+    }
+  } else {
+    out = body();
+  }
+  if (!config_.tape_file.empty() && tape_.size() > tape_before)
+    append_file(config_.tape_file, tape_.contents().substr(tape_before));
+  if (out.changed && !config_.state_file.empty()) save_state(config_.state_file, reg_);
+  entry.answer = out.answer;
+  entry.result = out.result;
+  entry.task = out.task;
+  entry.note = out.note;
+  journal_.add(entry);
+  return out;
+}
+
+const char* Emulator::hand_out(const CallResult& out, const char** response) {
+  answer_ = out.answer;
+  if (response) *response = answer_.c_str();
+  return answer_.c_str();
+}
+
+int Emulator::internal_failure(const char** response) {
+  answer_ = "{}";
+  if (response) *response = answer_.c_str();
+  return kInternal;
+}
+
+Emulator::Connection* Emulator::connection(int handle) {
+  auto it = connections_.find(handle);
+  return it == connections_.end() ? nullptr : &it->second;
+}
+
+int Emulator::reset(const char* config_json) {
+  Config config;
+  if (config_json && *config_json) {
+    json j = json::parse(config_json, nullptr, false);
+    std::string error;
+    if (!parse_config(j, "", config, error)) return -1;
+  }
+  started_ = true;
+  apply(config);
+  return 0;
+}
+
+const char* Emulator::journal_text() {
+  start();
+  journal_text_ = journal_.text();
+  return journal_text_.c_str();
+}
+
+void Emulator::clear_journal() {
+  start();
+  journal_.clear();
+}
+
+int Emulator::inject(const char* fault_json) {
+  start();
+  return faults_.add(fault_json) ? 0 : -1;
+}
+
+void Emulator::clear_faults() {
+  start();
+  faults_.clear();
+}
+
+const char* Emulator::tape_text() {
+  start();
+  tape_text_ = tape_.contents();
+  return tape_text_.c_str();
+}
+
+void Emulator::clear_tape() {
+  start();
+  tape_.clear();
+}
+
+void Emulator::advance_clock(long long seconds) {
+  start();
+  reg_.clock.advance(seconds);
+  if (!config_.state_file.empty()) save_state(config_.state_file, reg_);
+}
+
+}  // namespace zemu

@@ -1,0 +1,93 @@
+#pragma once
+// The one simulated register of the loaded library, with its connections,
+// tasks, tape, journal and faults. Every entry point takes mutex() first.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "config.h"
+#include "faults.h"
+#include "journal.h"
+#include "register_state.h"
+#include "tape.h"
+#include "tasks.h"
+
+namespace zemu {
+
+// Library results besides 0 and handles.
+enum LibraryResult {
+  kNoDevice = -1,       // the handle names no open device
+  kBadArgument = -2,    // a null out-argument, or no connection text
+  kRefused = -8,        // a task function refuses its request
+  kInternal = -9,       // the library failed inside
+};
+
+class Emulator {
+ public:
+  static Emulator& instance();
+  std::mutex& mutex() { return mutex_; }
+
+  // Control side.
+  int reset(const char* config_json);
+  const char* journal_text();
+  void clear_journal();
+  int inject(const char* fault_json);
+  void clear_faults();
+  const char* tape_text();
+  void clear_tape();
+  void advance_clock(long long seconds);
+
+  // The device exports, by the shapes of their arguments.
+  int version(int* major, int* minor, int* patch, int* build);
+  int open(const char* connection, std::uint16_t timeout, const char** response);
+  int close(int handle);
+  int plain(const char* name, int handle, std::uint16_t timeout, const char** response);
+  int fd_tag(int handle, std::uint16_t timeout, int tag, const char** response);
+  int query(int handle, std::uint16_t timeout, int task, const char** response);
+  int task(const char* name, int handle, std::uint16_t timeout, int* task, const char* request, bool takes_request,
+           const char** response);
+
+  // The answer of a call that failed inside the library.
+  int internal_failure(const char** response);
+
+ private:
+  struct Connection {
+    bool entered = false;
+  };
+  struct CallResult {
+    int result = 0;
+    std::string answer = "{}";
+    std::optional<int> task;
+    std::string note;
+    bool changed = false;  // the register changed: save its state
+  };
+  struct Snapshot {
+    Register reg;
+    std::map<int, Connection> connections;
+    TaskTable tasks;
+    Tape tape;
+  };
+
+  void start();
+  void apply(const Config& config);
+  CallResult run(JournalEntry& entry, const std::function<CallResult()>& body);
+  const char* hand_out(const CallResult& out, const char** response);
+  Connection* connection(int handle);
+
+  std::mutex mutex_;
+  bool started_ = false;
+  Config config_;
+  Register reg_;
+  std::map<int, Connection> connections_;
+  int next_handle_ = 1;
+  TaskTable tasks_;
+  Tape tape_;
+  Journal journal_;
+  FaultList faults_;
+  std::string answer_, journal_text_, tape_text_;
+};
+
+}  // namespace zemu

@@ -1,0 +1,37 @@
+#pragma once
+// Faults injected for tests: for a named export, on its n-th call from the
+// injection on or on every call, a library result, a patch of the answer or
+// an answer text of one's own.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zemu {
+
+struct Fault {
+  enum class Kind { result, patch, text };
+  std::string export_name;
+  int call = 0;  // 0: every call
+  int seen = 0;  // calls of the export since the injection
+  Kind kind = Kind::result;
+  int result = 0;
+  nlohmann::json patch;
+  std::string text;
+};
+
+class FaultList {
+ public:
+  // False (and nothing added) for a malformed fault.
+  bool add(const char* fault_json);
+  void clear() { faults_.clear(); }
+  // Counts a call of the export and gives the fault that applies to it: the
+  // earliest injected one that is due. Spent one-shot faults are dropped.
+  std::optional<Fault> take(const std::string& export_name);
+
+ private:
+  std::vector<Fault> faults_;
+};
+
+}  // namespace zemu
