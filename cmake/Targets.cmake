@@ -22,8 +22,10 @@ if(ZELVAR_WINDOWS)
                                                     _WIN32_WINNT=0x0601)
 endif()
 if(ZELVAR_SANITIZE)
+  # No vptr check: the host's objects (memory manager) carry no GCC type information.
   target_compile_options(zelvar_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                -fno-sanitize-recover=undefined)
+                                                -fno-sanitize-recover=undefined
+                                                -fno-sanitize=vptr)
   target_link_options(zelvar_flags INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -48,7 +48,7 @@ std::string counter_label(int counter) { return pick(kCounters, counter); }
 
 std::string format_date(std::int64_t seconds) {
   std::tm t = local_time(seconds);
-  char text[32];
+  char text[64];
   std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
                 t.tm_hour, t.tm_min);
   return text;

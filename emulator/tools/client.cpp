@@ -23,12 +23,14 @@ Answer answer_of(int result, const char* text) {
 Answer poll(int handle, const std::function<int(int*, const char**)>& submit) {
   int task = 0;
   const char* text = nullptr;
-  Answer first = answer_of(submit(&task, &text), text);
+  int result = submit(&task, &text);
+  Answer first = answer_of(result, text);
   if (first.result != 0 || first.response() != 0) return first;
   Answer last;
   int running = 0;
   for (int i = 0; i < kMostPolls; ++i) {
-    last = answer_of(zelvar3_fremu_query(handle, kTimeout, task, &text), text);
+    result = zelvar3_fremu_query(handle, kTimeout, task, &text);
+    last = answer_of(result, text);
     if (last.result != 0 || last.response() != 3 || last.extended() != 103) break;
     ++running;
   }

@@ -44,12 +44,16 @@ class Binding : public ::testing::Test {
     emulator().reset(config);
   }
 
-  // A fresh device with one open connection and an empty journal.
-  std::int32_t freshConnection(json config = json::object()) {
+  // A fresh device with one open connection in fiscal mode (as Open leaves
+  // it) and an empty journal.
+  std::int32_t freshConnection(json config = json::object(), bool enter = true) {
     resetDevice(std::move(config));
     std::int32_t handle = 0;
     EXPECT_EQ(kOk, intf.open(kConnection, kSerial, handle));
     EXPECT_GT(handle, 0);
+    if (enter) {
+      EXPECT_EQ(kOk, intf.fremuEnter(handle));
+    }
     emulator().clearJournal();
     return handle;
   }
@@ -99,7 +103,8 @@ TEST_F(Binding, OpenOutcomes) {
       {"empty expected serial", nullptr, "", kWrongSerialNumber, true},
       {"response 1", {{"patch", {{"response", 1}}}}, kSerial, kProtocolError, false},
       {"response 7", {{"patch", {{"response", 7}}}}, kSerial, kIncompatibleVersion, false},
-      {"not JSON", {{"text", "garbage"}}, kSerial, kProtocolError, false},
+      {"answer without handle", {{"text", "garbage"}}, kSerial, kUnknownError, false},
+      {"malformed status", {{"patch", {{"response", "0"}}}}, kSerial, kProtocolError, false},
       {"serial not a text", {{"patch", {{"data", {{"serial", 12345678}}}}}}, kSerial, kProtocolError,
        false},
       {"response 4 is not looked at", {{"patch", {{"response", 4}}}}, kSerial, kOk, true},
@@ -223,10 +228,8 @@ TEST_F(Binding, EnterExitMapping) {
   for (const auto& [exportName, call] : operations) {
     for (const FaultCase& c : cases) {
       SCOPED_TRACE(std::string(exportName) + " " + faultName(c));
-      const std::int32_t handle = freshConnection();
-      if (exportName == std::string("zelvar3_fremu_exit")) {
-        ASSERT_EQ(kOk, intf.fremuEnter(handle));
-      }
+      const bool exit = exportName == std::string("zelvar3_fremu_exit");
+      const std::int32_t handle = freshConnection(json::object(), exit);
       if (!c.fault.is_null()) {
         json fault = c.fault;
         fault["export"] = exportName;
@@ -260,8 +263,11 @@ TEST_F(Binding, TaskFirstAnswerMapping) {
       {{{"patch", {{"response", 4}}}}, kWrongSerialNumber},
       {{{"patch", {{"response", 7}}}}, kIncompatibleVersion},
       {{{"text", "task started"}}, kProtocolError},
-      // Any other status means the task was accepted: it is polled.
+      // Any other status means the task was accepted: it is polled. (The
+      // emulator drops a task it answered with a status other than 0, so the
+      // poll's answer is set too.)
       {{{"patch", {{"response", 5}}}}, kOk},
+      {{{"patch", {{"response", 0}, {"extended", 110}}}}, kOk},
       {{{"patch", {{"response", nullptr}, {"extended", nullptr}}}}, kOk},
   };
   for (const FaultCase& c : cases) {
@@ -269,12 +275,14 @@ TEST_F(Binding, TaskFirstAnswerMapping) {
     const std::int32_t handle = freshConnection();
     if (!c.fault.is_null()) {
       json fault = c.fault;
-      fault["export"] = "zelvar3_fremu_report_x";
+      fault["export"] = "zelvar3_fremu_report_state";
       emulator().inject(fault);
+      emulator().inject({{"export", "zelvar3_fremu_query"},
+                         {"text", R"({"response":0,"extended":0})"}});
     }
     std::string text = kUnchanged;
-    EXPECT_EQ(c.code, intf.fremuReportX(handle, &text));
-    EXPECT_EQ(1u, callCount("zelvar3_fremu_report_x"));
+    EXPECT_EQ(c.code, intf.fremuReportState(handle, &text));
+    EXPECT_EQ(1u, callCount("zelvar3_fremu_report_state"));
     EXPECT_EQ(c.code == kOk ? 1u : 0u, callCount("zelvar3_fremu_query"));
     if (c.code != kOk) {
       EXPECT_EQ(kUnchanged, text);
@@ -319,7 +327,7 @@ TEST_F(Binding, TaskFinalAnswerMapping) {
       emulator().inject(fault);
     }
     std::string text = kUnchanged;
-    EXPECT_EQ(c.code, intf.fremuReportX(handle, &text));
+    EXPECT_EQ(c.code, intf.fremuReportState(handle, &text));
     const auto polls = emulator().calls("zelvar3_fremu_query");
     ASSERT_EQ(1u, polls.size());
     EXPECT_EQ(c.code == kOk ? member(polls[0], "answer") : kUnchanged, text);
@@ -330,7 +338,7 @@ TEST_F(Binding, RunningTaskIsPolledEvery200Ms) {
   const std::int32_t handle = freshConnection({{"task_polls", 2}});
   std::string text;
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(kOk, intf.fremuReportX(handle, &text));
+  ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
   const auto elapsed = std::chrono::steady_clock::now() - start;
   const auto polls = emulator().calls("zelvar3_fremu_query");
   ASSERT_EQ(3u, polls.size());
@@ -338,7 +346,7 @@ TEST_F(Binding, RunningTaskIsPolledEvery200Ms) {
   EXPECT_EQ(3, running.response);
   EXPECT_EQ(103, running.extended);
   EXPECT_EQ(member(polls[2], "answer"), text);  // the last answer, not the first
-  EXPECT_NE(member(emulator().calls("zelvar3_fremu_report_x")[0], "answer"), text);
+  EXPECT_NE(member(emulator().calls("zelvar3_fremu_report_state")[0], "answer"), text);
   EXPECT_GE(elapsed, std::chrono::milliseconds(2 * kPollIntervalMs));
   EXPECT_LT(elapsed, std::chrono::milliseconds(10 * kPollIntervalMs));
 }
@@ -352,8 +360,8 @@ TEST_F(Binding, RefusedTaskIsNotPolled) {
 
 TEST_F(Binding, PollsTheTaskTheLibraryNamed) {
   const std::int32_t handle = freshConnection({{"task_polls", 1}});
-  ASSERT_EQ(kOk, intf.fremuReportX(handle));
-  const auto started = emulator().calls("zelvar3_fremu_report_x");
+  ASSERT_EQ(kOk, intf.fremuReportState(handle));
+  const auto started = emulator().calls("zelvar3_fremu_report_state");
   ASSERT_EQ(1u, started.size());
   const int task = started[0].value("task", 0);
   EXPECT_GT(task, 0);

@@ -1,0 +1,110 @@
+// Connections: which texts open one, handles, fiscal mode, and -1 for a
+// handle that names no open device on every export that takes one.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "fixture.h"
+
+namespace emutest {
+namespace {
+
+using HandleCall = std::function<int(int handle)>;
+
+// Every export with a handle, called with valid other arguments.
+std::vector<std::pair<const char*, HandleCall>> handle_exports() {
+  static const char* text;
+  static int task;
+  const char* request = "{}";
+  return {
+      {"close", [](int h) { return zelvar3_close(h); }},
+      {"get_info", [](int h) { return zelvar3_get_info(h, kTimeout, &text); }},
+      {"get_state", [](int h) { return zelvar3_get_state(h, kTimeout, &text); }},
+      {"get_fdstate", [](int h) { return zelvar3_get_fdstate(h, kTimeout, &text); }},
+      {"get_fdtag", [](int h) { return zelvar3_get_fdtag(h, kTimeout, 1048, &text); }},
+      {"enter", [](int h) { return zelvar3_fremu_enter(h, kTimeout, &text); }},
+      {"exit", [](int h) { return zelvar3_fremu_exit(h, kTimeout, &text); }},
+      {"query", [](int h) { return zelvar3_fremu_query(h, kTimeout, 1, &text); }},
+      {"open_shift", [=](int h) { return zelvar3_fremu_open_shift(h, kTimeout, &task, request, &text); }},
+      {"close_shift", [=](int h) { return zelvar3_fremu_close_shift(h, kTimeout, &task, request, &text); }},
+      {"open_doc", [=](int h) { return zelvar3_fremu_open_doc(h, kTimeout, &task, request, &text); }},
+      {"close_doc", [=](int h) { return zelvar3_fremu_close_doc(h, kTimeout, &task, request, &text); }},
+      {"add_item", [=](int h) { return zelvar3_fremu_add_item(h, kTimeout, &task, request, &text); }},
+      {"add_text", [=](int h) { return zelvar3_fremu_add_text(h, kTimeout, &task, request, &text); }},
+      {"print", [=](int h) { return zelvar3_fremu_print(h, kTimeout, &task, request, &text); }},
+      {"print_doc", [=](int h) { return zelvar3_fremu_print_doc(h, kTimeout, &task, request, &text); }},
+      {"registration", [=](int h) { return zelvar3_fremu_registration(h, kTimeout, &task, request, &text); }},
+      {"set_agent", [=](int h) { return zelvar3_fremu_set_agent(h, kTimeout, &task, request, &text); }},
+      {"close_archive", [=](int h) { return zelvar3_fremu_close_archive(h, kTimeout, &task, request, &text); }},
+      {"report_x", [](int h) { return zelvar3_fremu_report_x(h, kTimeout, &task, &text); }},
+      {"report_state", [](int h) { return zelvar3_fremu_report_state(h, kTimeout, &task, &text); }},
+      {"cancel_doc", [](int h) { return zelvar3_fremu_cancel_doc(h, kTimeout, &task, &text); }},
+  };
+}
+
+class Connections : public Register {};
+
+TEST_F(Connections, EveryExportAnswersMinusOneForAHandleNotOpen) {
+  int closed = handle;
+  ASSERT_EQ(zelvar3_close(closed), 0);
+  for (int h : {closed, 0, -1, 12345}) {
+    for (const auto& e : handle_exports()) EXPECT_EQ(e.second(h), -1) << e.first << " with handle " << h;
+  }
+}
+
+TEST_F(Connections, OnlyIpv4AddressesOpen) {
+  const std::pair<const char*, bool> cases[] = {
+      {"192.168.1.20", true}, {" 10.0.0.1 ", true},  {"10.0.0.1:5555", true}, {"0.0.0.0", true},
+      {"", false},            {"localhost", false},  {"1.2.3", false},        {"1.2.3.256", false},
+      {"1.2.3.4:0", false},   {"1.2.3.4:70000", false}, {"1.2.3.4.5", false}, {"1.2.3.4x", false},
+  };
+  for (const auto& c : cases) {
+    const char* text = nullptr;
+    int h = zelvar3_open(c.first, kTimeout, &text);
+    if (c.second)
+      EXPECT_GT(h, 0) << c.first;
+    else
+      EXPECT_EQ(h, -2) << c.first;
+  }
+  const char* text = nullptr;
+  EXPECT_EQ(zelvar3_open(nullptr, kTimeout, &text), -2);
+}
+
+TEST_F(Connections, AConfiguredAddressIsTheOnlyOneThatAnswers) {
+  reset({{"address", "192.168.1.20"}});
+  const char* text = nullptr;
+  EXPECT_EQ(zelvar3_open("192.168.1.21", kTimeout, &text), 0);
+  EXPECT_GT(zelvar3_open("192.168.1.20:4000", kTimeout, &text), 0);
+}
+
+TEST_F(Connections, HandlesAreDistinctAndCloseIndependently) {
+  int second = zemu_client::open_entered();
+  ASSERT_GT(second, handle);
+  EXPECT_EQ(zelvar3_close(second), 0);
+  EXPECT_EQ(zelvar3_close(second), -1);
+  EXPECT_EQ(call(zelvar3_get_info).result, 0);
+}
+
+TEST_F(Connections, FiscalModeIsEnteredOnceAndLeftOnce) {
+  // Entering again and leaving twice are answered 3/101: already in that mode.
+  Answer again = call(zelvar3_fremu_enter);
+  EXPECT_EQ(std::make_pair(again.response(), again.extended()), std::make_pair(3, 101));
+  Answer left = call(zelvar3_fremu_exit);
+  EXPECT_EQ(left.response(), 0);
+  Answer twice = call(zelvar3_fremu_exit);
+  EXPECT_EQ(std::make_pair(twice.response(), twice.extended()), std::make_pair(3, 101));
+  Answer refused = run(zelvar3_fremu_open_shift, {{"user_name", "A"}});
+  EXPECT_EQ(std::make_pair(refused.response(), refused.extended()), std::make_pair(3, 113));
+}
+
+TEST_F(Connections, NullOutArgumentsAreRefused) {
+  int task = 0;
+  const char* text = nullptr;
+  EXPECT_EQ(zelvar3_get_info(handle, kTimeout, nullptr), -2);
+  EXPECT_EQ(zelvar3_fremu_report_x(handle, kTimeout, nullptr, &text), -2);
+  EXPECT_EQ(zelvar3_fremu_open_shift(handle, kTimeout, &task, "{}", nullptr), -2);
+  EXPECT_EQ(zelvar3_version(nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+}  // namespace
+}  // namespace emutest
