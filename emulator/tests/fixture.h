@@ -23,7 +23,7 @@ inline std::string config_with(json extra = json::object()) {
 }
 
 class Register : public ::testing::Test {
- protected:
+ public:
   void SetUp() override { reset(); }
 
   void reset(json extra = json::object()) {

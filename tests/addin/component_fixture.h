@@ -7,13 +7,14 @@
 
 #include "addin/addin_zelvar.h"
 #include "config/test_files.h"
+#include "support/program_data.h"
 #include "support/test_memory.h"
 #include "support/variants.h"
 
 class ComponentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testfiles::freshProgramData();
+    testProgramData();
     component = std::make_unique<AddInZelvar>();
     component->setMemManager(&memory);
   }

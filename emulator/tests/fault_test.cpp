@@ -1,0 +1,138 @@
+// Injected faults: a library result, a patched answer or an answer text of
+// one's own, on the n-th call of an export or on every call.
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace emutest {
+namespace {
+
+class Faults : public Register {
+ public:
+  void inject(const json& fault) { ASSERT_EQ(zelvar3emu_inject(fault.dump().c_str()), 0) << fault.dump(); }
+  int info_result() {
+    const char* text = nullptr;
+    return zelvar3_get_info(handle, kTimeout, &text);
+  }
+};
+
+TEST_F(Faults, ResultsOnTheNthCallOrOnEveryCall) {
+  struct Case {
+    json fault;
+    std::vector<int> results;  // of four calls of get_info
+  };
+  const Case cases[] = {
+      {{{"export", "zelvar3_get_info"}, {"result", -1}}, {-1, -1, -1, -1}},
+      {{{"export", "zelvar3_get_info"}, {"call", 0}, {"result", 7}}, {7, 7, 7, 7}},
+      {{{"export", "zelvar3_get_info"}, {"call", 2}, {"result", -5}}, {0, -5, 0, 0}},
+      {{{"export", "zelvar3_get_state"}, {"result", -1}}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    zelvar3emu_clear_faults();
+    inject(c.fault);
+    std::vector<int> results;
+    for (int i = 0; i < 4; ++i) results.push_back(info_result());
+    EXPECT_EQ(results, c.results) << c.fault.dump();
+  }
+  zelvar3emu_clear_faults();
+  EXPECT_EQ(info_result(), 0);
+}
+
+TEST_F(Faults, AnswersCanBePatchedOrReplaced) {
+  inject({{"export", "zelvar3_get_info"}, {"patch", {{"data", {{"line_length", "x"}}}}}});
+  Answer info = call(zelvar3_get_info);
+  EXPECT_EQ(info.data()["line_length"], "x");
+  EXPECT_EQ(info.data()["version"], "3.1.12") << "the rest of the answer stays";
+
+  inject({{"export", "zelvar3_get_state"}, {"call", 1}, {"text", "not json {"}}});
+  const char* text = nullptr;
+  EXPECT_EQ(zelvar3_get_state(handle, kTimeout, &text), 0);
+  EXPECT_STREQ(text, "not json {");
+  EXPECT_EQ(call(zelvar3_get_state).response(), 0) << "one call only";
+
+  inject({{"export", "zelvar3_fremu_query"}, {"call", 1}, {"patch", {{"response", 3}, {"extended", 110}}}});
+  Answer polled = run(zelvar3_fremu_report_state);
+  EXPECT_EQ(polled.response(), 3);
+  EXPECT_EQ(polled.extended(), 110);
+}
+
+TEST_F(Faults, OpenAndVersionTakeFaultsToo) {
+  inject({{"export", "zelvar3_open"}, {"call", 1}, {"result", 0}});
+  const char* text = nullptr;
+  EXPECT_EQ(zelvar3_open("10.0.0.1", kTimeout, &text), 0);
+  inject({{"export", "zelvar3_open"}, {"call", 1}, {"patch", {{"data", {{"serial", "other"}}}}}});
+  int h = zelvar3_open("10.0.0.1", kTimeout, &text);
+  EXPECT_GT(h, 0);
+  EXPECT_EQ(json::parse(text)["data"]["serial"], "other");
+  inject({{"export", "zelvar3_version"}, {"patch", {{"major", 9}}}});
+  int v[4] = {};
+  EXPECT_EQ(zelvar3_version(&v[0], &v[1], &v[2], &v[3]), 0);
+  EXPECT_EQ(v[0], 9);
+  EXPECT_EQ(v[2], 12);
+}
+
+TEST_F(Faults, AFaultThatFailsTheCallLeavesTheRegisterAsItWas) {
+  open_shift();
+  open_doc(0);
+  add_item(100000);
+  std::string tape = zelvar3emu_tape();
+  inject({{"export", "zelvar3_fremu_close_doc"}, {"call", 1}, {"patch", {{"response", 3}, {"extended", 109}}}});
+  int task = -1;
+  const char* text = nullptr;
+  ASSERT_EQ(zelvar3_fremu_close_doc(handle, kTimeout, &task, R"({"cash":100000})", &text), 0);
+  EXPECT_EQ(json::parse(text)["extended"], 109);
+  EXPECT_EQ(task, 0);
+  EXPECT_EQ(call(zelvar3_get_state).data()["dev_context"].get<int>() & 0x400, 0x400) << "the receipt is still open";
+  EXPECT_EQ(fdstate()["fd_last_doc"], 2);
+  EXPECT_EQ(zelvar3emu_tape(), tape);
+
+  inject({{"export", "zelvar3_fremu_close_doc"}, {"call", 1}, {"result", -8}});
+  EXPECT_EQ(zelvar3_fremu_close_doc(handle, kTimeout, &task, R"({"cash":100000})", &text), -8);
+  EXPECT_EQ(fdstate()["fd_last_doc"], 2);
+
+  EXPECT_EQ(close_doc(100000).data()["fd_number"], 3) << "the next call works";
+}
+
+TEST_F(Faults, APatchThatKeepsSuccessKeepsTheEffect) {
+  inject({{"export", "zelvar3_fremu_open_shift"}, {"patch", {{"data", {{"note", 1}}}}}});
+  int task = 0;
+  const char* text = nullptr;
+  ASSERT_EQ(zelvar3_fremu_open_shift(handle, kTimeout, &task, "{}", &text), 0);
+  EXPECT_EQ(json::parse(text)["data"]["note"], 1);
+  EXPECT_GT(task, 0);
+  EXPECT_EQ(fdstate()["fd_shift_state"], 1);
+}
+
+TEST_F(Faults, TheEarliestDueFaultWins) {
+  inject({{"export", "zelvar3_get_info"}, {"call", 2}, {"result", -2}});
+  inject({{"export", "zelvar3_get_info"}, {"result", -3}});
+  EXPECT_EQ(info_result(), -3);
+  EXPECT_EQ(info_result(), -2);
+  EXPECT_EQ(info_result(), -3);
+}
+
+TEST_F(Faults, MalformedFaultsAreRefused) {
+  const char* cases[] = {
+      nullptr,
+      "not json",
+      "[]",
+      R"({"result":-1})",
+      R"({"export":"zelvar3_nothing","result":-1})",
+      R"({"export":"zelvar3_get_info"})",
+      R"({"export":"zelvar3_get_info","result":-1,"text":"x"})",
+      R"({"export":"zelvar3_get_info","result":"x"})",
+      R"({"export":"zelvar3_get_info","result":1.5})",
+      R"({"export":"zelvar3_get_info","patch":[1]})",
+      R"({"export":"zelvar3_get_info","text":5})",
+      R"({"export":"zelvar3_get_info","call":-1,"result":1})",
+      R"({"export":"zelvar3_get_info","when":1,"result":1})",
+      R"({"export":"zelvar3_close","patch":{}})",
+      R"({"export":"zelvar3_version","text":"x"})",
+  };
+  for (const char* c : cases) EXPECT_EQ(zelvar3emu_inject(c), -1) << (c ? c : "null");
+  EXPECT_EQ(info_result(), 0) << "none of them was added";
+}
+
+}  // namespace
+}  // namespace emutest
