@@ -2,11 +2,9 @@
 // The 24 functions of the device library, as the register offers them.
 #include <cstdint>
 
-#if defined(_WIN32)
-#define ZELVAR3_API extern "C" __declspec(dllexport)
-#else
-#define ZELVAR3_API extern "C" __attribute__((visibility("default")))
-#endif
+#include "zelvar3_emulator.h"
+
+#define ZELVAR3_API ZELVAR3EMU_API
 
 ZELVAR3_API int zelvar3_version(int* major, int* minor, int* patch, int* build);
 ZELVAR3_API int zelvar3_open(const char* connection, uint16_t timeout, const char** response);

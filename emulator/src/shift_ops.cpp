@@ -36,10 +36,10 @@ Outcome close_shift(Device& d, const nlohmann::json& request) {
   return done(fiscal_data(r, issued));
 }
 
+// Allowed in every shift state: with the shift closed it shows the last one.
 Outcome report_x(Device& d, const nlohmann::json&) {
   Register& r = d.reg;
   if (auto no = if_document_open(r)) return *no;
-  if (shift_state(r) == kShiftClosed) return failed(kShiftAlreadyClosed, "the shift is closed");
   print_x_report(d.tape, r, d.config);
   return done(status_data(r));
 }

@@ -108,7 +108,9 @@ TEST_F(Documents, TheLibraryRefusesMalformedRequestsAtOnce) {
     int result = zelvar3_fremu_open_doc(handle, kTimeout, &task, c.request, &text);
     EXPECT_EQ(result, c.result) << (c.request ? c.request : "null");
     EXPECT_EQ(task, 0) << (c.request ? c.request : "null");
-    if (result == 0) EXPECT_EQ(json::parse(text)["response"], c.response) << c.request;
+    if (result == 0) {
+      EXPECT_EQ(json::parse(text)["response"], c.response) << c.request;
+    }
   }
   EXPECT_FALSE(call(zelvar3_get_state).data()["dev_context"].get<int>() & 0x400) << "no document opened";
   // Where the register takes null, null passes.

@@ -45,7 +45,7 @@ TEST_F(Faults, AnswersCanBePatchedOrReplaced) {
   EXPECT_EQ(info.data()["line_length"], "x");
   EXPECT_EQ(info.data()["version"], "3.1.12") << "the rest of the answer stays";
 
-  inject({{"export", "zelvar3_get_state"}, {"call", 1}, {"text", "not json {"}}});
+  inject({{"export", "zelvar3_get_state"}, {"call", 1}, {"text", "not json {"}});
   const char* text = nullptr;
   EXPECT_EQ(zelvar3_get_state(handle, kTimeout, &text), 0);
   EXPECT_STREQ(text, "not json {");

@@ -45,7 +45,7 @@ class Shifts : public Register {
 
 TEST_F(Shifts, OpenAndCloseAreRefusedTwice) {
   play({
-      {"X report of a closed shift", &Shifts::x_report, 3, 114},
+      {"X report of a closed shift", &Shifts::x_report, 0, 0},
       {"receipt in a closed shift", &Shifts::sale_header, 3, 114},
       {"close a closed shift", &Shifts::close, 3, 114},
       {"open", &Shifts::open, 0, 0},

@@ -33,6 +33,8 @@ bool getEnv(const WideString& name, WideString& value) {
   DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
   while (size != 0) {
     WideString buffer(size, L'\0');
+    // An empty value reads as 0 without touching the last error.
+    SetLastError(ERROR_SUCCESS);
     const DWORD got = GetEnvironmentVariableW(name.c_str(), &buffer[0], size);
     if (got == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
     if (got < size) {

@@ -141,7 +141,8 @@ void walkSession(const SessionOptions& o, Checks& c) {
     emu.clearTape();
     ok = till.withId(u"PrintXReport", id, 2);
     const std::string tape = emu.tape();
-    c.expect(ok && !tape.empty(), "PrintXReport(" + id + ")", yes(ok) + ", the tape shows:");
+    c.expect(ok && !tape.empty(), "PrintXReport(" + id + ")",
+             yes(ok) + ", code " + str(till.lastError()) + ", the tape shows:");
     if (o.verbose) std::printf("%s\n", tape.c_str());
     ok = till.withId(u"Close", id, 1);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -151,6 +152,17 @@ void walkSession(const SessionOptions& o, Checks& c) {
     c.section("refusals");
     c.expect(!till.withId(u"Close", id, 1) && till.lastError() == 3, "Close(" + id + ") again",
              "false, code " + str(till.lastError()));
+    {
+      std::u16string broken = u"zelvar1";
+      broken[3] = static_cast<char16_t>(0xD800);  // an unpaired surrogate
+      Variant p[1];
+      p[0].setText(broken);
+      ok = till.callBool(u"Close", p, 1);
+      std::string message;
+      const long code = till.lastError(&message);
+      c.expect(!ok && code == 9, "Close(text with an unpaired surrogate)",
+               yes(ok) + ", " + str(code) + " " + quoted(message));
+    }
     till.setParameter("Serial", "0000000000");
     emu.clearJournal();
     std::string message;

@@ -1,0 +1,115 @@
+// The tape: what the register prints, at its line length.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace emutest {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& tape) {
+  std::vector<std::string> lines;
+  std::istringstream in(tape);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+size_t characters(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// A line with the label at its start and the value at its end.
+bool has_pair(const std::string& tape, const std::string& label, const std::string& value) {
+  for (const std::string& line : lines_of(tape))
+    if (line.rfind(label, 0) == 0 && line.size() >= label.size() + value.size() &&
+        line.compare(line.size() - value.size(), value.size(), value) == 0)
+      return true;
+  return false;
+}
+
+class Tape : public Register {
+ public:
+  void print_a_busy_receipt() {
+    open_shift();
+    open_doc(0);
+    run(zelvar3_fremu_add_text, {{"text_type", 1}, {"text", "Спасибо за покупку! Приходите к нам ещё, мы всегда рады вас видеть"}});
+    add_item(1234500, 30000, "Очень длинное наименование товара, которое не помещается в одну строку чека");
+    run(zelvar3_fremu_add_text, {{"text_type", 3}, {"text", "4600000000008"}});
+    run(zelvar3_fremu_set_agent, {{"agent", 7}, {"provider_name", "ООО \"Поставщик\""}, {"provider_inn", "7700000003"}});
+    close_doc(4000000);
+  }
+};
+
+TEST_F(Tape, NoLineIsLongerThanTheLineLength) {
+  for (int width : {32, 48, 57}) {
+    reset({{"line_length", width}});
+    zelvar3emu_clear_tape();
+    print_a_busy_receipt();
+    run(zelvar3_fremu_report_x);
+    run(zelvar3_fremu_close_shift, {{"user_name", "Кассир с очень длинной фамилией и именем"}});
+    std::string tape = zelvar3emu_tape();
+    ASSERT_FALSE(tape.empty());
+    EXPECT_EQ(tape.back(), '\n');
+    for (const std::string& line : lines_of(tape)) EXPECT_LE(characters(line), size_t(width)) << line;
+  }
+}
+
+TEST_F(Tape, AReceiptShowsItsLinesBarcodesAgentAndPayments) {
+  print_a_busy_receipt();
+  std::string tape = zelvar3emu_tape();
+  EXPECT_NE(tape.find("[EAN-13] 4600000000008"), std::string::npos) << tape;
+  EXPECT_NE(tape.find("Спасибо за покупку!"), std::string::npos);
+  EXPECT_TRUE(has_pair(tape, "   3 x 123.45", "=370.35")) << tape;
+  EXPECT_TRUE(has_pair(tape, "ИТОГ", "=370.35"));
+  EXPECT_TRUE(has_pair(tape, "НАЛИЧНЫМИ", "=400.00"));
+  EXPECT_TRUE(has_pair(tape, "СДАЧА", "=29.65"));
+  EXPECT_TRUE(has_pair(tape, "   ПОСТАВЩИК", "ООО \"Поставщик\""));
+  EXPECT_TRUE(has_pair(tape, "ФД", "3"));
+}
+
+TEST_F(Tape, TextDocumentsPrintLineByLine) {
+  zelvar3emu_clear_tape();
+  run(zelvar3_fremu_print, {{"text_type", 1}, {"text", "Первая строка"}});
+  run(zelvar3_fremu_print, {{"text_type", 5}, {"text", "https://example.com/q"}});
+  run(zelvar3_fremu_print, {{"text_type", 4}, {"text", "CODE 39"}});
+  run(zelvar3_fremu_print_doc, {{"text", "один\nдва"}});
+  run(zelvar3_fremu_print, {{"text_type", 1}, {"text", "после"}});
+  EXPECT_EQ(zelvar3emu_tape(), std::string("Первая строка\n") +
+                                   "           [QR] https://example.com/q\n" +
+                                   "                [CODE39] CODE 39\n" +
+                                   "\nодин\nдва\n\nпосле\n");
+}
+
+TEST_F(Tape, CancelledReceiptsAndCashDocumentsArePrinted) {
+  open_shift();
+  open_doc(0);
+  add_item(10000);
+  run(zelvar3_fremu_cancel_doc);
+  document(2, 0, 150000);
+  std::string tape = zelvar3emu_tape();
+  EXPECT_NE(tape.find("ДОКУМЕНТ АННУЛИРОВАН"), std::string::npos);
+  EXPECT_NE(tape.find("ВНЕСЕНИЕ"), std::string::npos);
+  EXPECT_TRUE(has_pair(tape, "СУММА", "=15.00"));
+  zelvar3emu_clear_tape();
+  EXPECT_STREQ(zelvar3emu_tape(), "");
+}
+
+TEST_F(Tape, ATapeFileGetsTheSameText) {
+  std::string path = std::string(EMULATOR_TEST_DIR) + "/tape-file-test.txt";
+  std::remove(path.c_str());
+  reset({{"tape_file", path}});
+  print_a_busy_receipt();
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << path;
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(file, zelvar3emu_tape());
+}
+
+}  // namespace
+}  // namespace emutest
