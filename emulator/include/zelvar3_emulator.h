@@ -16,10 +16,23 @@
 //   "task_polls" (how many polls answer "still running", default 0),
 //   "fiscal" (bool, default true: registered), "state_file", "tape_file" (paths).
 // Returns 0, or -1 when the text is not a JSON object.
+// Further keys: "build" (the fourth version number, 0), "task_ms" (device
+// time of a task in milliseconds, 0), "time" (seconds since 1970: the clock
+// stands there and moves only by zelvar3emu_advance_clock; absent: the system
+// clock), "address" (the only IPv4 address that answers; "" any),
+// "ofd_connected" (true; false: fiscal documents wait unsent), the
+// registration data "fd_number", "regnum", "company_name", "company_inn",
+// "sale_address", "sale_location", "ofd_name", "ofd_inn", "fns_site",
+// "sender_email", "automat_number", the bytes "taxcode", "agents", "fd_mode",
+// "fd_ext_mode", and "ffd_version", "kkt_ffd_version". An unknown key or a
+// value of the wrong type or range also gives -1, and then nothing changes.
+// With "state_file", the register continues from that file when it reads.
 ZELVAR3EMU_API int zelvar3emu_reset(const char* config_json);
 
 // Every call so far, oldest first, as a JSON array of
 //   {"export": name, "handle": n, "request": text, "answer": text, "result": n}.
+// Entries also hold "timeout", "task" (given out or asked about) and "note"
+// (why a call was refused) where they apply; the newest 10000 are kept.
 ZELVAR3EMU_API const char* zelvar3emu_journal();
 ZELVAR3EMU_API void zelvar3emu_clear_journal();
 
@@ -32,6 +45,13 @@ ZELVAR3EMU_API void zelvar3emu_clear_journal();
 //              {"response":3,"extended":110} or {"data":{"line_length":"x"}},
 //     "text": the answer text as given (need not be JSON).
 // Returns 0, or -1 for a malformed fault.
+// "result" and "text" replace the call: the register does nothing (a task
+// export gives task 0; "text" comes with the result 0). A "patch" lets the
+// call run and patches its answer; when the patched answer's "response" is
+// then neither absent, null nor 0, the call is undone (zelvar3_open keeps its
+// connection). zelvar3_close takes only "result", zelvar3_version no "text"
+// (its patch changes the numbers: {"major":..,"minor":..,"patch":..,"build":..}).
+// Of several faults due on one call the earliest injected applies.
 ZELVAR3EMU_API int zelvar3emu_inject(const char* fault_json);
 ZELVAR3EMU_API void zelvar3emu_clear_faults();
 

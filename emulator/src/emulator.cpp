@@ -51,27 +51,41 @@ void Emulator::apply(const Config& config) {
   save_state(config.state_file, reg_);
 }
 
+namespace {
+
+// A patched answer that reports success: its response is absent, null or 0.
+bool reports_success(const std::string& answer) {
+  json j = json::parse(answer, nullptr, false);
+  if (!j.is_object()) return false;
+  auto status = j.find("response");
+  return status == j.end() || status->is_null() || (status->is_number() && *status == 0);
+}
+
+}  // namespace
+
 Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<CallResult()>& body) {
   start();
   size_t tape_before = tape_.size();
   std::optional<Fault> fault = faults_.take(entry.export_name);
   CallResult out;
   if (fault && fault->kind == Fault::Kind::result) {
-    out.result = fault->result;
+    out.result = fault->result;  // the call does not happen
     out.note = "injected result";
   } else if (fault && fault->kind == Fault::Kind::text) {
-    out.answer = fault->text;
+    out.answer = fault->text;  // nor here: result 0 with this answer
     out.note = "injected answer text";
   } else if (fault) {
     Snapshot before{reg_, connections_, tasks_, tape_};
+    bool opening = entry.export_name == "zelvar3_open";
     out = body();
-    bool answered = entry.export_name == "zelvar3_open" ? out.result > 0 : out.result == 0;
-    if (answered) {
+    if (opening ? out.result > 0 : out.result == 0) {
       json answer = json::parse(out.answer, nullptr, false);
       answer.merge_patch(fault->patch);
       out.answer = answer.dump();
-      auto status = answer.find("response");
-      if (status != answer.end() && status->is_number() && *status != 0) {  // the device refused after all: nothing happened
+      out.note += (out.note.empty() ? "" : "; ") + std::string("answer patched by an injected fault");
+      // The caller learns of a failure: the call has no effect. A connection
+      // that was opened stays open all the same.
+      if (!opening && !reports_success(out.answer)) {
         reg_ = before.reg;
         connections_ = before.connections;
         tasks_ = before.tasks;
@@ -79,7 +93,6 @@ Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<Call
         out.task.reset();
         out.changed = false;
       }
-      out.note += (out.note.empty() ? "" : "; ") + std::string("answer patched by an injected fault");
     }
   } else {
     out = body();

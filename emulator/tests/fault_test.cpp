@@ -65,6 +65,16 @@ TEST_F(Faults, OpenAndVersionTakeFaultsToo) {
   int h = zelvar3_open("10.0.0.1", kTimeout, &text);
   EXPECT_GT(h, 0);
   EXPECT_EQ(json::parse(text)["data"]["serial"], "other");
+  // A patch that fails open leaves its connection open all the same.
+  inject({{"export", "zelvar3_open"}, {"call", 1}, {"patch", {{"response", 1}}}});
+  h = zelvar3_open("10.0.0.1", kTimeout, &text);
+  EXPECT_GT(h, 0);
+  EXPECT_EQ(json::parse(text)["response"], 1);
+  EXPECT_EQ(zemu_client::call(zelvar3_get_info, h).response(), 0);
+  // An answer text replaces the call: no handle.
+  inject({{"export", "zelvar3_open"}, {"call", 1}, {"text", "<ok/>"}});
+  EXPECT_EQ(zelvar3_open("10.0.0.1", kTimeout, &text), 0);
+  EXPECT_STREQ(text, "<ok/>");
   inject({{"export", "zelvar3_version"}, {"patch", {{"major", 9}}}});
   int v[4] = {};
   EXPECT_EQ(zelvar3_version(&v[0], &v[1], &v[2], &v[3]), 0);
@@ -89,6 +99,12 @@ TEST_F(Faults, AFaultThatFailsTheCallLeavesTheRegisterAsItWas) {
 
   inject({{"export", "zelvar3_fremu_close_doc"}, {"call", 1}, {"result", -8}});
   EXPECT_EQ(zelvar3_fremu_close_doc(handle, kTimeout, &task, R"({"cash":100000})", &text), -8);
+  EXPECT_EQ(fdstate()["fd_last_doc"], 2);
+
+  inject({{"export", "zelvar3_fremu_close_doc"}, {"call", 1}, {"text", "busy"}});
+  EXPECT_EQ(zelvar3_fremu_close_doc(handle, kTimeout, &task, R"({"cash":100000})", &text), 0);
+  EXPECT_STREQ(text, "busy");
+  EXPECT_EQ(task, 0);
   EXPECT_EQ(fdstate()["fd_last_doc"], 2);
 
   EXPECT_EQ(close_doc(100000).data()["fd_number"], 3) << "the next call works";

@@ -86,6 +86,22 @@ TEST_F(Tape, TextDocumentsPrintLineByLine) {
                                    "\nодин\nдва\n\nпосле\n");
 }
 
+TEST_F(Tape, LongLinesBreakAtSpacesOrInsideWords) {
+  reset({{"line_length", 16}});
+  const std::pair<const char*, const char*> cases[] = {
+      {"abcdefghijklmnopq", "abcdefghijklmnop\nq\n"},
+      {"слово слово слово", "слово слово\nслово\n"},  // characters, not bytes
+      {"ровно16символов!", "ровно16символов!\n"},
+      {"ab\ncd\tef", "ab\ncd ef\n"},
+      {"", "\n"},
+  };
+  for (const auto& c : cases) {
+    zelvar3emu_clear_tape();
+    ASSERT_EQ(run(zelvar3_fremu_print, {{"text_type", 1}, {"text", c.first}}).response(), 0);
+    EXPECT_EQ(zelvar3emu_tape(), std::string(c.second)) << c.first;
+  }
+}
+
 TEST_F(Tape, CancelledReceiptsAndCashDocumentsArePrinted) {
   open_shift();
   open_doc(0);

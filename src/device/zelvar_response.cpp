@@ -57,6 +57,24 @@ bool convert(const json& value, std::int64_t& out) {
   return readInteger(value, false, out);
 }
 
+// The reader behind every form of get; sets malformed for a refused type.
+template <typename T>
+T readMember(const json& value, device::KeyId key, bool& malformed) {
+  const char* name = device::keyName(key);
+  ZLOG("ZelvarResponse::get", key, " => ", name);
+  if (!*name || !value.is_object()) return T{};
+  const auto it = value.find(name);
+  if (it == value.end() || it->is_null()) return T{};
+  T out{};
+  if (!convert(*it, out)) {
+    malformed = true;
+    ZLOG("ZelvarResponse::get", "protocol error: ", name, " is a JSON ", it->type_name());
+    return T{};
+  }
+  ZLOG("ZelvarResponse::get", name, " = ", out);
+  return out;
+}
+
 }  // namespace
 
 ZelvarResponse::ZelvarResponse(device::AnswerText answer) : parsed(std::make_unique<json>()) {
@@ -94,23 +112,6 @@ void ZelvarResponse::readEnvelope() {
            it->type_name());
     }
   }
-}
-
-template <typename T>
-static T readMember(const json& value, device::KeyId key, bool& malformed) {
-  const char* name = device::keyName(key);
-  ZLOG("ZelvarResponse::get", key, " => ", name);
-  if (!*name || !value.is_object()) return T{};
-  const auto it = value.find(name);
-  if (it == value.end() || it->is_null()) return T{};
-  T out{};
-  if (!convert(*it, out)) {
-    malformed = true;
-    ZLOG("ZelvarResponse::get", "protocol error: ", name, " is a JSON ", it->type_name());
-    return T{};
-  }
-  ZLOG("ZelvarResponse::get", name, " = ", out);
-  return out;
 }
 
 template <>

@@ -11,7 +11,7 @@ namespace {
 
 const std::filesystem::path& logPath() {
   static const std::filesystem::path path = [] {
-    std::filesystem::path p = std::filesystem::current_path() / "device_tests.log";
+    std::filesystem::path p = std::filesystem::current_path() / DEVICE_TEST_LOG;
     std::error_code ignored;
     std::filesystem::remove(p, ignored);
     zlog::setUp(platform::utf8ToUtf16(p.u8string()));

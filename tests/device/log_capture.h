@@ -1,6 +1,6 @@
 #pragma once
-// The test program logs to one file in its working directory, set up on
-// first use. A capture sees the records written after it was made.
+// The test program logs to one file of its own (DEVICE_TEST_LOG) in its
+// working directory, set up on first use. A capture sees the records written after it was made.
 #include <cstdint>
 #include <string>
 #include <vector>
