@@ -108,15 +108,30 @@ Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<Call
   return out;
 }
 
+std::string& Emulator::answer_of_this_thread() {
+  constexpr size_t kThreadsKept = 64;
+  Answer& mine = answers_[std::this_thread::get_id()];
+  mine.used = ++calls_;
+  if (answers_.size() > kThreadsKept) {
+    auto oldest = answers_.begin();
+    for (auto it = answers_.begin(); it != answers_.end(); ++it)
+      if (it->second.used < oldest->second.used) oldest = it;
+    answers_.erase(oldest);
+  }
+  return mine.text;
+}
+
 const char* Emulator::hand_out(const CallResult& out, const char** response) {
-  answer_ = out.answer;
-  if (response) *response = answer_.c_str();
-  return answer_.c_str();
+  std::string& text = answer_of_this_thread();
+  text = out.answer;
+  if (response) *response = text.c_str();
+  return text.c_str();
 }
 
 int Emulator::internal_failure(const char** response) {
-  answer_ = "{}";
-  if (response) *response = answer_.c_str();
+  std::string& text = answer_of_this_thread();
+  text = "{}";
+  if (response) *response = text.c_str();
   return kInternal;
 }
 

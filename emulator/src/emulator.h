@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "config.h"
 #include "faults.h"
@@ -87,7 +88,16 @@ class Emulator {
   Tape tape_;
   Journal journal_;
   FaultList faults_;
-  std::string answer_, journal_text_, tape_text_;
+  // Answer texts per calling thread, so that one thread's text stays valid
+  // while another calls in; the threads that called last keep theirs.
+  struct Answer {
+    std::string text;
+    unsigned long long used = 0;
+  };
+  std::string& answer_of_this_thread();
+  std::map<std::thread::id, Answer> answers_;
+  unsigned long long calls_ = 0;
+  std::string journal_text_, tape_text_;
 };
 
 }  // namespace zemu

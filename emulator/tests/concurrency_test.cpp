@@ -1,4 +1,5 @@
-// Calls from several threads at once: the lock keeps the register whole.
+// Calls from several threads at once: the lock keeps the register whole, and
+// each thread keeps its own answer text until its next call.
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -8,7 +9,7 @@
 namespace emutest {
 namespace {
 
-TEST(Concurrency, ThreadsPrintingAtOnceLoseNoLine) {
+TEST(Concurrency, ThreadsCallingAtOnceLoseNothing) {
   ASSERT_EQ(zelvar3emu_reset(config_with().c_str()), 0);
   constexpr int kThreads = 4, kLines = 100;
   std::vector<std::thread> threads;
