@@ -47,7 +47,10 @@ int Emulator::open(const char* connection_text, std::uint16_t timeout, const cha
   CallResult out = run(entry, [&] {
     CallResult r;
     std::string address = connection_text ? address_of(connection_text) : "";
-    if (address.empty()) {
+    if (!response) {
+      r.result = kBadArgument;
+      r.note = "no out-argument for the answer";
+    } else if (address.empty()) {
       r.result = kBadArgument;
       r.note = "the connection text is no IPv4 address";
     } else if (!config_.address.empty() && address != config_.address) {

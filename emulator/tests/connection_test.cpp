@@ -100,6 +100,7 @@ TEST_F(Connections, FiscalModeIsEnteredOnceAndLeftOnce) {
 TEST_F(Connections, NullOutArgumentsAreRefused) {
   int task = 0;
   const char* text = nullptr;
+  EXPECT_EQ(zelvar3_open("10.0.0.1", kTimeout, nullptr), -2);
   EXPECT_EQ(zelvar3_get_info(handle, kTimeout, nullptr), -2);
   EXPECT_EQ(zelvar3_fremu_report_x(handle, kTimeout, nullptr, &text), -2);
   EXPECT_EQ(zelvar3_fremu_open_shift(handle, kTimeout, &task, "{}", nullptr), -2);
