@@ -88,5 +88,4 @@ class AddInZelvar final : public IComponentBase {
   std::string ipAddress;
   int32_t deviceHandle = -1;
 
-  friend struct AddInZelvarHandlers;
 };

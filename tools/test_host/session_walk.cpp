@@ -163,6 +163,11 @@ void walkSession(const SessionOptions& o, Checks& c) {
       c.expect(!ok && code == 9, "Close(text with an unpaired surrogate)",
                yes(ok) + ", " + str(code) + " " + quoted(message));
     }
+    {
+      Variant r;
+      Variant p[1];
+      c.expect(!till.component().callAsFunc(24, &r, p, 1), "CallAsFunc(24)", "false, logged as (null)");
+    }
     till.setParameter("Serial", "0000000000");
     emu.clearJournal();
     std::string message;
@@ -179,7 +184,7 @@ void walkSession(const SessionOptions& o, Checks& c) {
 
   c.section("log");
   const std::string log = readFile(logPath).substr(logStart);
-  for (const char* record : {"log started", "call Open as func", "ZelvarIntf::open", "AddInZelvar::openDevice",
+  for (const char* record : {"log started", "call Open as func", "call (null) as func", "ZelvarIntf::open", "AddInZelvar::openDevice",
                              "Search library in "}) {
     c.expect(log.find(record) != std::string::npos, std::string("log has \"") + record + "\"", logPath);
   }
