@@ -87,7 +87,7 @@ TEST_F(Shapes, DefaultsOfAFreshRegister) {
 TEST_F(Shapes, OpenAnswersSerialAndVersion) {
   ASSERT_EQ(zelvar3emu_reset(config_with({{"serial", "K20-77"}, {"version", "4.5.6"}}).c_str()), 0);
   const char* text = nullptr;
-  int h = zelvar3_open("10.0.0.1:5555", kTimeout, &text);
+  int h = zelvar3_open("127.0.0.1:5555", kTimeout, &text);
   ASSERT_GT(h, 0);
   json open = json::parse(text);
   EXPECT_EQ(open, json::parse(R"({"response":0,"extended":0,"data":{"serial":"K20-77","version":"4.5.6"}})"));

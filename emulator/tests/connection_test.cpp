@@ -54,7 +54,7 @@ TEST_F(Connections, EveryExportAnswersMinusOneForAHandleNotOpen) {
 
 TEST_F(Connections, OnlyIpv4AddressesOpen) {
   const std::pair<const char*, bool> cases[] = {
-      {"192.168.1.20", true}, {" 10.0.0.1 ", true},  {"10.0.0.1:5555", true}, {"0.0.0.0", true},
+      {"127.0.0.20", true}, {" 127.0.0.1 ", true},  {"127.0.0.1:5555", true}, {"0.0.0.0", true},
       {"", false},            {"localhost", false},  {"1.2.3", false},        {"1.2.3.256", false},
       {"1.2.3.4:0", false},   {"1.2.3.4:70000", false}, {"1.2.3.4.5", false}, {"1.2.3.4x", false},
   };
@@ -71,10 +71,10 @@ TEST_F(Connections, OnlyIpv4AddressesOpen) {
 }
 
 TEST_F(Connections, AConfiguredAddressIsTheOnlyOneThatAnswers) {
-  reset({{"address", "192.168.1.20"}});
+  reset({{"address", "127.0.0.20"}});
   const char* text = nullptr;
-  EXPECT_EQ(zelvar3_open("192.168.1.21", kTimeout, &text), 0);
-  EXPECT_GT(zelvar3_open("192.168.1.20:4000", kTimeout, &text), 0);
+  EXPECT_EQ(zelvar3_open("127.0.0.21", kTimeout, &text), 0);
+  EXPECT_GT(zelvar3_open("127.0.0.20:4000", kTimeout, &text), 0);
 }
 
 TEST_F(Connections, HandlesAreDistinctAndCloseIndependently) {
@@ -100,7 +100,7 @@ TEST_F(Connections, FiscalModeIsEnteredOnceAndLeftOnce) {
 TEST_F(Connections, NullOutArgumentsAreRefused) {
   int task = 0;
   const char* text = nullptr;
-  EXPECT_EQ(zelvar3_open("10.0.0.1", kTimeout, nullptr), -2);
+  EXPECT_EQ(zelvar3_open("127.0.0.1", kTimeout, nullptr), -2);
   EXPECT_EQ(zelvar3_get_info(handle, kTimeout, nullptr), -2);
   EXPECT_EQ(zelvar3_fremu_report_x(handle, kTimeout, nullptr, &text), -2);
   EXPECT_EQ(zelvar3_fremu_open_shift(handle, kTimeout, &task, "{}", nullptr), -2);

@@ -60,20 +60,20 @@ TEST_F(Faults, AnswersCanBePatchedOrReplaced) {
 TEST_F(Faults, OpenAndVersionTakeFaultsToo) {
   inject({{"export", "zelvar3_open"}, {"call", 1}, {"result", 0}});
   const char* text = nullptr;
-  EXPECT_EQ(zelvar3_open("10.0.0.1", kTimeout, &text), 0);
+  EXPECT_EQ(zelvar3_open("127.0.0.1", kTimeout, &text), 0);
   inject({{"export", "zelvar3_open"}, {"call", 1}, {"patch", {{"data", {{"serial", "other"}}}}}});
-  int h = zelvar3_open("10.0.0.1", kTimeout, &text);
+  int h = zelvar3_open("127.0.0.1", kTimeout, &text);
   EXPECT_GT(h, 0);
   EXPECT_EQ(json::parse(text)["data"]["serial"], "other");
   // A patch that fails open leaves its connection open all the same.
   inject({{"export", "zelvar3_open"}, {"call", 1}, {"patch", {{"response", 1}}}});
-  h = zelvar3_open("10.0.0.1", kTimeout, &text);
+  h = zelvar3_open("127.0.0.1", kTimeout, &text);
   EXPECT_GT(h, 0);
   EXPECT_EQ(json::parse(text)["response"], 1);
   EXPECT_EQ(zemu_client::call(zelvar3_get_info, h).response(), 0);
   // An answer text replaces the call: no handle.
   inject({{"export", "zelvar3_open"}, {"call", 1}, {"text", "<ok/>"}});
-  EXPECT_EQ(zelvar3_open("10.0.0.1", kTimeout, &text), 0);
+  EXPECT_EQ(zelvar3_open("127.0.0.1", kTimeout, &text), 0);
   EXPECT_STREQ(text, "<ok/>");
   inject({{"export", "zelvar3_version"}, {"patch", {{"major", 9}}}});
   int v[4] = {};

@@ -34,6 +34,6 @@ Answer run(TaskWithout export_function, int handle);
 Answer run_text(TaskWithRequest export_function, int handle, const char* request);
 
 // Opens a connection and enters fiscal mode; the handle, or the failing result.
-int open_entered(const char* address = "192.168.1.20");
+int open_entered(const char* address = "127.0.0.20");
 
 }  // namespace zemu_client

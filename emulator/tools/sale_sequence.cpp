@@ -39,12 +39,12 @@ SaleRun run_sale_sequence() {
   SaleRun out;
   zelvar3emu_reset(sale_config());
   const char* text = nullptr;
-  int handle = zelvar3_open("192.168.1.20", kTimeout, &text);
+  int handle = zelvar3_open("127.0.0.20", kTimeout, &text);
   Answer opened;
   opened.result = handle > 0 ? 0 : handle;
   opened.text = handle > 0 ? text : "";
   opened.body = json::parse(opened.text, nullptr, false);
-  out.steps.push_back({"zelvar3_open", "192.168.1.20", opened});
+  out.steps.push_back({"zelvar3_open", "127.0.0.20", opened});
   Recorder r{out, handle};
   r.plain("zelvar3_fremu_enter", zelvar3_fremu_enter);
   r.task("zelvar3_fremu_open_shift", zelvar3_fremu_open_shift, kCashier);
