@@ -77,6 +77,7 @@ class Emulator {
   CallResult run(JournalEntry& entry, const std::function<CallResult()>& body);
   const char* hand_out(const CallResult& out, const char** response);
   Connection* connection(int handle);
+  bool refused(int handle, bool out_arguments, CallResult& r);
 
   std::mutex mutex_;
   bool started_ = false;

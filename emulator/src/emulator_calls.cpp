@@ -18,7 +18,28 @@ namespace {
 
 json text_or_null(const char* text) { return text ? json(text) : json(nullptr); }
 
+JournalEntry entry_of(const char* name, int handle, std::uint16_t timeout) {
+  JournalEntry entry;
+  entry.export_name = name;
+  entry.handle = handle;
+  entry.timeout = timeout;
+  return entry;
+}
+
 }  // namespace
+
+// The checks every call on a connection starts with: the handle names an open
+// connection, then the out-arguments are there.
+bool Emulator::refused(int handle, bool out_arguments, CallResult& r) {
+  if (!connection(handle)) {
+    r.result = kNoDevice;
+  } else if (!out_arguments) {
+    r.result = kBadArgument;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 int Emulator::version(int* major, int* minor, int* patch, int* build) {
   JournalEntry entry;
@@ -86,21 +107,11 @@ int Emulator::close(int handle) {
 }
 
 int Emulator::plain(const char* name, int handle, std::uint16_t timeout, const char** response) {
-  JournalEntry entry;
-  entry.export_name = name;
-  entry.handle = handle;
-  entry.timeout = timeout;
+  JournalEntry entry = entry_of(name, handle, timeout);
   CallResult out = run(entry, [&] {
     CallResult r;
+    if (refused(handle, response != nullptr, r)) return r;
     Connection* c = connection(handle);
-    if (!c) {
-      r.result = kNoDevice;
-      return r;
-    }
-    if (!response) {
-      r.result = kBadArgument;
-      return r;
-    }
     std::string export_name = name;
     Outcome o;
     if (export_name == "zelvar3_get_info") {
@@ -125,21 +136,11 @@ int Emulator::plain(const char* name, int handle, std::uint16_t timeout, const c
 }
 
 int Emulator::fd_tag(int handle, std::uint16_t timeout, int tag, const char** response) {
-  JournalEntry entry;
-  entry.export_name = "zelvar3_get_fdtag";
-  entry.handle = handle;
-  entry.timeout = timeout;
+  JournalEntry entry = entry_of("zelvar3_get_fdtag", handle, timeout);
   entry.request = std::to_string(tag);
   CallResult out = run(entry, [&] {
     CallResult r;
-    if (!connection(handle)) {
-      r.result = kNoDevice;
-      return r;
-    }
-    if (!response) {
-      r.result = kBadArgument;
-      return r;
-    }
+    if (refused(handle, response != nullptr, r)) return r;
     Outcome o = zemu::fd_tag(reg_, config_, tag);
     r.answer = envelope(o);
     r.note = o.note;
@@ -150,21 +151,11 @@ int Emulator::fd_tag(int handle, std::uint16_t timeout, int tag, const char** re
 }
 
 int Emulator::query(int handle, std::uint16_t timeout, int task, const char** response) {
-  JournalEntry entry;
-  entry.export_name = "zelvar3_fremu_query";
-  entry.handle = handle;
-  entry.timeout = timeout;
+  JournalEntry entry = entry_of("zelvar3_fremu_query", handle, timeout);
   CallResult out = run(entry, [&] {
     CallResult r;
     r.task = task;
-    if (!connection(handle)) {
-      r.result = kNoDevice;
-      return r;
-    }
-    if (!response) {
-      r.result = kBadArgument;
-      return r;
-    }
+    if (refused(handle, response != nullptr, r)) return r;
     switch (tasks_.poll(handle, task, r.answer)) {
       case TaskTable::Poll::unknown:
         r.note = "no such task on this connection";
@@ -187,22 +178,12 @@ int Emulator::query(int handle, std::uint16_t timeout, int task, const char** re
 int Emulator::task(const char* name, int handle, std::uint16_t timeout, int* task, const char* request,
                    bool takes_request, const char** response) {
   if (task) *task = 0;
-  JournalEntry entry;
-  entry.export_name = name;
-  entry.handle = handle;
-  entry.timeout = timeout;
+  JournalEntry entry = entry_of(name, handle, timeout);
   entry.request = takes_request ? text_or_null(request) : json(nullptr);
   CallResult out = run(entry, [&] {
     CallResult r;
+    if (refused(handle, task && response, r)) return r;
     Connection* c = connection(handle);
-    if (!c) {
-      r.result = kNoDevice;
-      return r;
-    }
-    if (!task || !response) {
-      r.result = kBadArgument;
-      return r;
-    }
     json body;
     if (takes_request) {
       body = request ? json::parse(request, nullptr, false) : json(json::value_t::discarded);

@@ -1,8 +1,5 @@
 #include "addin/addin_zelvar.h"
 
-#include <clocale>
-#include <cstring>
-
 #include "addin/host_values.h"
 #include "addin/method_table.h"
 #include "addin/texts.h"

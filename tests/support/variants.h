@@ -3,6 +3,7 @@
 #include <string>
 
 #include "addin/host_values.h"
+#include "config/test_files.h"
 #include "host/variant.h"
 #include "platform/utf.h"
 
@@ -20,7 +21,7 @@ inline tVariant textValue(platform::WideString& storage) {
   return v;
 }
 
-inline platform::WideString wide(const std::string& utf8) { return platform::utf8ToUtf16(utf8); }
+using testfiles::wide;
 
 inline std::string textOf(const tVariant& v) {
   return platform::utf16ToUtf8(platform::WideString(v.wstr.pwstrVal, v.wstr.wstrLen));
