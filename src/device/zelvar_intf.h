@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "device/poll_schedule.h"
 #include "platform/platform.h"
 #include "platform/wide.h"
 
@@ -14,8 +15,9 @@ namespace device {
 
 // Time-out passed with every library call that takes one.
 constexpr std::uint16_t kDeviceTimeout = 5000;
-// Wait between two queries of a running task.
-constexpr unsigned kPollIntervalMs = 200;
+// Polling of a running task: a quarter of its elapsed time between two
+// queries, at least 5 ms and at most 200 ms; after 120 s it has hung (code 5).
+constexpr PollSchedule kPollSchedule = {5, 200, 4, 120000};
 constexpr int kExportCount = 24;
 
 // The task exports, each behind one thin operation of ZelvarIntf.
@@ -94,6 +96,10 @@ class ZelvarIntf {
   int fremuReportX(std::int32_t handle, std::string* result = nullptr);
   int fremuReportState(std::int32_t handle, std::string* result = nullptr);
 
+  // The driver keeps kPollSchedule and the system's clock; tests and the
+  // bench put in their own. A null clock is the system's.
+  void setPolling(const device::PollSchedule& schedule, device::PollClock* clock = nullptr);
+
  private:
   template <typename Fn>
   Fn slot(int index) const {
@@ -101,9 +107,11 @@ class ZelvarIntf {
   }
   int readCall(int index, std::int32_t handle, std::string* result);
   int enterExitCall(int index, std::int32_t handle);
-  int poll(std::int32_t handle, std::int32_t task, std::string* result);
+  int poll(std::int32_t handle, std::int32_t task, std::uint64_t startedMs, std::string* result);
 
   bool bound = false;
   platform::ModuleHandle module = nullptr;
   std::array<void*, device::kExportCount> slots{};
+  device::PollSchedule pollSchedule = device::kPollSchedule;
+  device::PollClock* pollClock = &device::systemPollClock();
 };

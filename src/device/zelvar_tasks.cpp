@@ -1,6 +1,8 @@
-// Task calls: start a task, then query it every 200 ms until it ends.
+// Task calls: start a task, then query it until it ends (device/poll_schedule.h).
+#include <chrono>
 #include <iterator>
 
+#include "config/log.h"
 #include "device/answer_codes.h"
 #include "device/result_code.h"
 #include "device/zelvar_exports.h"
@@ -36,13 +38,34 @@ constexpr TaskExport kTaskExports[] = {
 static_assert(std::size(kTaskExports) == static_cast<std::size_t>(Task::ReportState) + 1,
               "one export per task");
 
+class SystemPollClock : public PollClock {
+ public:
+  std::uint64_t nowMs() override {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+  void sleepMs(unsigned milliseconds) override { platform::sleepMs(milliseconds); }
+};
+
 }  // namespace
+
+PollClock& device::systemPollClock() {
+  static SystemPollClock clock;
+  return clock;
+}
+
+void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
+  pollSchedule = schedule;
+  pollClock = clock ? clock : &systemPollClock();
+}
 
 int ZelvarIntf::callTask(std::int32_t handle, Task task, const char* request, std::string* result) {
   if (!bound) return kLibraryNotLoaded;
   const TaskExport& entry = kTaskExports[static_cast<int>(task)];
   int number = 0;
   const char* text = nullptr;
+  // The device starts the task with this call: its time runs from here.
+  const std::uint64_t startedMs = pollClock->nowMs();
   const int started =
       entry.takesRequest
           ? slot<TaskRequestFn>(entry.slot)(handle, kDeviceTimeout, &number,
@@ -53,11 +76,11 @@ int ZelvarIntf::callTask(std::int32_t handle, Task task, const char* request, st
   if (!first.valid()) return kProtocolError;
   const int code = answerCode(kFirstTaskAnswers, first.response, first.extended);
   if (code != kGoOn) return code;
-  return poll(handle, number, result);
+  return poll(handle, number, startedMs, result);
 }
 
-// The number of polls has no bound: a task ends when the device says so.
-int ZelvarIntf::poll(std::int32_t handle, std::int32_t task, std::string* result) {
+int ZelvarIntf::poll(std::int32_t handle, std::int32_t task, std::uint64_t startedMs,
+                     std::string* result) {
   for (;;) {
     const char* text = nullptr;
     const int queried = slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, task, &text);
@@ -69,7 +92,12 @@ int ZelvarIntf::poll(std::int32_t handle, std::int32_t task, std::string* result
       if (code == kOk && result) *result = text;
       return code;
     }
-    platform::sleepMs(kPollIntervalMs);
+    const std::uint64_t elapsedMs = pollClock->nowMs() - startedMs;
+    if (pollSchedule.limitMs != 0 && elapsedMs >= pollSchedule.limitMs) {
+      ZLOG("ZelvarIntf::callTask", "task ", task, " still running after ", elapsedMs, " ms");
+      return kUnknownError;
+    }
+    pollClock->sleepMs(pollWaitMs(pollSchedule, elapsedMs));
   }
 }
 

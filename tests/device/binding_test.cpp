@@ -2,7 +2,6 @@
 // tables, driven through the emulator's fault injection.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 #include "device/result_code.h"
@@ -334,12 +333,11 @@ TEST_F(Binding, TaskFinalAnswerMapping) {
   }
 }
 
-TEST_F(Binding, RunningTaskIsPolledEvery200Ms) {
+// When the queries go out: polling_test.cpp.
+TEST_F(Binding, RunningTaskIsPolledToItsEnd) {
   const std::int32_t handle = freshConnection({{"task_polls", 2}});
   std::string text;
-  const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
-  const auto elapsed = std::chrono::steady_clock::now() - start;
   const auto polls = emulator().calls("zelvar3_fremu_query");
   ASSERT_EQ(3u, polls.size());
   const ZelvarResponse running(member(polls[0], "answer"));
@@ -347,8 +345,6 @@ TEST_F(Binding, RunningTaskIsPolledEvery200Ms) {
   EXPECT_EQ(103, running.extended);
   EXPECT_EQ(member(polls[2], "answer"), text);  // the last answer, not the first
   EXPECT_NE(member(emulator().calls("zelvar3_fremu_report_state")[0], "answer"), text);
-  EXPECT_GE(elapsed, std::chrono::milliseconds(2 * kPollIntervalMs));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(10 * kPollIntervalMs));
 }
 
 TEST_F(Binding, RefusedTaskIsNotPolled) {

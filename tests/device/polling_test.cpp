@@ -1,0 +1,127 @@
+// Polling of a running task against the simulated register: when the
+// queries go out, and when a task that never ends is given up.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "device/result_code.h"
+#include "device/zelvar_intf.h"
+#include "emulator_control.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace device;
+
+constexpr const char* kSerial = "0012345678";
+
+EmulatorControl& emulator() { return EmulatorControl::instance(); }
+
+// Time that moves only by the waits of the poll, so that two minutes of
+// polling take no time.
+class SteppedClock : public PollClock {
+ public:
+  std::uint64_t nowMs() override { return now; }
+  void sleepMs(unsigned milliseconds) override {
+    waits.push_back(milliseconds);
+    now += milliseconds;
+  }
+  std::uint64_t now = 1000000;
+  std::vector<unsigned> waits;
+};
+
+class Polling : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
+    intf.load(emulator().path());
+    ASSERT_TRUE(intf.loaded());
+  }
+
+  std::int32_t connect(const json& taskTiming) {
+    json config = taskTiming;
+    config["serial"] = kSerial;
+    emulator().reset(config);
+    std::int32_t handle = 0;
+    EXPECT_EQ(kOk, intf.open("192.168.0.10", kSerial, handle));
+    EXPECT_EQ(kOk, intf.fremuEnter(handle));
+    emulator().clearJournal();
+    return handle;
+  }
+
+  static std::vector<json> polls() { return emulator().calls("zelvar3_fremu_query"); }
+
+  ZelvarIntf intf;
+};
+
+TEST(PollWait, QuarterOfTheElapsedTimeBetween5And200Ms) {
+  const std::pair<std::uint64_t, unsigned> cases[] = {
+      {0, 5},    {19, 5},    {20, 5},    {27, 6},     {100, 25},
+      {400, 100}, {799, 199}, {800, 200}, {119999, 200},
+  };
+  for (const auto& [elapsed, wait] : cases) {
+    EXPECT_EQ(wait, pollWaitMs(kPollSchedule, elapsed)) << "after " << elapsed << " ms";
+  }
+  EXPECT_EQ(120000u, kPollSchedule.limitMs);
+}
+
+TEST_F(Polling, FirstQueryAtOnceThenWaitsFollowTheTask) {
+  SteppedClock clock;
+  intf.setPolling(kPollSchedule, &clock);
+  const std::int32_t handle = connect({{"task_polls", 14}});
+  std::string text;
+  ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
+  // Queries at 0, 5, 10, 15, 20, 25, 31, 38, 47, 58, 72, 90, 112, 140 ms
+  // answer "still running"; the one at 175 ms ends the task.
+  EXPECT_EQ((std::vector<unsigned>{5, 5, 5, 5, 5, 6, 7, 9, 11, 14, 18, 22, 28, 35}), clock.waits);
+  const auto queries = polls();
+  ASSERT_EQ(15u, queries.size());
+  EXPECT_EQ(queries.back()["answer"].get<std::string>(), text);
+}
+
+TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
+  SteppedClock clock;
+  intf.setPolling(kPollSchedule, &clock);
+  const std::uint64_t start = clock.now;
+  const std::int32_t handle = connect({{"task_polls", 1000000}});
+  std::string text = "unchanged";
+  EXPECT_EQ(kUnknownError, intf.fremuReportState(handle, &text));
+  EXPECT_EQ("unchanged", text);
+
+  // It gave up at the first "still running" past the limit, having waited
+  // at most 200 ms at a time: no more than five queries a second.
+  std::uint64_t waited = 0;
+  for (unsigned wait : clock.waits) {
+    EXPECT_LE(wait, 200u);
+    waited += wait;
+  }
+  EXPECT_EQ(clock.now - start, waited);
+  ASSERT_FALSE(clock.waits.empty());
+  EXPECT_GE(waited, 120000u);
+  EXPECT_LT(waited - clock.waits.back(), 120000u);
+  const std::size_t queries = polls().size();
+  EXPECT_EQ(clock.waits.size() + 1, queries);
+  EXPECT_LT(queries, 5u * 120 + 40);
+
+  // A task that ends with that same last query is not cut off.
+  SteppedClock again;
+  intf.setPolling(kPollSchedule, &again);
+  const std::int32_t second = connect({{"task_polls", static_cast<int>(queries) - 1}});
+  EXPECT_EQ(kOk, intf.fremuReportState(second, &text));
+  EXPECT_EQ(queries, polls().size());
+}
+
+// With the system's clock a task of 30 ms device time costs about that,
+// not a whole 200 ms wait.
+TEST_F(Polling, ShortDeviceTaskCostsAboutItsDeviceTime) {
+  const std::int32_t handle = connect({{"task_ms", 30}});
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(kOk, intf.fremuReportState(handle));
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(30));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(150));
+  EXPECT_GE(polls().size(), 2u);
+}
+
+}  // namespace
