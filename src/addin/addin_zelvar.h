@@ -47,11 +47,8 @@ class AddInZelvar final : public IComponentBase {
 
   int32_t lastResultCode() const { return resultCode; }
 
- private:
-  // Dispatch (dispatch.cpp).
-  bool dispatch(long number, tVariant* result, tVariant* params, long count);
-  bool runHandler(long number, tVariant* params);
-  int32_t getLastError(tVariant* params);
+  // Handlers of the host methods, reached through the method table. Each
+  // takes the host's parameters, whose count the dispatch has checked.
 
   // Description and settings (driver/description_handlers.cpp).
   bool getDescription(tVariant* params);
@@ -66,13 +63,39 @@ class AddInZelvar final : public IComponentBase {
   bool deviceTest(tVariant* params);
   bool printXReport(tVariant* params);
   bool getLineLength(tVariant* params);
-  // Device methods whose handlers are not built yet (driver/pending_handlers.cpp).
+
+  // Registration data and fiscal-drive operations.
+  bool getDataKKT(tVariant* params);
+  bool operationFDrive(tVariant* params);
+
+  // Shifts, cash and status reports.
+  bool openShift(tVariant* params);
+  bool closeShift(tVariant* params);
+  bool cashInOutcome(tVariant* params);
+  bool getCurrentStatus(tVariant* params);
+  bool reportCurrentStatusOfSettlements(tVariant* params);
+
+  // Receipts, correction receipts and text documents.
+  bool processCheck(tVariant* params);
+  bool processCorrectionCheck(tVariant* params);
+  bool printTextDocument(tVariant* params);
+
+ private:
+  // Dispatch (dispatch.cpp).
+  bool dispatch(long number, tVariant* result, tVariant* params, long count);
+  int32_t getLastError(tVariant* params);
+
+  // Device methods whose handlers are not built yet (driver/pending_*.cpp).
   bool deviceMethodNotBuilt(tVariant* params);
 
-  // The start every device handler shares: code 0, then 7 without a library.
+  // The steps every device handler shares (driver/device_calls.cpp).
+  // Code 0, then 7 without a library.
   bool startDeviceCall();
-  // The device identifier in parameter 0 names the open device; else code 3.
+  // The device identifier in parameter 0 names the open device; else code 3,
+  // also when the parameter is not a text.
   bool checkDeviceId(const tVariant* params);
+  // A text argument other than the identifier; code 9 when it is not a text.
+  bool readTextArg(const tVariant& param, std::string& out);
   static std::string deviceIdOf(int32_t handle);
   bool deviceLoaded() const;
   bool setString(tVariant* param, const std::string& text);

@@ -1,5 +1,3 @@
-#include <array>
-
 #include "addin/addin_zelvar.h"
 #include "addin/host_values.h"
 #include "addin/method_table.h"
@@ -43,7 +41,7 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
   result->vt = VTYPE_BOOL;
   bool value = false;
   try {
-    value = runHandler(number, params);
+    value = row->handler ? (this->*row->handler)(params) : false;
   } catch (const addin::BadHostText&) {
     // A host text that is not UTF-16 ends the call as bad input.
     if (row->setsResultCode) resultCode = device::kInputParametersError;
@@ -51,38 +49,6 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
   }
   result->bVal = value;
   return true;
-}
-
-bool AddInZelvar::runHandler(long number, tVariant* params) {
-  using Handler = bool (AddInZelvar::*)(tVariant*);
-  static const std::array<Handler, addin::kMethodCount> handlers = {
-      nullptr,                               // GetInterfaceRevision: the dispatch
-      &AddInZelvar::getDescription,          //
-      nullptr,                               // GetLastError: the dispatch
-      &AddInZelvar::getParameters,           //
-      &AddInZelvar::setParameter,            //
-      &AddInZelvar::openDevice,              //
-      &AddInZelvar::closeDevice,             //
-      &AddInZelvar::deviceTest,              //
-      &AddInZelvar::getAdditionalActions,    //
-      &AddInZelvar::doAdditionalAction,      //
-      &AddInZelvar::deviceMethodNotBuilt,    // GetDataKKT
-      &AddInZelvar::deviceMethodNotBuilt,    // OperationFN
-      &AddInZelvar::deviceMethodNotBuilt,    // OpenShift
-      &AddInZelvar::deviceMethodNotBuilt,    // CloseShift
-      &AddInZelvar::deviceMethodNotBuilt,    // ProcessCheck
-      &AddInZelvar::deviceMethodNotBuilt,    // ProcessCorrectionCheck
-      &AddInZelvar::deviceMethodNotBuilt,    // PrintTextDocument
-      &AddInZelvar::deviceMethodNotBuilt,    // CashInOutcome
-      &AddInZelvar::printXReport,            //
-      nullptr,                               // PrintCheckCopy: refused
-      &AddInZelvar::deviceMethodNotBuilt,    // GetCurrentStatus
-      &AddInZelvar::deviceMethodNotBuilt,    // ReportCurrentStatusOfSettlements
-      nullptr,                               // OpenCashDrawer: the dispatch
-      &AddInZelvar::getLineLength,           //
-  };
-  const Handler handler = handlers[static_cast<size_t>(number)];
-  return handler ? (this->*handler)(params) : false;
 }
 
 int32_t AddInZelvar::getLastError(tVariant* params) {

@@ -1,5 +1,6 @@
 #include "addin/host_values.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/utf.h"
@@ -70,41 +71,146 @@ WCHAR_T* allocHostText(IMemoryManager* memory, const std::string& text) {
   return static_cast<WCHAR_T*>(block);
 }
 
-std::string readText(const tVariant& param) { return toUtf8(param.wstr.pwstrVal); }
+namespace {
 
-bool readTaggedText(const tVariant& param, std::string& out) {
+// Characters of a host text: its stored length, or up to the first zero when
+// the length is 0; an embedded zero ends the text either way.
+template <typename Char>
+bool hostChars(const Char* text, uint32_t stored, std::basic_string<Char>& out) {
+  out.clear();
+  if (!text) return stored == 0;
+  size_t n = 0;
+  if (stored == 0) {
+    while (text[n] != 0) ++n;
+  } else {
+    while (n < stored && text[n] != 0) ++n;
+  }
+  out.assign(text, n);
+  return true;
+}
+
+// The integer kinds, read as they are stored; false for any other tag.
+bool integerOf(const tVariant& p, int64_t& out, bool& unsignedTooLarge) {
+  unsignedTooLarge = false;
+  switch (p.vt) {
+    case VTYPE_I1: out = p.i8Val; return true;
+    case VTYPE_I2: out = p.shortVal; return true;
+    case VTYPE_I4:
+    case VTYPE_INT: out = p.lVal; return true;
+    case VTYPE_I8: out = p.llVal; return true;
+    case VTYPE_UI1: out = p.ui8Val; return true;
+    case VTYPE_UI2: out = p.ushortVal; return true;
+    case VTYPE_UI4: out = p.ulVal; return true;
+    case VTYPE_UI8:
+    case VTYPE_UINT:
+      if (p.ullVal > static_cast<uint64_t>(INT64_MAX)) {
+        unsignedTooLarge = true;
+        return false;
+      }
+      out = static_cast<int64_t>(p.ullVal);
+      return true;
+    default: return false;
+  }
+}
+
+// 2^63: the first double beyond the 64-bit range.
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+}  // namespace
+
+bool readText(const tVariant& param, std::string& out) {
+  out.clear();
+  bool ok = true;
   switch (param.vt) {
-    case VTYPE_PSTR:
-      out = param.str.pstrVal ? std::string(param.str.pstrVal, std::strlen(param.str.pstrVal)) : "";
+    case VTYPE_EMPTY:
+    case VTYPE_NULL:
       return true;
-    case VTYPE_PWSTR:
-      out = toUtf8(param.wstr.pwstrVal);
-      return true;
+    case VTYPE_PWSTR: {
+      WideString chars;
+      if (!hostChars(param.wstr.pwstrVal, param.wstr.wstrLen, chars)) return false;
+      out = platform::utf16ToUtf8(chars, &ok);
+      break;
+    }
+    case VTYPE_PSTR: {
+      std::string bytes;
+      if (!hostChars(param.str.pstrVal, param.str.strLen, bytes)) return false;
+      platform::utf8ToUtf16(bytes, &ok);
+      out = std::move(bytes);
+      break;
+    }
     default:
-      out.clear();
       return false;
   }
-}
-
-int32_t readWholeNumber(const tVariant& param) {
-  return param.vt == VTYPE_I2 ? param.shortVal : param.lVal;
-}
-
-double readAmount(const tVariant& param) {
-  switch (param.vt) {
-    case VTYPE_I4: return param.lVal;
-    case VTYPE_R4: return param.fltVal;
-    case VTYPE_R8: return param.dblVal;
-    default: return 0.0;
+  if (!ok) {
+    out.clear();
+    throw BadHostText();
   }
+  return true;
+}
+
+bool readWholeNumber(const tVariant& param, int64_t& out) {
+  out = 0;
+  bool tooLarge = false;
+  if (integerOf(param, out, tooLarge)) return true;
+  if (tooLarge) return false;
+  double value = 0;
+  if (param.vt == VTYPE_R4)
+    value = param.fltVal;
+  else if (param.vt == VTYPE_R8)
+    value = param.dblVal;
+  else
+    return false;
+  if (!std::isfinite(value) || std::trunc(value) != value || value < -kTwoTo63 ||
+      value >= kTwoTo63)
+    return false;
+  out = static_cast<int64_t>(value);
+  return true;
+}
+
+bool readAmount(const tVariant& param, double& out) {
+  out = 0;
+  int64_t whole = 0;
+  bool tooLarge = false;
+  if (integerOf(param, whole, tooLarge)) {
+    out = static_cast<double>(whole);
+    return true;
+  }
+  if (tooLarge) return false;
+  double value = 0;
+  if (param.vt == VTYPE_R4)
+    value = param.fltVal;
+  else if (param.vt == VTYPE_R8)
+    value = param.dblVal;
+  else
+    return false;
+  if (!std::isfinite(value)) return false;
+  out = value;
+  return true;
 }
 
 void writeWholeNumber(tVariant& param, int64_t value) {
+  auto fits = [value](int64_t low, int64_t high) { return value >= low && value <= high; };
   switch (param.vt) {
-    case VTYPE_I2: param.shortVal = static_cast<int16_t>(value); break;
-    case VTYPE_I4: param.lVal = static_cast<int32_t>(value); break;
-    case VTYPE_UINT: param.llVal = value; break;
+    case VTYPE_I1: if (fits(INT8_MIN, INT8_MAX)) { param.i8Val = static_cast<int8_t>(value); return; } break;
+    case VTYPE_I2: if (fits(INT16_MIN, INT16_MAX)) { param.shortVal = static_cast<int16_t>(value); return; } break;
+    case VTYPE_I4:
+    case VTYPE_INT: if (fits(INT32_MIN, INT32_MAX)) { param.lVal = static_cast<int32_t>(value); return; } break;
+    case VTYPE_I8:
+    case VTYPE_UINT: param.llVal = value; return;
+    case VTYPE_UI1: if (fits(0, UINT8_MAX)) { param.ui8Val = static_cast<uint8_t>(value); return; } break;
+    case VTYPE_UI2: if (fits(0, UINT16_MAX)) { param.ushortVal = static_cast<uint16_t>(value); return; } break;
+    case VTYPE_UI4: if (fits(0, UINT32_MAX)) { param.ulVal = static_cast<uint32_t>(value); return; } break;
+    case VTYPE_UI8: if (value >= 0) { param.ullVal = static_cast<uint64_t>(value); return; } break;
+    case VTYPE_R4: param.fltVal = static_cast<float>(value); return;
+    case VTYPE_R8: param.dblVal = static_cast<double>(value); return;
     default: break;
+  }
+  if (fits(INT32_MIN, INT32_MAX)) {
+    param.vt = VTYPE_I4;
+    param.lVal = static_cast<int32_t>(value);
+  } else {
+    param.vt = VTYPE_I8;
+    param.llVal = value;
   }
 }
 

@@ -33,15 +33,26 @@ bool setStringParam(IMemoryManager* memory, tVariant* param, const std::string& 
 // UTF-16 text in host memory with its terminating zero, or null.
 WCHAR_T* allocHostText(IMemoryManager* memory, const std::string& text);
 
-// A text argument: the UTF-16 text the parameter points to, whatever its tag.
-std::string readText(const tVariant& param);
-// A text argument that may come narrow: false when the tag is neither text kind.
-bool readTaggedText(const tVariant& param, std::string& out);
-// A whole number: VTYPE_I2 as 16 bits, anything else as 32 bits.
-int32_t readWholeNumber(const tVariant& param);
-// An amount: VTYPE_I4, VTYPE_R4 or VTYPE_R8 as a double, anything else 0.
-double readAmount(const tVariant& param);
-// A whole number into a parameter by the tag the host gave it; the tag stays.
+// Host arguments are read by their tag only: nothing reads through a pointer
+// its tag does not promise. Each reader answers false for a value it cannot
+// take and then leaves `out` empty or 0.
+
+// A text argument. VTYPE_PWSTR: UTF-16 up to its stored length (0: up to its
+// first zero character), VTYPE_PSTR: UTF-8 bytes likewise; both stop at an
+// embedded zero. VTYPE_EMPTY and VTYPE_NULL: the empty text. Any other tag, or
+// a null pointer with a non-zero length: false. A text of a text tag that does
+// not convert throws BadHostText, which ends the call as bad input.
+bool readText(const tVariant& param, std::string& out);
+// A whole number: every integer kind as its value (VTYPE_INT 32-bit, VTYPE_UINT
+// 64-bit as it is written); VTYPE_R4/VTYPE_R8 only when they hold a whole
+// number that a 64-bit integer can hold.
+bool readWholeNumber(const tVariant& param, int64_t& out);
+// An amount: every integer kind as its value, VTYPE_R4/VTYPE_R8 when finite.
+bool readAmount(const tVariant& param, double& out);
+// A whole number into a parameter: by the host's tag when it is a number kind
+// (VTYPE_I2 stays 16-bit, VTYPE_R8 gets a double, ...); any other tag becomes
+// VTYPE_I4. A value the host's kind cannot hold is written as VTYPE_I4, or
+// VTYPE_I8 beyond 32 bits. VTYPE_UINT is written as 64 bits with its sign.
 void writeWholeNumber(tVariant& param, int64_t value);
 
 }  // namespace addin

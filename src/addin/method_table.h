@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/variant.h"
+
+class AddInZelvar;
+
 namespace addin {
 
 enum MethodId : long {
@@ -44,6 +48,9 @@ enum class Answer : uint8_t {
   Unsupported,  // VTYPE_BOOL false with result code 4, any argument count
 };
 
+// A handler of a host method; it gets the host's parameter array.
+using Handler = bool (AddInZelvar::*)(tVariant* params);
+
 struct MethodRow {
   const char* english;
   const char* russian;  // UTF-8
@@ -51,6 +58,7 @@ struct MethodRow {
   uint8_t writes;       // bit n: the method writes its result into parameter n
   Answer answer;
   bool setsResultCode;  // the handler starts by resetting the result code
+  Handler handler;      // for Answer::Handler rows; null for the others
 };
 
 extern const std::array<MethodRow, kMethodCount> methodTable;

@@ -43,11 +43,11 @@ bool AddInZelvar::setParameter(tVariant* params) {
       {"Ipaddr", &AddInZelvar::ipAddress},
   };
   std::string name;
-  if (!addin::readTaggedText(params[0], name) || name.empty()) return false;
+  if (!addin::readText(params[0], name) || name.empty()) return false;
   for (const Setting& s : settings) {
     if (name != s.name) continue;
     std::string value;
-    addin::readTaggedText(params[1], value);
+    if (!addin::readText(params[1], value)) return false;
     this->*s.member = value;
     ZLOG("AddInZelvar::setParameter", name, ": ", value);
     return true;

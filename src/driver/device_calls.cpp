@@ -41,8 +41,22 @@ bool parseDeviceId(const std::string& id, int32_t& handle) {
 std::string AddInZelvar::deviceIdOf(int32_t handle) { return kDeviceIdPrefix + std::to_string(handle); }
 
 bool AddInZelvar::checkDeviceId(const tVariant* params) {
+  std::string id;
   int32_t handle = 0;
-  if (parseDeviceId(addin::readText(params[0]), handle) && handle == deviceHandle) return true;
+  if (addin::readText(params[0], id) && parseDeviceId(id, handle) && handle == deviceHandle)
+    return true;
   resultCode = device::kInvalidDeviceId;
+  return false;
+}
+
+bool AddInZelvar::readTextArg(const tVariant& param, std::string& out) {
+  if (addin::readText(param, out)) return true;
+  resultCode = device::kInputParametersError;
+  return false;
+}
+
+bool AddInZelvar::deviceMethodNotBuilt(tVariant* params) {
+  if (!startDeviceCall() || !checkDeviceId(params)) return false;
+  resultCode = device::kUnsupported;
   return false;
 }

@@ -85,7 +85,8 @@ TEST_F(DescriptionTest, SetParameterTakesOnlyItsTwoNames) {
   EXPECT_FALSE(setParameter(textValue(lower), textValue(v1)));
   EXPECT_FALSE(setParameter(textValue(none), textValue(v1)));
   EXPECT_FALSE(setParameter(number, textValue(v1)));
-  EXPECT_TRUE(setParameter(textValue(ip), number));  // stored as empty
+  EXPECT_FALSE(setParameter(textValue(ip), number));  // a number is no text: refused
+  EXPECT_TRUE(setParameter(textValue(ip), emptyValue()));  // EMPTY is the empty text
   EXPECT_TRUE(setParameter(narrow, textValue(v1)));
   EXPECT_EQ(lastError(), 0);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "addin/host_values.h"
 #include "support/test_memory.h"
 #include "support/variants.h"
@@ -63,56 +66,187 @@ TEST(HostValues, CopyWideZeroFillsAndAllocatesWhenAsked) {
   delete[] buffer;
 }
 
-TEST(HostValues, ReadsNumbersByTag) {
+// A parameter of the given tag whose value area holds `bits` (stale bytes
+// for the tags that carry no value).
+tVariant tagged(TYPEVAR vt, uint64_t bits = 0x1122334455667788ull) {
   tVariant v = emptyValue();
-  v.vt = VTYPE_I2;
-  v.lVal = 0x00050007;  // only the low 16 bits count for I2
-  EXPECT_EQ(addin::readWholeNumber(v), 7);
-  v.vt = VTYPE_UI4;
-  EXPECT_EQ(addin::readWholeNumber(v), 0x00050007);
+  v.ullVal = bits;
+  v.vt = vt;
+  return v;
+}
 
-  struct Amount { TYPEVAR vt; double expected; };
-  for (const Amount& a : {Amount{VTYPE_I4, 12.0}, Amount{VTYPE_R4, 2.5}, Amount{VTYPE_R8, 1234.56},
-                          Amount{VTYPE_PWSTR, 0.0}}) {
-    tVariant x = emptyValue();
-    x.vt = a.vt;
-    if (a.vt == VTYPE_I4) x.lVal = 12;
-    if (a.vt == VTYPE_R4) x.fltVal = 2.5f;
-    if (a.vt == VTYPE_R8) x.dblVal = 1234.56;
-    EXPECT_DOUBLE_EQ(addin::readAmount(x), a.expected) << a.vt;
+TEST(HostValues, TextIsReadByItsTag) {
+  std::string out = "stale";
+  // Nothing but the two text kinds and the empty ones is a text, whatever the
+  // value area holds.
+  const TYPEVAR others[] = {VTYPE_I2, VTYPE_I4, VTYPE_R4, VTYPE_R8, VTYPE_DATE, VTYPE_TM, VTYPE_INTERFACE,
+                     VTYPE_ERROR, VTYPE_BOOL, VTYPE_VARIANT, VTYPE_I1, VTYPE_UI1, VTYPE_UI2,
+                     VTYPE_UI4, VTYPE_I8, VTYPE_UI8, VTYPE_INT, VTYPE_UINT, VTYPE_HRESULT,
+                     VTYPE_BLOB, VTYPE_CLSID, TYPEVAR(25), TYPEVAR(0x2016), TYPEVAR(0xFFFF)};
+  for (TYPEVAR vt : others) {
+    EXPECT_FALSE(addin::readText(tagged(vt), out)) << vt;
+    EXPECT_EQ(out, "") << vt;
+  }
+  for (TYPEVAR vt : {TYPEVAR(VTYPE_EMPTY), TYPEVAR(VTYPE_NULL)}) {
+    out = "stale";
+    EXPECT_TRUE(addin::readText(tagged(vt), out)) << vt;
+    EXPECT_EQ(out, "") << vt;
   }
 }
 
-TEST(HostValues, WritesWholeNumbersByTheGivenTag) {
-  tVariant i2 = emptyValue(), i4 = emptyValue(), ui = emptyValue(), r8 = emptyValue();
-  i2.vt = VTYPE_I2;
-  i4.vt = VTYPE_I4;
-  ui.vt = VTYPE_UINT;
-  r8.vt = VTYPE_R8;
-  r8.dblVal = 1.5;
-  for (tVariant* v : {&i2, &i4, &ui, &r8}) addin::writeWholeNumber(*v, -2);
-  EXPECT_EQ(i2.shortVal, -2);
-  EXPECT_EQ(i4.lVal, -2);
-  EXPECT_EQ(ui.llVal, -2);  // widened with its sign
-  EXPECT_EQ(r8.dblVal, 1.5);
-  EXPECT_EQ(ui.vt, VTYPE_UINT);
+TEST(HostValues, WideTextStopsAtItsStoredLength) {
+  struct Case { std::vector<WCHAR_T> chars; uint32_t length; bool ok; std::string expected; };
+  const WCHAR_T Z = 0;
+  const Case cases[] = {
+      {{'z', 'e', 'l', 'v', 'a', 'r', '1'}, 7, true, "zelvar1"},   // no terminating zero
+      {{'z', 'e', 'l', 'v', 'a', 'r', '1'}, 3, true, "zel"},
+      {{'a', 'b', Z, 'c'}, 4, true, "ab"},                         // an embedded zero ends it
+      {{'a', 'b', Z}, 0, true, "ab"},                              // length 0: up to the zero
+      {{0x0421, 0x043C, Z}, 2, true, "См"},
+  };
+  for (const Case& c : cases) {
+    std::vector<WCHAR_T> heap(c.chars);  // exactly as long as its stored length says
+    tVariant v = tagged(VTYPE_PWSTR);
+    v.wstr.pwstrVal = heap.data();
+    v.wstr.wstrLen = c.length;
+    std::string out = "stale";
+    EXPECT_EQ(addin::readText(v, out), c.ok) << c.expected;
+    EXPECT_EQ(out, c.expected);
+  }
+  for (std::vector<WCHAR_T> bad : {std::vector<WCHAR_T>{'a', 0xD834, 'b'},  // unpaired surrogate
+                                   std::vector<WCHAR_T>{'a', 0xD834}}) {
+    tVariant v = tagged(VTYPE_PWSTR);
+    v.wstr.pwstrVal = bad.data();
+    v.wstr.wstrLen = static_cast<uint32_t>(bad.size());
+    std::string out;
+    EXPECT_THROW(addin::readText(v, out), BadHostText);
+  }
+  tVariant null = tagged(VTYPE_PWSTR);
+  null.wstr.pwstrVal = nullptr;
+  null.wstr.wstrLen = 0;
+  std::string out;
+  EXPECT_TRUE(addin::readText(null, out));
+  null.wstr.wstrLen = 4;
+  EXPECT_FALSE(addin::readText(null, out));
 }
 
-TEST(HostValues, TaggedTextAcceptsBothTextKinds) {
-  std::string out;
-  char narrow[] = "Ipaddr";
-  tVariant p = emptyValue();
-  p.vt = VTYPE_PSTR;
-  p.str.pstrVal = narrow;
-  p.str.strLen = 6;
-  EXPECT_TRUE(addin::readTaggedText(p, out));
-  EXPECT_EQ(out, "Ipaddr");
-  platform::WideString storage = wide("Серийный");
-  tVariant w = textValue(storage);
-  EXPECT_TRUE(addin::readTaggedText(w, out));
-  EXPECT_EQ(out, "Серийный");
-  tVariant n = emptyValue();
-  n.vt = VTYPE_I4;
-  EXPECT_FALSE(addin::readTaggedText(n, out));
-  EXPECT_EQ(out, "");
+TEST(HostValues, NarrowTextMustBeUtf8) {
+  struct Case { std::string bytes; uint32_t length; bool ok; std::string expected; };
+  const Case cases[] = {
+      {"Ipaddr", 6, true, "Ipaddr"},
+      {"Ipaddr", 2, true, "Ip"},
+      {std::string("ab\0c", 4), 4, true, "ab"},
+      {"Серийный", 0, true, "Серийный"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> heap(c.bytes.begin(), c.bytes.end());
+    if (c.length == 0) heap.push_back('\0');
+    tVariant v = tagged(VTYPE_PSTR);
+    v.str.pstrVal = heap.data();
+    v.str.strLen = c.length;
+    std::string out = "stale";
+    EXPECT_EQ(addin::readText(v, out), c.ok) << c.expected;
+    EXPECT_EQ(out, c.expected);
+  }
+  // An incomplete sequence, an encoded surrogate, an overlong form.
+  for (std::string bad : {std::string("\xC3"), std::string("\xED\xA0\x80"), std::string("\xC0\xAF")}) {
+    tVariant v = tagged(VTYPE_PSTR);
+    v.str.pstrVal = &bad[0];
+    v.str.strLen = static_cast<uint32_t>(bad.size());
+    std::string out;
+    EXPECT_THROW(addin::readText(v, out), BadHostText);
+  }
+}
+
+TEST(HostValues, WholeNumbersByTag) {
+  struct Case { tVariant v; bool ok; int64_t expected; };
+  auto with = [](TYPEVAR vt, auto set) { tVariant v = tagged(vt, 0); set(v); return v; };
+  const Case cases[] = {
+      {with(VTYPE_I1, [](tVariant& v) { v.i8Val = -5; }), true, -5},
+      {with(VTYPE_I2, [](tVariant& v) { v.lVal = 0x00050007; }), true, 7},  // low 16 bits only
+      {with(VTYPE_I4, [](tVariant& v) { v.lVal = -3; }), true, -3},
+      {with(VTYPE_INT, [](tVariant& v) { v.lVal = 2; }), true, 2},
+      {with(VTYPE_I8, [](tVariant& v) { v.llVal = 1LL << 40; }), true, 1LL << 40},
+      {with(VTYPE_UI1, [](tVariant& v) { v.ui8Val = 255; }), true, 255},
+      {with(VTYPE_UI2, [](tVariant& v) { v.ushortVal = 65535; }), true, 65535},
+      {with(VTYPE_UI4, [](tVariant& v) { v.ulVal = 4000000000u; }), true, 4000000000LL},
+      {with(VTYPE_UI8, [](tVariant& v) { v.ullVal = 9; }), true, 9},
+      {with(VTYPE_UI8, [](tVariant& v) { v.ullVal = ~0ull; }), false, 0},
+      {with(VTYPE_UINT, [](tVariant& v) { v.ullVal = 12; }), true, 12},
+      {with(VTYPE_R8, [](tVariant& v) { v.dblVal = 2.0; }), true, 2},
+      {with(VTYPE_R8, [](tVariant& v) { v.dblVal = -1e15; }), true, -1000000000000000LL},
+      {with(VTYPE_R8, [](tVariant& v) { v.dblVal = 1.5; }), false, 0},
+      {with(VTYPE_R8, [](tVariant& v) { v.dblVal = 1e19; }), false, 0},
+      {with(VTYPE_R8, [](tVariant& v) { v.dblVal = std::nan(""); }), false, 0},
+      {with(VTYPE_R4, [](tVariant& v) { v.fltVal = 3.0f; }), true, 3},
+      {with(VTYPE_R4, [](tVariant& v) { v.fltVal = 0.25f; }), false, 0},
+      {with(VTYPE_BOOL, [](tVariant& v) { v.bVal = true; }), false, 0},
+      {tagged(VTYPE_PWSTR), false, 0},
+      {tagged(VTYPE_EMPTY), false, 0},
+      {tagged(VTYPE_DATE), false, 0},
+  };
+  for (const Case& c : cases) {
+    int64_t out = 77;
+    EXPECT_EQ(addin::readWholeNumber(c.v, out), c.ok) << c.v.vt;
+    EXPECT_EQ(out, c.expected) << c.v.vt;
+  }
+}
+
+TEST(HostValues, AmountsByTag) {
+  struct Case { tVariant v; bool ok; double expected; };
+  auto with = [](TYPEVAR vt, auto set) { tVariant v = tagged(vt, 0); set(v); return v; };
+  const Case cases[] = {
+      {with(VTYPE_I4, [](tVariant& v) { v.lVal = 12; }), true, 12.0},
+      {with(VTYPE_I2, [](tVariant& v) { v.shortVal = -150; }), true, -150.0},
+      {with(VTYPE_I8, [](tVariant& v) { v.llVal = 1000; }), true, 1000.0},
+      {with(VTYPE_UI1, [](tVariant& v) { v.ui8Val = 7; }), true, 7.0},
+      {with(VTYPE_R4, [](tVariant& v) { v.fltVal = 2.5f; }), true, 2.5},
+      {with(VTYPE_R8, [](tVariant& v) { v.dblVal = -150.5; }), true, -150.5},
+      {with(VTYPE_R8, [](tVariant& v) { v.dblVal = std::nan(""); }), false, 0.0},
+      {with(VTYPE_R8, [](tVariant& v) { v.dblVal = HUGE_VAL; }), false, 0.0},
+      {with(VTYPE_BOOL, [](tVariant& v) { v.bVal = true; }), false, 0.0},
+      {tagged(VTYPE_PWSTR), false, 0.0},
+      {tagged(VTYPE_PSTR), false, 0.0},
+      {tagged(VTYPE_EMPTY), false, 0.0},
+  };
+  for (const Case& c : cases) {
+    double out = 77;
+    EXPECT_EQ(addin::readAmount(c.v, out), c.ok) << c.v.vt;
+    EXPECT_EQ(out, c.expected) << c.v.vt;
+  }
+}
+
+TEST(HostValues, WritesWholeNumbersByTheHostsTag) {
+  struct Case { TYPEVAR given; int64_t value; TYPEVAR tag; double asDouble; int64_t asInteger; };
+  const Case cases[] = {
+      {VTYPE_I2, -2, VTYPE_I2, 0, -2},
+      {VTYPE_I4, 48, VTYPE_I4, 0, 48},
+      {VTYPE_I8, -2, VTYPE_I8, 0, -2},
+      {VTYPE_UINT, -2, VTYPE_UINT, 0, -2},  // widened with its sign
+      {VTYPE_UI1, 200, VTYPE_UI1, 0, 200},
+      {VTYPE_R8, 48, VTYPE_R8, 48.0, 0},
+      {VTYPE_R4, 48, VTYPE_R4, 48.0, 0},
+      {VTYPE_EMPTY, 48, VTYPE_I4, 0, 48},
+      {VTYPE_NULL, 48, VTYPE_I4, 0, 48},
+      {VTYPE_PWSTR, 48, VTYPE_I4, 0, 48},
+      {VTYPE_BOOL, 48, VTYPE_I4, 0, 48},
+      {VTYPE_I2, 70000, VTYPE_I4, 0, 70000},        // beyond the host's kind
+      {VTYPE_UI1, -1, VTYPE_I4, 0, -1},
+      {VTYPE_EMPTY, 1LL << 40, VTYPE_I8, 0, 1LL << 40},
+  };
+  for (const Case& c : cases) {
+    tVariant v = tagged(c.given);
+    addin::writeWholeNumber(v, c.value);
+    EXPECT_EQ(v.vt, c.tag) << c.given;
+    switch (v.vt) {
+      case VTYPE_I2: EXPECT_EQ(v.shortVal, c.asInteger); break;
+      case VTYPE_I4: EXPECT_EQ(v.lVal, c.asInteger); break;
+      case VTYPE_I8:
+      case VTYPE_UINT: EXPECT_EQ(v.llVal, c.asInteger); break;
+      case VTYPE_UI1: EXPECT_EQ(v.ui8Val, c.asInteger); break;
+      case VTYPE_R8: EXPECT_EQ(v.dblVal, c.asDouble); break;
+      case VTYPE_R4: EXPECT_EQ(v.fltVal, c.asDouble); break;
+      default: ADD_FAILURE() << v.vt;
+    }
+  }
 }
