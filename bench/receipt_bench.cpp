@@ -1,0 +1,106 @@
+// Driver cost of a receipt: ProcessCheck through the binary interface
+// against the instant emulator, beside the floor (the same device calls
+// issued straight to the emulator), with the log off and on.
+//   receipt_bench [--seconds S] [--rounds R] [--addin P] [--emulator P]
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "receipt.h"
+#include "setup.h"
+#include "timing.h"
+#include "till.h"
+
+using namespace bench;
+
+namespace {
+
+struct Row {
+  int positions;
+  std::vector<DeviceCall> calls;  // what the driver sent, replayed as the floor
+  double floor = 0;
+  double off = 0;
+  double on = 0;
+};
+
+// Records the device calls of one receipt made by the driver; falls back to
+// the calls the driver is to make when it cannot make receipts.
+std::vector<DeviceCall> recordCalls(Bench& b, Till& till, int positions, bool& driverWorks) {
+  b.emulator.clearJournal();
+  driverWorks = till.processCheck(receiptPackage(positions));
+  if (!driverWorks) {
+    std::printf("ProcessCheck answers false (code %ld): the floor uses the expected calls\n",
+                till.lastError());
+    return receiptCalls(positions);
+  }
+  std::vector<std::string> others;
+  auto calls = b.emulator.recordedTasks(others);
+  for (const std::string& o : others) std::printf("note: the driver also called %s\n", o.c_str());
+  return calls;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = std::stod(option(argc, argv, "seconds", "0.5"));
+  const int rounds = std::stoi(option(argc, argv, "rounds", "5"));
+  Bench b(pathsFrom(argc, argv));
+  b.freshRegister();
+  HostMemory memory;
+
+  std::vector<Row> rows;
+  for (int n : {1, 10, 100, 1000}) rows.push_back({n, {}, 0, 0, 0});
+  auto clearTape = [&] { b.emulator.clearTape(); };
+
+  bool driverWorks = true;
+  {
+    Till till(b.library, memory, kSerial);
+    if (!till.open()) {
+      std::printf("Open fails (code %ld)\n", till.lastError());
+      return 1;
+    }
+    for (Row& r : rows) {
+      bool works = false;
+      r.calls = recordCalls(b, till, r.positions, works);
+      driverWorks = driverWorks && works;
+      const std::string package = receiptPackage(r.positions);
+      if (int failed = b.emulator.replay(b.directHandle, r.calls)) {
+        std::printf("the floor's calls fail (%d of %zu): no figures\n", failed, r.calls.size());
+        return 1;
+      }
+      r.floor = medianSeconds([&] { b.emulator.replay(b.directHandle, r.calls); }, clearTape,
+                              rounds, seconds);
+      if (works)
+        r.off = medianSeconds([&] { till.processCheck(package); }, clearTape, rounds, seconds);
+    }
+    till.close();
+  }
+  std::string logPath;
+  if (driverWorks) {
+    // The log is set up once per process: every run with it off came first.
+    logPath = b.setLog(true);
+    Till till(b.library, memory, kSerial);
+    till.open();
+    for (Row& r : rows) {
+      const std::string package = receiptPackage(r.positions);
+      r.on = medianSeconds([&] { till.processCheck(package); }, clearTape, rounds, seconds);
+    }
+    till.close();
+  }
+
+  std::printf("\nreceipt of n positions, instant device: median of %d rounds of %.1f s\n", rounds,
+              seconds);
+  std::printf("%9s %7s %12s %12s %7s %12s %7s %14s\n", "positions", "calls", "floor us",
+              "log off us", "ratio", "log on us", "ratio", "driver us/pos");
+  for (const Row& r : rows) {
+    if (!driverWorks) {
+      std::printf("%9d %7zu %12.1f %12s\n", r.positions, r.calls.size(), r.floor * 1e6, "n/a");
+      continue;
+    }
+    std::printf("%9d %7zu %12.1f %12.1f %7.2f %12.1f %7.2f %14.2f\n", r.positions, r.calls.size(),
+                r.floor * 1e6, r.off * 1e6, r.off / r.floor, r.on * 1e6, r.on / r.floor,
+                (r.off - r.floor) * 1e6 / r.positions);
+  }
+  if (!logPath.empty()) std::printf("log file: %zu bytes\n", th::fileSize(logPath));
+  return driverWorks ? 0 : 2;
+}
