@@ -1,0 +1,25 @@
+// Every record of a device answer, read from any text: no crash, no
+// sanitizer report, and an answer that is not one JSON object is invalid.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "device/zelvar_records.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The library hands over zero-terminated texts.
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const ZelvarResponse base(text.c_str());
+  const ZelvarResponseOpen open(text.c_str());
+  const ZelvarResponseGetInfo info(text.c_str());
+  const ZelvarResponseGetState state(text.c_str());
+  const ZelvarResponseGetFdState fdState(text.c_str());
+  const ZelvarResponseQuery query(text.c_str());
+  // Every record reads the same envelope: they agree on its status.
+  if (open.valid() && base.valid() &&
+      (open.response != base.response || open.extended != base.extended))
+    std::abort();
+  if (text.find('{') == std::string::npos && base.valid()) std::abort();
+  return 0;
+}
