@@ -1,0 +1,17 @@
+#include "device_control.h"
+
+#include "system.h"
+
+namespace zc {
+
+bool DeviceControl::bind(const std::string& path) {
+  void* module = path.empty() ? nullptr : loadLibrary(path);
+  if (!module) return false;
+  tape = reinterpret_cast<const char* (*)()>(findExport(module, "zelvar3emu_tape"));
+  clearTape = reinterpret_cast<void (*)()>(findExport(module, "zelvar3emu_clear_tape"));
+  journal = reinterpret_cast<const char* (*)()>(findExport(module, "zelvar3emu_journal"));
+  clearJournal = reinterpret_cast<void (*)()>(findExport(module, "zelvar3emu_clear_journal"));
+  return bound();
+}
+
+}  // namespace zc

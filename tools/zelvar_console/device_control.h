@@ -1,0 +1,18 @@
+#pragma once
+// The emulator's control side (tape and journal), reached through the same
+// module the add-in loaded. A real device library has none of it.
+#include <string>
+
+namespace zc {
+
+struct DeviceControl {
+  const char* (*tape)() = nullptr;
+  void (*clearTape)() = nullptr;
+  const char* (*journal)() = nullptr;
+  void (*clearJournal)() = nullptr;
+  // Binds the exports of the library at this path; false when it has none.
+  bool bind(const std::string& path);
+  bool bound() const { return tape && clearTape && journal && clearJournal; }
+};
+
+}  // namespace zc

@@ -1,0 +1,32 @@
+#pragma once
+// What a person needs to know about each method's parameters beyond what the
+// add-in reports (names and counts): what each one is, and whether the console
+// asks for it, fills it in, or reads it back afterwards.
+#include <string>
+#include <vector>
+
+namespace zc {
+
+enum class ParamKind {
+  DeviceId,   // text: the identifier Open gave; may be left out (the open device)
+  Text,       // text, or @file
+  Number,     // whole number, sent as a 32-bit integer
+  Amount,     // amount, sent as a 64-bit real
+  Unread,     // the add-in does not read it: the console sends false
+  OutText,    // written by the add-in: a text
+  OutNumber,  // written by the add-in: a whole number into a 32-bit integer
+};
+
+struct ParamGuide {
+  ParamKind kind;
+  const char* about;
+};
+
+// The parameters of the method with this English name; empty when the
+// console has no guide for it (then every parameter is a text).
+const std::vector<ParamGuide>& guideFor(const std::string& englishName);
+
+bool isInput(ParamKind k);
+bool isOutput(ParamKind k);
+
+}  // namespace zc

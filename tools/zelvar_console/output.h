@@ -1,0 +1,29 @@
+#pragma once
+// How the console shows what happened: for people (the default, at most
+// 100 columns) or as one JSON object per line for scripts.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addin_session.h"
+
+namespace zc {
+
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual void call(const MethodInfo& m, const std::vector<Argument>& args, const CallResult& r) = 0;
+  virtual void methods(const std::vector<MethodInfo>& list) = 0;
+  // Something the person gave that the console could not use.
+  virtual void problem(const std::string& text) = 0;
+  virtual void warning(const std::string& text) = 0;
+  virtual void echo(const std::string& text) = 0;
+  virtual void tape(const std::string& text) = 0;
+  virtual void journal(const std::string& jsonArray) = 0;
+  virtual void summary(int calls, int failed, int problems) = 0;
+};
+
+std::unique_ptr<Output> humanOutput(bool russian);
+std::unique_ptr<Output> jsonOutput();
+
+}  // namespace zc

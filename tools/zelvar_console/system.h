@@ -1,0 +1,42 @@
+#pragma once
+// What the console needs from the operating system. The build picks
+// system_posix.cpp or system_windows.cpp; nothing else knows the system.
+#include <string>
+#include <vector>
+
+namespace zc {
+
+// Prepares the process as the host has it (Windows: COM, UTF-8 console).
+void prepareProcess();
+// Whether calls are typed at a terminal (then the console prompts).
+bool inputIsTerminal();
+// The command line as UTF-8 texts, program name excluded.
+std::vector<std::string> arguments(int argc, char** argv);
+
+void* loadLibrary(const std::string& path);
+void* findExport(void* library, const char* name);
+std::string loadError();
+
+// File names of the add-in and the device library of this build.
+extern const char* const kAddinFile;
+extern const char* const kLibraryFile;
+extern const char kSeparator;
+
+// Folder of the running program, with a trailing separator.
+std::string programFolder();
+// The path made absolute against the current folder.
+std::string absolutePath(const std::string& path);
+// The machine-wide program-data folder as the add-in finds it; empty when unknown.
+std::string programDataFolder();
+// Whether the program-data folder can be chosen for this process (--programdata).
+bool setProgramDataFolder(const std::string& folder);
+
+bool readFile(const std::string& path, std::string& bytes);
+bool writeFile(const std::string& path, const std::string& bytes);
+bool fileExists(const std::string& path);
+void removeFile(const std::string& path);
+void makeFolder(const std::string& path);
+// A configuration file's text in the encoding the add-in reads it in.
+std::string configFileText(const std::string& utf8);
+
+}  // namespace zc

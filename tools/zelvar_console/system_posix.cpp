@@ -1,0 +1,82 @@
+#include <dlfcn.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "system.h"
+
+namespace zc {
+
+const char* const kAddinFile = "libAddInZelvar64.so";
+const char* const kLibraryFile = "libzelvar3.so";
+const char kSeparator = '/';
+
+void prepareProcess() {}
+
+bool inputIsTerminal() { return isatty(0) != 0; }
+
+std::vector<std::string> arguments(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+
+void* loadLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+
+void* findExport(void* library, const char* name) { return dlsym(library, name); }
+
+std::string loadError() {
+  const char* e = dlerror();
+  return e ? e : "unknown reason";
+}
+
+std::string programFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "./";
+  std::string path(buffer, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string absolutePath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char buffer[PATH_MAX];
+  if (!getcwd(buffer, sizeof buffer)) return path;
+  return std::string(buffer) + "/" + path;
+}
+
+std::string programDataFolder() {
+  const char* v = std::getenv("PROGRAMDATA");
+  return v && *v ? v : "/var/lib";
+}
+
+bool setProgramDataFolder(const std::string& folder) { return setenv("PROGRAMDATA", folder.c_str(), 1) == 0; }
+
+bool readFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  bytes = s.str();
+  return !in.bad();
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+bool fileExists(const std::string& path) {
+  struct stat s;
+  return stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+
+void removeFile(const std::string& path) { std::remove(path.c_str()); }
+
+void makeFolder(const std::string& path) { mkdir(path.c_str(), 0755); }
+
+std::string configFileText(const std::string& utf8) { return utf8; }
+
+}  // namespace zc

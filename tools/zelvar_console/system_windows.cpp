@@ -1,0 +1,126 @@
+#include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <io.h>
+
+#include <cstdio>
+
+#include "system.h"
+
+namespace zc {
+
+namespace {
+std::wstring wide(const std::string& utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
+  return out;
+}
+std::string narrow(const std::wstring& w, UINT codePage = CP_UTF8) {
+  const int n = WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), &out[0], n, nullptr, nullptr);
+  return out;
+}
+}  // namespace
+
+#if defined(_WIN64)
+const char* const kAddinFile = "AddInZelvar64.dll";
+#else
+const char* const kAddinFile = "AddInZelvar.dll";
+#endif
+const char* const kLibraryFile = "zelvar3.dll";
+const char kSeparator = '\\';
+
+void prepareProcess() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  SetConsoleOutputCP(CP_UTF8);
+}
+
+bool inputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
+
+std::vector<std::string> arguments(int, char**) {
+  std::vector<std::string> out;
+  int n = 0;
+  wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &n);
+  for (int i = 1; list && i < n; ++i) out.push_back(narrow(list[i]));
+  if (list) LocalFree(list);
+  return out;
+}
+
+void* loadLibrary(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryW(wide(path).c_str())); }
+
+void* findExport(void* library, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+std::string loadError() {
+  const DWORD code = GetLastError();
+  wchar_t* text = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = text ? narrow(text) : std::string();
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+    message.pop_back();
+  return "system error " + std::to_string(code) + (message.empty() ? "" : " (" + message + ")");
+}
+
+std::string programFolder() {
+  wchar_t buffer[32768];
+  const DWORD n = GetModuleFileNameW(nullptr, buffer, 32768);
+  std::string path = narrow(std::wstring(buffer, n));
+  return path.substr(0, path.find_last_of("\\/") + 1);
+}
+
+std::string absolutePath(const std::string& path) {
+  wchar_t buffer[32768];
+  const DWORD n = GetFullPathNameW(wide(path).c_str(), 32768, buffer, nullptr);
+  return n && n < 32768 ? narrow(std::wstring(buffer, n)) : path;
+}
+
+std::string programDataFolder() {
+  wchar_t* folder = nullptr;
+  std::string out;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &folder))) out = narrow(folder);
+  CoTaskMemFree(folder);
+  return out;
+}
+
+// The add-in asks the system for the folder; a process cannot choose it.
+bool setProgramDataFolder(const std::string&) { return false; }
+
+bool readFile(const std::string& path, std::string& bytes) {
+  FILE* f = _wfopen(wide(path).c_str(), L"rb");
+  if (!f) return false;
+  bytes.clear();
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  FILE* f = _wfopen(wide(path).c_str(), L"wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool fileExists(const std::string& path) {
+  const DWORD a = GetFileAttributesW(wide(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }
+
+void makeFolder(const std::string& path) { CreateDirectoryW(wide(path).c_str(), nullptr); }
+
+// The add-in reads its configuration files in the ANSI code page.
+std::string configFileText(const std::string& utf8) { return narrow(wide(utf8), CP_ACP); }
+
+}  // namespace zc

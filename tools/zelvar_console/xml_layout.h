@@ -1,0 +1,18 @@
+#pragma once
+// Lays out a compact XML document for a terminal: one element per line,
+// indented by depth, attributes packed up to the width and continued under
+// the first one. Never fails: a text that is not such a document comes back
+// as it is, wrapped.
+#include <string>
+#include <vector>
+
+namespace zc {
+
+bool looksLikeXml(const std::string& text);
+std::vector<std::string> layoutXml(const std::string& text, size_t width);
+// Plain text cut into lines of at most width characters.
+std::vector<std::string> wrapText(const std::string& text, size_t width);
+// Characters (not bytes) of a UTF-8 text.
+size_t displayWidth(const std::string& text);
+
+}  // namespace zc
