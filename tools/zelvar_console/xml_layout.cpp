@@ -43,16 +43,27 @@ bool readTag(const std::string& text, size_t& i, Tag& tag) {
 
 void emitTag(const Tag& tag, const std::string& indent, size_t width, std::vector<std::string>& lines) {
   std::string line = indent + tag.open;
-  const std::string hang(displayWidth(indent + tag.open) + 1, ' ');
+  size_t hangWidth = displayWidth(line) + 1;
+  if (hangWidth > width / 2) hangWidth = displayWidth(indent) + 4;
+  const std::string hang(hangWidth, ' ');
   bool first = true;
   for (const auto& a : tag.attributes) {
     if (!first && displayWidth(line) + 1 + displayWidth(a) + 2 > width) {
       lines.push_back(line);
-      line = hang + a;
+      line = hang;
     } else {
-      line += " " + a;
+      line += " ";
     }
     first = false;
+    // A value longer than a line goes on over the next ones.
+    const auto pieces = wrapText(a, width > displayWidth(line) + 10 ? width - displayWidth(line) : 10);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      if (k) {
+        lines.push_back(line);
+        line = hang;
+      }
+      line += pieces[k];
+    }
   }
   lines.push_back(line + tag.close);
 }

@@ -1,0 +1,66 @@
+#include <windows.h>
+
+#include "console_runner.h"
+
+namespace {
+std::wstring wide(const std::string& utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
+  return out;
+}
+// One argument quoted by the rules CommandLineToArgvW reads.
+std::wstring quoted(const std::wstring& s) {
+  std::wstring out = L"\"";
+  size_t slashes = 0;
+  for (wchar_t c : s) {
+    if (c == L'\\') { ++slashes; continue; }
+    if (c == L'"') out.append(slashes * 2 + 1, L'\\');
+    else out.append(slashes, L'\\');
+    slashes = 0;
+    out += c;
+  }
+  out.append(slashes * 2, L'\\');
+  return out + L"\"";
+}
+}  // namespace
+
+ConsoleRun runConsole(const std::vector<std::string>& args, const std::string& stdinFile) {
+  ConsoleRun run;
+  std::wstring command = quoted(wide(ZC_CONSOLE));
+  for (const auto& a : args) command += L" " + quoted(wide(a));
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  HANDLE input = CreateFileW(stdinFile.empty() ? L"NUL" : wide(stdinFile).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                             &inherit, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = input;
+  si.hStdOutput = writeEnd;
+  si.hStdError = writeEnd;
+  PROCESS_INFORMATION pi{};
+  const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  CloseHandle(writeEnd);
+  if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+  if (started) {
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) run.output.append(buffer, n);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    run.status = static_cast<int>(code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  CloseHandle(readEnd);
+  // The console writes text-mode lines (CRLF), as Windows programs do.
+  std::string lines;
+  for (size_t i = 0; i < run.output.size(); ++i)
+    if (!(run.output[i] == '\r' && i + 1 < run.output.size() && run.output[i + 1] == '\n')) lines += run.output[i];
+  run.output = lines;
+  return run;
+}

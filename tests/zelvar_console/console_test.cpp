@@ -1,0 +1,213 @@
+// zelvar_console as a person uses it: through its command line, against the
+// built add-in and the emulator beside it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console_runner.h"
+
+namespace {
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The JSON objects of a --json run, one per line.
+std::vector<nlohmann::json> records(const std::string& output) {
+  std::vector<nlohmann::json> out;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded()) out.push_back(j);
+  }
+  return out;
+}
+
+std::vector<nlohmann::json> callsOf(const std::vector<nlohmann::json>& all, const std::string& method) {
+  std::vector<nlohmann::json> out;
+  for (const auto& j : all)
+    if (j.value("call", std::string()) == method) out.push_back(j);
+  return out;
+}
+
+size_t characters(const std::string& line) {
+  size_t n = 0;
+  for (unsigned char c : line) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string libraryConfigPath() {
+  const char* pd = std::getenv("PROGRAMDATA");
+  const std::string root = pd ? pd : "";
+  const char sep = root.find('\\') != std::string::npos ? '\\' : '/';
+  return root + sep + "Zelvar Engineering" + sep + "library" + sep + "config";
+}
+
+}  // namespace
+
+TEST(ConsoleList, ShowsBothNamesCountsAndWhichParametersAPersonGives) {
+  const ConsoleRun human = runConsole({"list"});
+  EXPECT_EQ(human.status, 0) << human.output;
+  for (const char* row : {"0  GetInterfaceRevision / ПолучитьРевизиюИнтерфейса   (0 parameters)",
+                          "5  Open / Подключить   (1 parameter)",
+                          "14 ProcessCheck / СформироватьЧек   (4 parameters)",
+                          "23 GetLineLength / ПолучитьШиринуСтроки   (2 parameters)"})
+    EXPECT_NE(human.output.find(row), std::string::npos) << row << "\n" << human.output;
+
+  const auto methods = records(runConsole({"--json", "list"}).output);
+  ASSERT_EQ(methods.size(), 24u);
+  const auto& check = methods[14];
+  EXPECT_EQ(check["method"], "ProcessCheck");
+  EXPECT_EQ(check["russian"], "СформироватьЧек");
+  std::vector<std::string> directions;
+  for (const auto& p : check["parameters"]) directions.push_back(p["direction"]);
+  EXPECT_EQ(directions, (std::vector<std::string>{"in", "filled", "in", "out"}));
+}
+
+TEST(ConsoleCall, EnglishAndRussianNamesReachTheSameMethod) {
+  const std::string expected = "Зельвар-К20 версия 3.1.12; зав.номер 0000000001";
+  for (const char* name : {"DeviceTest", "ТестУстройства"}) {
+    const auto all = records(runConsole({"--json", "call", name}).output);
+    const auto calls = callsOf(all, "DeviceTest");
+    ASSERT_EQ(calls.size(), 1u) << name;
+    EXPECT_EQ(calls[0]["value"], true);
+    EXPECT_EQ(calls[0]["out"]["0"], expected) << name;
+    EXPECT_EQ(calls[0]["code"], 0);
+  }
+}
+
+TEST(ConsoleCall, PrintsTheAnswerTheOutArgumentAndTheLastError) {
+  const ConsoleRun run = runConsole({"call", "GetDescription"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("> GetDescription()\n  = true    code 0: No error\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("MainDriverInstalled=\"true\""), std::string::npos) << run.output;
+
+  const ConsoleRun ru = runConsole({"--lang", "ru", "call", "OpenCashDrawer", "zelvar7"});
+  EXPECT_EQ(ru.status, 1) << ru.output;
+  EXPECT_NE(ru.output.find("> ОткрытьДенежныйЯщик(zelvar7)\n  = false    код 4: Не поддерживается"),
+            std::string::npos)
+      << ru.output;
+}
+
+TEST(ConsoleCall, SaysClearlyWhatWasWrong) {
+  writeText("not-utf8.xml", "<Document Text=\"\xCF\xF0\xE8\xE2\xE5\xF2\"/>");  // Windows-1251
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"call", "Foo"}, 2, "the add-in has no method \"Foo\""},
+      {{"call", "getdescription"}, 2, "did you mean GetDescription?"},
+      {{"call", "Close", "zelvar1", "extra"}, 2, "Close takes 1 argument (device id), 2 were given"},
+      {{"call", "OperationFN", "zelvar1", "one", "@x.xml"}, 2, "must be a whole number, not \"one\""},
+      {{"call", "CashInOutcome", "zelvar1", "", "12,50"}, 2, "must be a number with a decimal point"},
+      {{"call", "PrintTextDocument", "zelvar1", "@missing.xml"}, 2, "cannot read the file missing.xml"},
+      {{"call", "PrintTextDocument", "zelvar1", "@not-utf8.xml"}, 2, "is not UTF-8 text"},
+      {{"call", "Close"}, 2, "no device is open yet, call Open first"},
+      {{"--addin", "no-such-addin.so", "list"}, 3, "does not load"},
+      {{"--library", "no-such-library.so", "list"}, 2, "does not exist"},
+      {{"--colour", "list"}, 2, "unknown option --colour"},
+  };
+  for (const auto& c : cases) {
+    const ConsoleRun run = runConsole(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args.back() << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.says << "\n" << run.output;
+  }
+}
+
+TEST(ConsoleScenario, StopsAtTheFirstFailureUnlessToldToGoOn) {
+  writeText("stops.scenario",
+            "# the wrong device id fails with code 3\n"
+            "Open\n"
+            "Close zelvar99\n"
+            "DeviceTest\n");
+  const ConsoleRun stopped = runConsole({"run", "stops.scenario"});
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_NE(stopped.output.find("code 3: Invalid Device ID"), std::string::npos) << stopped.output;
+  EXPECT_NE(stopped.output.find("stopped at line 3"), std::string::npos) << stopped.output;
+  EXPECT_EQ(stopped.output.find("> DeviceTest()"), std::string::npos) << stopped.output;
+
+  const ConsoleRun going = runConsole({"--keep-going", "run", "stops.scenario"});
+  EXPECT_EQ(going.status, 1);
+  EXPECT_NE(going.output.find("> DeviceTest()\n  = true"), std::string::npos) << going.output;
+  EXPECT_NE(going.output.find("-- 3 calls, 1 failed"), std::string::npos) << going.output;
+}
+
+TEST(ConsoleScenario, TheOpenDeviceIdIsUsedWhenLeftOutAndArgumentsReachTheDevice) {
+  writeText("device.scenario",
+            "SetParameter Ipaddr \"127.0.0.1:5555\"\n"
+            "Open\n"
+            "GetLineLength\n"
+            ".journal\n"
+            "Close $id\n");
+  const auto all = records(runConsole({"--json", "run", "device.scenario"}).output);
+  const auto open = callsOf(all, "Open");
+  ASSERT_EQ(open.size(), 1u);
+  const std::string id = open[0]["out"]["0"];
+  EXPECT_EQ(id.rfind("zelvar", 0), 0u);
+  const auto length = callsOf(all, "GetLineLength");
+  ASSERT_EQ(length.size(), 1u);
+  EXPECT_EQ(length[0]["arguments"][0], id);
+  EXPECT_EQ(length[0]["out"]["1"], 48);  // the emulator's default line length
+  const auto close = callsOf(all, "Close");
+  ASSERT_EQ(close.size(), 1u);
+  EXPECT_EQ(close[0]["arguments"][0], id);
+  EXPECT_EQ(close[0]["ok"], true);
+  // The connection text went to the device library as it was typed.
+  bool sawOpen = false;
+  for (const auto& j : all)
+    if (j.contains("journal"))
+      for (const auto& e : j["journal"])
+        if (e["export"] == "zelvar3_open") sawOpen = e["request"] == "127.0.0.1:5555";
+  EXPECT_TRUE(sawOpen);
+  EXPECT_EQ(all.back()["summary"]["failed"], 0);
+}
+
+TEST(ConsoleScenario, ReadsCallsFromTheStandardInput) {
+  writeText("typed.txt", "GetInterfaceRevision\n.echo typed\nПолучитьОшибку\n.quit\nGetDescription\n");
+  const ConsoleRun run = runConsole({"run", "-"}, "typed.txt");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("> GetInterfaceRevision()\n  = 3001"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("typed\n> GetLastError()\n  = 0"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("> GetDescription()"), std::string::npos) << "nothing after .quit\n" << run.output;
+}
+
+TEST(ConsoleLibraryConfig, IsPutBackAsItWasAfterTheAddInReadIt) {
+  const std::string config = libraryConfigPath();
+  const std::string original = "; the shop's own\r\n[library]\r\npath = C:\\Zelvar\\zelvar3.dll\r\n";
+  writeText(config, original);
+  const ConsoleRun run = runConsole({"call", "DeviceTest"});
+  EXPECT_EQ(run.status, 0) << run.output;  // the emulator answered, not the file's library
+  EXPECT_EQ(readText(config), original);
+  EXPECT_FALSE(exists(config + ".zelvar_console-saved"));
+
+  // A run killed between the two writes left its copy: the next run puts it back.
+  writeText(config + ".zelvar_console-saved", original);
+  writeText(config, "[library]\r\npath = somewhere else\r\n");
+  runConsole({"call", "GetInterfaceRevision"});
+  EXPECT_EQ(readText(config), original);
+  EXPECT_FALSE(exists(config + ".zelvar_console-saved"));
+}
+
+TEST(ConsoleOutput, TheDayAtTheTillFitsInOneHundredColumns) {
+  const ConsoleRun run = runConsole({"--keep-going", "run", ZC_EXAMPLES "day-at-the-till.scenario"});
+  ASSERT_NE(run.output.find("> CloseShift("), std::string::npos) << run.output;
+  std::istringstream lines(run.output);
+  std::string line;
+  while (std::getline(lines, line)) EXPECT_LE(characters(line), 100u) << line;
+}
