@@ -101,6 +101,6 @@ int main(int argc, char** argv) {
                 r.floor * 1e6, r.off * 1e6, r.off / r.floor, r.on * 1e6, r.on / r.floor,
                 (r.off - r.floor) * 1e6 / r.positions);
   }
-  if (!logPath.empty()) std::printf("log file: %zu bytes\n", th::fileSize(logPath));
+  if (!logPath.empty()) std::printf("log file: %llu bytes\n", fileBytes(logPath));
   return driverWorks ? 0 : 2;
 }

@@ -1,5 +1,7 @@
 #include "setup.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,11 @@ namespace {
   std::exit(1);
 }
 }  // namespace
+
+unsigned long long fileBytes(const std::string& path) {
+  struct stat s;
+  return stat(path.c_str(), &s) == 0 ? static_cast<unsigned long long>(s.st_size) : 0;
+}
 
 std::string option(int argc, char** argv, const std::string& name, const std::string& otherwise) {
   for (int i = 1; i + 1 < argc; ++i)

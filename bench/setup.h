@@ -18,6 +18,8 @@ struct Paths {
 };
 // --addin and --emulator from the command line, else the built ones.
 Paths pathsFrom(int argc, char** argv);
+// Size of a file, 0 when missing (without reading it).
+unsigned long long fileBytes(const std::string& path);
 // The value of "--name value" on the command line, else `otherwise`.
 std::string option(int argc, char** argv, const std::string& name, const std::string& otherwise);
 

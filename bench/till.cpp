@@ -65,27 +65,44 @@ Till::~Till() {
 }
 
 bool Till::setParameter(const std::string& name, const std::string& value) {
-  return call(u"SetParameter", {name, value}, 2);
+  return call(u"SetParameter", {textArg(name), textArg(value)});
 }
 
-bool Till::call(const char16_t* method, const std::vector<std::string>& texts, long count,
+bool Till::call(const char16_t* method, const std::vector<HostArg>& args,
                 std::vector<std::string>* outputs) {
   std::vector<std::u16string> storage;
-  storage.reserve(texts.size());
-  for (const std::string& t : texts) storage.push_back(th::utf16(t));
-  std::vector<th::Variant> params(static_cast<std::size_t>(count));
-  for (std::size_t i = 0; i < storage.size() && i < params.size(); ++i) params[i].setText(storage[i]);
-  th::Variant result;
-  const bool called = component.callAsFunc(component.findMethod(method), &result, params.data(), count);
-  if (outputs) outputs->clear();
-  for (std::size_t i = storage.size(); i < params.size(); ++i) {
+  storage.reserve(args.size());
+  std::vector<th::Variant> params(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const HostArg& a = args[i];
     th::Variant& p = params[i];
-    if (p.vt() == th::VT_PWSTR && p.text()) {
-      if (outputs) outputs->push_back(p.textUtf8());
-      memory.release(p.text());
-    } else if (outputs) {
-      outputs->push_back(std::string());
+    switch (a.kind) {
+      case HostArg::Text:
+        storage.push_back(th::utf16(a.text));
+        p.setText(storage.back());
+        break;
+      case HostArg::Whole:
+        p.vt() = th::VT_I4;
+        p.i4() = static_cast<int32_t>(a.number);
+        break;
+      case HostArg::Amount:
+        p.vt() = th::VT_R8;
+        p.r8() = a.number;
+        break;
+      case HostArg::Out:
+        break;
     }
+  }
+  th::Variant result;
+  const bool called = component.callAsFunc(component.findMethod(method), &result, params.data(),
+                                           static_cast<long>(params.size()));
+  if (outputs) outputs->clear();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i].kind != HostArg::Out) continue;
+    th::Variant& p = params[i];
+    const bool isText = p.vt() == th::VT_PWSTR && p.text();
+    if (outputs) outputs->push_back(isText ? p.textUtf8() : std::string());
+    if (isText) memory.release(p.text());
   }
   return called && result.vt() == th::VT_BOOL && result.boolean();
 }
@@ -100,17 +117,18 @@ long Till::lastError() {
 
 bool Till::open() {
   std::vector<std::string> out;
-  if (!call(u"Open", {}, 1, &out)) return false;
+  if (!call(u"Open", {outArg()}, &out)) return false;
   id = out.empty() ? std::string() : out[0];
   return !id.empty();
 }
 
-bool Till::close() { return call(u"Close", {id}, 1); }
+bool Till::close() { return call(u"Close", {textArg(id)}); }
 
 bool Till::processCheck(const std::string& package, std::string* output) {
   std::vector<std::string> out;
   // The second argument is not read by the driver; the host passes a flag.
-  const bool ok = call(u"ProcessCheck", {id, "", package}, 4, &out);
+  const bool ok =
+      call(u"ProcessCheck", {textArg(id), textArg(""), textArg(package), outArg()}, &out);
   if (output) *output = out.empty() ? std::string() : out.back();
   return ok;
 }

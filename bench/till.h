@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host.h"
 
@@ -30,6 +31,18 @@ class HostMemory {
   friend struct HostMemoryTable;
 };
 
+// An argument as the host passes it: a text, a whole number, an amount, or
+// an out-argument (EMPTY).
+struct HostArg {
+  enum Kind { Text, Whole, Amount, Out } kind;
+  std::string text;
+  double number = 0;
+};
+inline HostArg textArg(std::string t) { return {HostArg::Text, std::move(t), 0}; }
+inline HostArg wholeArg(int n) { return {HostArg::Whole, {}, static_cast<double>(n)}; }
+inline HostArg amountArg(double a) { return {HostArg::Amount, {}, a}; }
+inline HostArg outArg() { return {HostArg::Out, {}, 0}; }
+
 class Till {
  public:
   // One component of the loaded add-in, set up as the host does (memory
@@ -43,9 +56,9 @@ class Till {
   bool close();
   // ProcessCheck with the package; the result document's text into *output.
   bool processCheck(const std::string& package, std::string* output = nullptr);
-  // Any method by its English name with text arguments; out-arguments stay
-  // EMPTY. The texts handed back are freed.
-  bool call(const char16_t* method, const std::vector<std::string>& texts, long count,
+  // Any method by its English name; the texts written into out-arguments go
+  // to *outputs (one per Out argument) and are freed.
+  bool call(const char16_t* method, const std::vector<HostArg>& args,
             std::vector<std::string>* outputs = nullptr);
   long lastError();
   const std::string& deviceId() const { return id; }
