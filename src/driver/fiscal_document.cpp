@@ -1,0 +1,98 @@
+#include "driver/fiscal_document.h"
+
+#include "config/log.h"
+#include "device/request.h"
+#include "device/result_code.h"
+#include "device/zelvar_intf.h"
+#include "driver/receipt_requests.h"
+#include "xml/item_kind.h"
+
+namespace driver {
+
+namespace {
+
+bool isFiscalPosition(const xml::CheckItem& item) {
+  return item.knownElement && item.kind == xml::kFiscalString;
+}
+
+// Everything but the lines; false when the package cannot be sent.
+bool buildEnds(const xml::CheckPackage& p, const device::Request& open, FiscalDocument& d) {
+  device::Request close;
+  if (!closeDocumentRequest(p, close)) return false;
+  d.open = open.text();
+  d.close = close.text();
+  return true;
+}
+
+}  // namespace
+
+std::int32_t buildReceipt(const xml::CheckPackage& p, FiscalDocument& d) {
+  std::int32_t docKind = 0;
+  if (!receiptDocKind(p.operationType, docKind)) return device::kInputParametersError;
+  const device::Request receiptAgent = agentRequest(p.agentType, p.agent, p.vendor);
+  const std::string receiptAgentText = receiptAgent.empty() ? std::string() : receiptAgent.text();
+  d.lines.clear();
+  d.lines.reserve(p.positions.size());
+  for (const xml::CheckItem& item : p.positions) {
+    if (!item.knownElement) return device::kInputParametersError;
+    if (item.kind == xml::kTextString) {
+      d.lines.push_back({LineCall::AddText, textLineRequest(item.kind, item.text).text(), "text item"});
+    } else if (xml::isBarcode(item.kind)) {
+      d.lines.push_back(
+          {LineCall::AddText, textLineRequest(item.kind, item.barcodeValue).text(), "barcode item"});
+    } else {
+      device::Request position;
+      if (!positionRequest(item, position)) return device::kInputParametersError;
+      d.lines.push_back({LineCall::AddItem, position.text(), "position item"});
+      // The position's own agent data, else the receipt's.
+      const device::Request own = agentRequest(item.calculationAgent, item.agent, item.vendor);
+      if (!own.empty()) {
+        d.lines.push_back({LineCall::SetAgent, own.text(), nullptr});
+      } else if (!receiptAgentText.empty()) {
+        d.lines.push_back({LineCall::SetAgent, receiptAgentText, nullptr});
+      }
+    }
+  }
+  return buildEnds(p, openDocumentRequest(p, docKind), d) ? device::kOk : device::kInputParametersError;
+}
+
+std::int32_t buildCorrection(const xml::CheckPackage& p, FiscalDocument& d) {
+  std::int32_t docKind = 0;
+  if (!correctionDocKind(p.operationType, docKind)) return device::kInputParametersError;
+  d.lines.clear();
+  for (const xml::CheckItem& item : p.positions) {
+    if (!item.knownElement) return device::kInputParametersError;
+    if (!isFiscalPosition(item)) continue;  // a correction prints no text lines
+    device::Request position;
+    if (!correctionPositionRequest(item, position)) return device::kInputParametersError;
+    d.lines.push_back({LineCall::AddItem, position.text(), nullptr});
+  }
+  return buildEnds(p, openCorrectionRequest(p, docKind), d) ? device::kOk
+                                                            : device::kInputParametersError;
+}
+
+std::int32_t sendDocument(ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
+                          const char* logContext, std::string& closeAnswer) {
+  std::int32_t code = intf.fremuOpenDoc(handle, d.open);
+  if (code != device::kOk) return code;
+  for (const DocumentLine& line : d.lines) {
+    if (line.logLabel) {
+      ZLOG(logContext, line.logLabel);
+      ZLOG(logContext, line.request);
+    }
+    switch (line.call) {
+      case LineCall::AddText: code = intf.fremuAddText(handle, line.request); break;
+      case LineCall::AddItem: code = intf.fremuAddItem(handle, line.request); break;
+      case LineCall::SetAgent: code = intf.fremuSetAgent(handle, line.request); break;
+    }
+    if (code != device::kOk) {
+      intf.fremuCancelDoc(handle);
+      return code;
+    }
+  }
+  code = intf.fremuCloseDoc(handle, d.close, &closeAnswer);
+  if (code != device::kOk) intf.fremuCancelDoc(handle);
+  return code;
+}
+
+}  // namespace driver

@@ -1,0 +1,44 @@
+#pragma once
+// One fiscal document as the register takes it: the open request, the lines
+// in package order, the close request. Built whole before the first device
+// call, so a package that cannot be sent reaches no device at all.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xml/check_package.h"
+
+class ZelvarIntf;
+
+namespace driver {
+
+enum class LineCall : std::uint8_t { AddText, AddItem, SetAgent };
+
+struct DocumentLine {
+  LineCall call;
+  std::string request;
+  const char* logLabel;  // written before the request text; null: not logged
+};
+
+struct FiscalDocument {
+  std::string open;
+  std::vector<DocumentLine> lines;
+  std::string close;
+};
+
+// The document of a receipt (operation types 1 to 4). A result code: 0, or
+// 9 for an operation type, a position element, a VAT rate, a quantity or an
+// amount the register cannot take.
+std::int32_t buildReceipt(const xml::CheckPackage& package, FiscalDocument& document);
+// The document of a correction receipt (operation types 1 and 3): fiscal
+// positions only, text lines and barcodes are not sent. Codes as above.
+std::int32_t buildCorrection(const xml::CheckPackage& package, FiscalDocument& document);
+
+// Opens the document, sends its lines, closes it with the close answer into
+// `closeAnswer`. The first failing call ends it with that call's code; after
+// a successful open a failure sends one cancel, whose own answer is ignored.
+// The lines' labels and requests go to the log under `logContext`.
+std::int32_t sendDocument(ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& document,
+                          const char* logContext, std::string& closeAnswer);
+
+}  // namespace driver

@@ -1,0 +1,23 @@
+#pragma once
+// The text-document package of PrintTextDocument: its printable lines.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xml {
+
+struct DocumentItem {
+  std::int32_t kind = 1;  // ItemKind 1 to 5
+  std::string text;       // the line's text or the barcode's value
+};
+
+class DocumentPackage {
+ public:
+  // Reads a UTF-8 package text; elements it cannot print are skipped. A text
+  // that is not XML gives no items.
+  explicit DocumentPackage(const std::string& text);
+
+  std::vector<DocumentItem> items;  // in document order
+};
+
+}  // namespace xml

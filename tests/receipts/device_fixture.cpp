@@ -1,0 +1,122 @@
+#include "device_fixture.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "config/test_files.h"
+#include "device/result_code.h"
+#include "platform/utf.h"
+#include "support/program_data.h"
+
+namespace {
+
+constexpr const char* kSerial = "0012345678";
+
+void installLibrary(const platform::WideString& root, const platform::WideString& library) {
+  const platform::WideString folder = testfiles::join(testfiles::join(root, "Zelvar Engineering"), "library");
+  std::filesystem::create_directories(testfiles::fsPath(folder));
+  testfiles::writeFile(testfiles::join(folder, "config"),
+                       "[library]\npath = " + platform::utf16ToUtf8(library) + "\n");
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const DeviceCall& c) {
+  return out << c.call << " " << c.request;
+}
+
+void DeviceTest::SetUp() {
+  ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
+  emulator().reset({{"serial", kSerial}, {"time", 1766397600}});
+  installLibrary(testProgramData(), emulator().path());
+  component = std::make_unique<AddInZelvar>();
+  component->setMemManager(&memory);
+  int connection = 0;
+  ASSERT_TRUE(component->Init(&connection));
+  ASSERT_TRUE(callWithTexts(addin::kSetParameter, {"Serial", kSerial}));
+  ASSERT_TRUE(callWithTexts(addin::kSetParameter, {"Ipaddr", "127.0.0.1"}));
+  ASSERT_TRUE(callWithTexts(addin::kOpen, {""}, &deviceId, 0));
+  handle = std::stoi(deviceId.substr(6));
+  direct.load(emulator().path());
+  ASSERT_TRUE(direct.loaded());
+  ASSERT_EQ(device::kOk, direct.fremuOpenShift(handle, R"({"user_name":"Смена"})"));
+  emulator().clearJournal();
+}
+
+void DeviceTest::TearDown() { component.reset(); }
+
+bool DeviceTest::callWithTexts(addin::MethodId method, const std::vector<std::string>& texts,
+                               std::string* written, int outIndex) {
+  std::vector<platform::WideString> storage;
+  storage.reserve(texts.size());
+  std::vector<tVariant> params;
+  for (const std::string& t : texts) {
+    storage.push_back(wide(t));
+    params.push_back(textValue(storage.back()));
+  }
+  if (outIndex >= 0) params[outIndex] = emptyValue();
+  tVariant result = emptyValue();
+  const bool called = component->CallAsFunc(method, &result, params.data(), static_cast<long>(params.size()));
+  EXPECT_TRUE(called);
+  if (written && outIndex >= 0) {
+    const tVariant& out = params[outIndex];
+    *written = out.vt == VTYPE_PWSTR ? textOf(out) : std::string("<untouched>");
+  }
+  return called && result.vt == VTYPE_BOOL && result.bVal;
+}
+
+bool DeviceTest::processCheck(const std::string& package, std::string* output) {
+  std::string written;
+  const bool ok = callWithTexts(addin::kProcessCheck, {deviceId, "", package, ""}, &written, 3);
+  if (output) *output = written;
+  return ok;
+}
+
+bool DeviceTest::processCorrectionCheck(const std::string& package, std::string* output) {
+  std::string written;
+  const bool ok = callWithTexts(addin::kProcessCorrectionCheck, {deviceId, package, ""}, &written, 2);
+  if (output) *output = written;
+  return ok;
+}
+
+bool DeviceTest::printTextDocument(const std::string& package) {
+  return callWithTexts(addin::kPrintTextDocument, {deviceId, package});
+}
+
+std::vector<DeviceCall> DeviceTest::deviceCalls() const {
+  std::vector<DeviceCall> calls;
+  for (const auto& entry : emulator().journal()) {
+    const std::string name = entry.value("export", "");
+    if (name == "zelvar3_fremu_query") continue;
+    const auto& request = entry["request"];
+    calls.push_back({name.substr(name.rfind("zelvar3_", 0) == 0 ? 8 : 0),
+                     request.is_string() ? request.get<std::string>() : std::string()});
+  }
+  return calls;
+}
+
+std::vector<std::string> DeviceTest::requestsOf(const std::string& call) const {
+  std::vector<std::string> out;
+  for (const DeviceCall& c : deviceCalls())
+    if (c.call == call) out.push_back(c.request);
+  return out;
+}
+
+std::string DeviceTest::registerState() {
+  std::string answer;
+  EXPECT_EQ(device::kOk, direct.fremuReportX(handle, &answer));
+  return answer;
+}
+
+nlohmann::json lastTaskAnswer() {
+  nlohmann::json last;
+  for (const auto& entry : EmulatorControl::instance().journal())
+    if (entry.value("export", "") == "zelvar3_fremu_query") last = nlohmann::json::parse(entry.value("answer", "{}"));
+  return last;
+}
+
+std::string receiptPackage(const std::string& parameters, const std::string& positions,
+                           const std::string& payments) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CheckPackage>" + parameters + "<Positions>" +
+         positions + "</Positions><Payments " + payments + "/></CheckPackage>";
+}

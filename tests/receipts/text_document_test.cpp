@@ -1,0 +1,51 @@
+// PrintTextDocument against the emulator.
+#include <gtest/gtest.h>
+
+#include "device_fixture.h"
+
+namespace {
+
+class TextDocument : public DeviceTest {};
+
+TEST_F(TextDocument, OnePrintRequestPerLine) {
+  ASSERT_TRUE(printTextDocument(R"(<Document><Positions>
+      <TextString Text="Добрый день"/>
+      <TextString/>
+      <Barcode Type="QR" Value="https://example.test/?a=1&amp;b=2"/>
+      <Barcode Type="ean13" Value="4600000000008"/>
+      <Barcode Type="EAN8X" Value="46000000"/>
+      <TextStringBold Text="  отступ"/>
+      <Barcode Type="CODE39" ValueBase64="QUJDLTE="/>
+    </Positions></Document>)"))
+      << lastCode();
+  const std::vector<DeviceCall> expected = {
+      {"fremu_print", R"({"text":"Добрый день","text_type":1})"},
+      {"fremu_print", R"({"text":"https://example.test/?a=1&b=2","text_type":5})"},
+      {"fremu_print", R"({"text":"46000000","text_type":2})"},
+      {"fremu_print", R"({"text":"  отступ","text_type":1})"},
+      {"fremu_print", R"({"text":"ABC-1","text_type":4})"},
+  };
+  EXPECT_EQ(expected, deviceCalls());
+}
+
+TEST_F(TextDocument, NothingToPrint) {
+  for (const char* package : {"<Document/>", "<Document><Positions/></Document>", "not xml", ""}) {
+    emulator().clearJournal();
+    EXPECT_TRUE(printTextDocument(package)) << package;
+    EXPECT_EQ(0, lastCode()) << package;
+    EXPECT_TRUE(deviceCalls().empty()) << package;
+  }
+}
+
+// The failing line ends the document: what came before stays printed, the
+// rest is never sent.
+TEST_F(TextDocument, StopsAtTheFailingLine) {
+  emulator().inject({{"export", "zelvar3_fremu_print"}, {"call", 2}, {"patch", {{"response", 3}, {"extended", 113}}}});
+  EXPECT_FALSE(printTextDocument(
+      R"(<D><Positions><TextString Text="1"/><TextString Text="2"/><TextString Text="3"/></Positions></D>)"));
+  EXPECT_EQ(14, lastCode());
+  EXPECT_EQ((std::vector<std::string>{R"({"text":"1","text_type":1})", R"({"text":"2","text_type":1})"}),
+            requestsOf("fremu_print"));
+}
+
+}  // namespace
