@@ -12,7 +12,9 @@ using driver::PriceBase;
 // it is price with discount x quantity.
 PositionFigures figures(std::int64_t quantity, std::int64_t price, std::int64_t discount, std::int64_t amount) {
   PositionFigures f{quantity, price, discount, amount};
-  if (amount < 0) EXPECT_TRUE(driver::hostAmount(price, quantity, f.amount));
+  if (amount < 0) {
+    EXPECT_TRUE(driver::hostAmount(price, quantity, f.amount));
+  }
   return f;
 }
 

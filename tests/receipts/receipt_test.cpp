@@ -18,7 +18,7 @@ const std::string kSeller =
 std::string localDateTime(std::int64_t seconds) {
   const std::time_t t = static_cast<std::time_t>(seconds);
   const std::tm* local = std::localtime(&t);
-  char text[32];
+  char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local->tm_year + 1900, local->tm_mon + 1,
                 local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
   return text;
@@ -131,7 +131,7 @@ TEST_F(Receipt, PositionRequests) {
        R"({"dept_id":0,"gtin":"","intcode":"123","item_attr":0,"item_disc_abs":0,"mark_serial":"","mark_type":"","name":"","payment_method":0,"price":100000,"quant":10000,"tax_id":3,"tax_value":-5000})"},
       // decimal comma: 1,5 reads as 1
       {R"(Quantity="1,5" PriceWithDiscount="2,50" PaymentMethod="3a" CalculationSubject="10")",
-       R"({"dept_id":0,"gtin":"","intcode":"123","item_attr":10,"item_disc_abs":0,"mark_serial":"","mark_type":"","name":"","payment_method":3,"price":200,"quant":10000,"tax_id":3,"tax_value":0})"},
+       R"({"dept_id":0,"gtin":"","intcode":"123","item_attr":10,"item_disc_abs":0,"mark_serial":"","mark_type":"","name":"","payment_method":3,"price":20000,"quant":10000,"tax_id":3,"tax_value":0})"},
   };
   for (const auto& c : cases) {
     emulator().clearJournal();
@@ -275,7 +275,9 @@ TEST_F(Receipt, FailureAtEveryCall) {
     const bool opened = std::string(c.exportName) != "zelvar3_fremu_open_doc";
     ASSERT_EQ(c.callsBefore + (opened ? 1 : 0), calls.size()) << c.exportName << c.call;
     EXPECT_EQ(c.exportName, "zelvar3_" + calls[c.callsBefore - 1].call);
-    if (opened) EXPECT_EQ("fremu_cancel_doc", calls.back().call) << c.exportName << c.call;
+    if (opened) {
+      EXPECT_EQ("fremu_cancel_doc", calls.back().call) << c.exportName << c.call;
+    }
     EXPECT_EQ(opened ? 1u : 0u, countOf("fremu_cancel_doc"));
   }
   // The register is usable afterwards: the same package goes through.
