@@ -2,6 +2,7 @@
 //   test_host [--quiet] <add-in>                          every slot, no device library
 //   test_host [--quiet] --session <emulator> [--log P] <add-in>
 //   test_host [--quiet] --no-library <missing path> <add-in>
+//   test_host [--quiet] --receipt-day <emulator> <add-in>   receipts in one shift
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--quiet") o.verbose = false;
     else if ((a == "--session" || a == "--no-library") && i + 1 < argc) { mode = a.substr(2); o.emulator = argv[++i]; }
+    else if (a == "--receipt-day" && i + 1 < argc) { mode = "receipt-day"; o.emulator = argv[++i]; }
     else if (a == "--log" && i + 1 < argc) o.logPath = argv[++i];
     else o.addin = a;
   }
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
   th::Checks checks(o.verbose);
   if (mode == "session") {
     th::walkSession(o, checks);
+  } else if (mode == "receipt-day") {
+    th::walkReceiptDay(o, checks);
   } else if (mode == "no-library") {
     th::walkWithoutLibrary(o, checks);
   } else {

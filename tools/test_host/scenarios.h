@@ -21,4 +21,8 @@ void walkSession(const SessionOptions& options, Checks& checks);
 // A configured device library that does not load: every device method answers 7.
 void walkWithoutLibrary(const SessionOptions& options, Checks& checks);
 
+// One shift of receipts, a correction and a text document; the closing
+// counters must equal the receipts.
+void walkReceiptDay(const SessionOptions& options, Checks& checks);
+
 }  // namespace th
