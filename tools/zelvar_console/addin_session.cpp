@@ -66,7 +66,7 @@ void AddinSession::readCatalogue() {
     m.guide = guideFor(m.english);
     if (m.guide.size() != static_cast<size_t>(m.params)) {
       // No guide that fits: every parameter is a text.
-      m.guide.assign(static_cast<size_t>(m.params < 0 ? 0 : m.params), ParamGuide{ParamKind::Text, "text"});
+      m.guide.assign(static_cast<size_t>(m.params < 0 ? 0 : m.params), ParamGuide{ParamKind::Text, "text", "текст"});
     }
     catalogue.push_back(m);
   }

@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
     if ((emulator || o.serialGiven) && runner.setting("Serial", o.serial)) given += "Serial " + o.serial;
     if ((emulator || o.ipGiven) && runner.setting("Ipaddr", o.ip))
       given += (given.empty() ? "" : ", ") + std::string("Ipaddr ") + o.ip;
-    if (!given.empty() && !o.json) out->echo("# settings given with SetParameter: " + given);
+    if (!given.empty() && !o.json)
+      out->echo((russian ? "# настройки переданы через УстановитьПараметр: " : "# settings given with SetParameter: ") +
+                given);
   }
 
   runner.keepGoing = o.keepGoing;

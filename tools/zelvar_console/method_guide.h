@@ -19,7 +19,8 @@ enum class ParamKind {
 
 struct ParamGuide {
   ParamKind kind;
-  const char* about;
+  const char* about;    // English
+  const char* aboutRu;  // Russian
 };
 
 // The parameters of the method with this English name; empty when the

@@ -44,8 +44,8 @@ std::string valueText(const CallResult& r, const Words& w) {
   }
 }
 
-std::string aboutOut(const ParamGuide& g) {
-  std::string a = g.about;
+std::string aboutOut(const ParamGuide& g, bool russian = false) {
+  std::string a = russian ? g.aboutRu : g.about;
   return a.rfind("out: ", 0) == 0 ? a.substr(5) : a;
 }
 
@@ -65,7 +65,7 @@ class Human : public Output {
     put("  " + answer + "    " + w.code + " " + std::to_string(r.code) + (r.message.empty() ? "" : ": " + r.message));
     for (const auto& o : r.outs) {
       if (m.english == "GetLastError") break;  // shown as the message already
-      const std::string label = "  [" + std::to_string(o.index) + "] " + aboutOut(m.guide[o.index]) + ":";
+      const std::string label = "  [" + std::to_string(o.index) + "] " + aboutOut(m.guide[o.index], russian) + ":";
       if (o.tag == kEmpty) {
         continue;  // not written
       } else if (o.tag != kPwstr && o.tag != kPstr) {
@@ -88,15 +88,17 @@ class Human : public Output {
 
   void methods(const std::vector<MethodInfo>& list) override {
     for (const auto& m : list) {
-      put(std::to_string(m.number) + (m.number < 10 ? "  " : " ") + m.english + " / " + m.russian + "   (" +
-          std::to_string(m.params) + (m.params == 1 ? " parameter)" : " parameters)"));
+      const std::string names = russian ? m.russian + " / " + m.english : m.english + " / " + m.russian;
+      const std::string n = std::to_string(m.params);
+      const std::string count = russian ? "параметров: " + n : n + (m.params == 1 ? " parameter" : " parameters");
+      put(std::to_string(m.number) + (m.number < 10 ? "  " : " ") + names + "   (" + count + ")");
       for (size_t i = 0; i < m.guide.size(); ++i) {
         const auto& g = m.guide[i];
-        const char* how = g.kind == ParamKind::DeviceId ? "in, may be left out"
-                          : isInput(g.kind)            ? "in"
-                          : isOutput(g.kind)           ? "out"
-                                                       : "filled in";
-        put("     " + std::to_string(i) + ": " + aboutOut(g) + "  [" + how + "]");
+        const char* how = g.kind == ParamKind::DeviceId ? (russian ? "вход, можно опустить" : "in, may be left out")
+                          : isInput(g.kind)            ? (russian ? "вход" : "in")
+                          : isOutput(g.kind)           ? (russian ? "выход" : "out")
+                                                       : (russian ? "заполняет консоль" : "filled in");
+        put("     " + std::to_string(i) + ": " + aboutOut(g, russian) + "  [" + how + "]");
       }
     }
   }

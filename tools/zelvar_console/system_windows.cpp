@@ -65,6 +65,7 @@ std::string loadError() {
   if (text) LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
     message.pop_back();
+  if (code == ERROR_BAD_EXE_FORMAT) message = "not a DLL of this console's bitness";
   return "system error " + std::to_string(code) + (message.empty() ? "" : " (" + message + ")");
 }
 
