@@ -204,6 +204,27 @@ TEST(ConsoleLibraryConfig, IsPutBackAsItWasAfterTheAddInReadIt) {
   EXPECT_FALSE(exists(config + ".zelvar_console-saved"));
 }
 
+TEST(ConsoleLibraryConfig, InstalledUsesTheLibraryTheFileNamesAndLeavesTheFileAlone) {
+  const std::string console = ZC_CONSOLE;
+  const size_t cut = console.find_last_of("\\/");
+  const bool windows = console[cut] == '\\';
+  const std::string emulator = console.substr(0, cut + 1) + (windows ? "zelvar3.dll" : "libzelvar3.so");
+  const std::string config = libraryConfigPath();
+  const std::string text = "[library]\r\npath = " + emulator + "\r\n";
+  writeText(config, text);
+  const ConsoleRun run =
+      runConsole({"--library", "installed", "--serial", "0000000001", "--ip", "127.0.0.2", "call", "DeviceTest"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Serial 0000000001, Ipaddr 127.0.0.2"), std::string::npos) << run.output;
+  EXPECT_EQ(readText(config), text);
+
+  writeText(config, "[library]\r\n");  // names no library
+  const ConsoleRun none = runConsole({"--library", "installed", "call", "DeviceTest"});
+  EXPECT_EQ(none.status, 1) << none.output;
+  EXPECT_NE(none.output.find("did not load the device library"), std::string::npos) << none.output;
+  EXPECT_NE(none.output.find("code 7: Error loading driver library"), std::string::npos) << none.output;
+}
+
 TEST(ConsoleOutput, TheDayAtTheTillFitsInOneHundredColumns) {
   const ConsoleRun run = runConsole({"--keep-going", "run", ZC_EXAMPLES "day-at-the-till.scenario"});
   ASSERT_NE(run.output.find("> CloseShift("), std::string::npos) << run.output;
