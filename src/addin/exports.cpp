@@ -3,6 +3,7 @@
 
 #include "addin/addin_zelvar.h"
 #include "addin/host_values.h"
+#include "addin/lifetime.h"
 #include "host/exports.h"
 
 namespace {
@@ -12,6 +13,7 @@ WCHAR_T* classNames = nullptr;
 
 const WCHAR_T* GetClassNames() {
   try {
+    addin::startProcessOnce();
     if (!classNames) addin::copyWide(&classNames, kClassNames);
     return classNames;
   } catch (...) {
@@ -21,6 +23,7 @@ const WCHAR_T* GetClassNames() {
 
 long GetClassObject(const WCHAR_T* /*className*/, IComponentBase** component) {
   try {
+    addin::startProcessOnce();
     if (!component || *component) return 0;
     auto* created = new AddInZelvar();
     *component = created;

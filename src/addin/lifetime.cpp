@@ -1,5 +1,5 @@
 // Construction, initialisation and destruction of the component, and the
-// search-path extension made when the library is loaded.
+// once-per-process start: component folder and search path.
 #include "addin/addin_zelvar.h"
 #include "addin/lifetime.h"
 #include "config/addin_config.h"
@@ -9,6 +9,13 @@
 
 AddInZelvar::AddInZelvar() {
   AddInConfig config;
+  intf = std::make_unique<ZelvarIntf>();
+  // Without a program-data folder there is no configuration to trust: no
+  // log is kept, and Init loads nothing.
+  if (!config.available()) {
+    logEnabled = false;
+    return;
+  }
   logPath = config.getLogPath();
   if (logPath.empty()) {
     logPath = config.defaultLogPath();
@@ -20,7 +27,6 @@ AddInZelvar::AddInZelvar() {
   if (logEnabled) zlog::setUp(logPath);
   ZLOG("AddInZelvar::AddInZelvar", "log started");
   if (sizeof(void*) == 8) ZLOG("AddInZelvar::AddInZelvar", "Win32");
-  intf = std::make_unique<ZelvarIntf>();
 }
 
 // The binding goes; the device library it loaded stays in the process.
@@ -28,8 +34,10 @@ AddInZelvar::~AddInZelvar() = default;
 
 bool AddInZelvar::Init(void* hostConnection) {
   try {
-    { AddInConfig config; }
-    intf->load(readLibraryPath());
+    AddInConfig config;
+    // A library path read relative to the host's current folder could name
+    // any file: without a program-data folder nothing is loaded.
+    if (config.available()) intf->load(readLibraryPath());
     if (intf->loaded()) driverVersion = intf->version();
   } catch (...) {
   }
@@ -41,13 +49,17 @@ namespace addin {
 
 namespace {
 const platform::WideString kPathVariable = {'P', 'A', 'T', 'H'};
-constexpr platform::WideChar kListSeparator = ';';
+constexpr platform::WideChar kDriveMark = ':';
 
 // The directory of a library path: the text before its last slash or
-// backslash, or the whole path when it has neither.
-platform::WideString directoryOf(const platform::WideString& path) {
+// backslash. A root keeps its separator: "C:" alone would name the current
+// folder of drive C, and an empty element the current folder itself.
+bool directoryOf(const platform::WideString& path, platform::WideString& directory) {
   const size_t cut = path.find_last_of(platform::WideString{'\\', '/'});
-  return cut == platform::WideString::npos ? path : path.substr(0, cut);
+  if (cut == platform::WideString::npos) return false;
+  directory = path.substr(0, cut);
+  if (directory.empty() || directory.back() == kDriveMark) directory = path.substr(0, cut + 1);
+  return true;
 }
 }  // namespace
 
@@ -56,14 +68,19 @@ void extendSearchPath() {
     platform::WideString current;
     if (!platform::getEnv(kPathVariable, current)) return;
     { AddInConfig config; }
-    const platform::WideString directory = directoryOf(readLibraryPath());
-    // An empty element would let the loader search the current directory.
-    if (directory.empty()) return;
-    const platform::WideString first = current.substr(0, current.find(kListSeparator));
-    if (first == directory) return;
-    platform::setEnv(kPathVariable, directory + kListSeparator + current);
+    platform::WideString directory;
+    if (!directoryOf(readLibraryPath(), directory)) return;
+    const platform::WideString first = current.substr(0, current.find(platform::kListSeparator));
+    if (platform::samePathText(first, directory)) return;
+    platform::setEnv(kPathVariable, directory + platform::kListSeparator + current);
   } catch (...) {
   }
+}
+
+void startProcessOnce() {
+  // A function-local static: later and concurrent callers wait for the first.
+  static const bool started = (extendSearchPath(), true);
+  (void)started;
 }
 
 }  // namespace addin

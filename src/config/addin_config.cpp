@@ -17,12 +17,12 @@ const WideChar* const kLibrary = WIDE_TEXT("library");
 const WideChar* const kPath = WIDE_TEXT("path");
 const WideChar* const kEnabled = WIDE_TEXT("enabled");
 
-// PD, separator, maker folder, separator, subfolder, separator; relative to the
-// current directory when the program-data folder is unknown.
+// PD, separator, maker folder, separator, subfolder, separator; empty when the
+// program-data folder is unknown.
 WideString makerSubfolder(const WideChar* subfolder) {
   WideString folder = programDataFolder();
-  if (!folder.empty() && folder.back() != platform::kPathSeparator)
-    folder += platform::kPathSeparator;
+  if (folder.empty()) return folder;
+  if (folder.back() != platform::kPathSeparator) folder += platform::kPathSeparator;
   folder += kMakerFolder;
   folder += platform::kPathSeparator;
   folder += subfolder;
@@ -35,9 +35,11 @@ WideString makerSubfolder(const WideChar* subfolder) {
 WideString programDataFolder() { return platform::programDataFolder(); }
 
 WideString readLibraryPath() {
+  const WideString folder = makerSubfolder(kLibraryFolder);
+  if (folder.empty()) return {};
   platform::IniFile ini;
   WideString path;
-  if (!ini.load(makerSubfolder(kLibraryFolder) + kFileName)) return {};
+  if (!ini.load(folder + kFileName)) return {};
   if (!ini.value(kLibrary, kPath, path)) return {};
   return path;
 }
@@ -54,7 +56,9 @@ bool readBoolean(const WideString& text) {
   }
 }
 
-AddInConfig::AddInConfig() : folder_(makerSubfolder(kComponentFolder)), filePath_(folder_ + kFileName) {
+AddInConfig::AddInConfig() : folder_(makerSubfolder(kComponentFolder)) {
+  if (!available()) return;
+  filePath_ = folder_ + kFileName;
   if (!platform::isDirectory(folder_)) platform::createDirectory(folder_);
   ini_.load(filePath_);
 }
@@ -65,7 +69,9 @@ WideString AddInConfig::getLogPath() const {
   return path;
 }
 
-WideString AddInConfig::defaultLogPath() const { return folder_ + kLogFileName; }
+WideString AddInConfig::defaultLogPath() const {
+  return available() ? folder_ + kLogFileName : WideString();
+}
 
 void AddInConfig::setLogPath(const WideString& path) { ini_.setValue(kLogs, kPath, path); }
 
@@ -78,4 +84,4 @@ bool AddInConfig::isLogEnabled() const {
   return ini_.value(kLogs, kEnabled, value) && readBoolean(value);
 }
 
-bool AddInConfig::save() const { return ini_.save(filePath_); }
+bool AddInConfig::save() const { return available() && ini_.save(filePath_); }

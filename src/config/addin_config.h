@@ -9,7 +9,7 @@
 platform::WideString programDataFolder();
 
 // The library file named by the device library's configuration; empty when the
-// file, its section or its key is missing.
+// file, its section or its key is missing, or the program-data folder unknown.
 platform::WideString readLibraryPath();
 
 // A configuration switch: true when the text begins with 1, T, t, Y or y, or
@@ -18,9 +18,14 @@ bool readBoolean(const platform::WideString& text);
 
 // One object per use, never kept: constructing it creates the component folder
 // when missing and loads the component's file (missing or unreadable: empty).
+// When the program-data folder is unknown it touches no file: a path relative
+// to the host's current folder would read and write whatever lies there.
 class AddInConfig {
  public:
   AddInConfig();
+
+  // False when the program-data folder is unknown: empty, and save writes nothing.
+  bool available() const { return !folder_.empty(); }
 
   // Empty when the key is missing.
   platform::WideString getLogPath() const;

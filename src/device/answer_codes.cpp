@@ -12,9 +12,15 @@ const Table<ValueRow, 1> kCloseResults = {{{-1, kInvalidDeviceId}}, kUnknownErro
 const Table<AnswerRow, 2> kOpenAnswers = {
     {{1, kAny, kProtocolError}, {7, kAny, kIncompatibleVersion}}, kGoOn};
 
-const Table<AnswerRow, 3> kReadAnswers = {
-    {{1, kAny, kProtocolError}, {7, kAny, kIncompatibleVersion}, {4, kAny, kWrongSerialNumber}},
-    kOk};
+// A read answer is success only with response 0: a refusal would otherwise
+// hand the caller an empty record as the device's data.
+const Table<AnswerRow, 6> kReadAnswers = {{{0, kAny, kOk},
+                                           {1, kAny, kProtocolError},
+                                           {2, kAny, kInputParametersError},
+                                           {3, kAny, kByExtended},
+                                           {4, kAny, kWrongSerialNumber},
+                                           {7, kAny, kIncompatibleVersion}},
+                                          kUnknownError};
 
 const Table<AnswerRow, 6> kEnterExitAnswers = {{{3, 101, kOk},
                                                 {0, kAny, kOk},

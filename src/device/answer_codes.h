@@ -33,7 +33,7 @@ extern const Table<ValueRow, 2> kTaskResults;    // the task exports
 extern const Table<ValueRow, 1> kCloseResults;   // zelvar3_close
 
 extern const Table<AnswerRow, 2> kOpenAnswers;       // kGoOn: go on to the serial check
-extern const Table<AnswerRow, 3> kReadAnswers;       // get_info, get_state, get_fdstate
+extern const Table<AnswerRow, 6> kReadAnswers;       // get_info, get_state, get_fdstate
 extern const Table<AnswerRow, 6> kEnterExitAnswers;  // fremu_enter, fremu_exit
 extern const Table<AnswerRow, 5> kFirstTaskAnswers;  // kGoOn: the task was accepted
 extern const Table<AnswerRow, 7> kPollAnswers;       // kGoOn: the task still runs

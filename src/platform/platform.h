@@ -12,6 +12,8 @@ using ModuleHandle = void*;
 
 // Path separator of the platform's native paths ('\\' on Windows, '/' elsewhere).
 extern const WideChar kPathSeparator;
+// Separator of the elements of "PATH" (';' on Windows, ':' elsewhere).
+extern const WideChar kListSeparator;
 // Line end of the platform's text files ("\r\n" on Windows, "\n" elsewhere).
 extern const char kLineEnd[];
 
@@ -32,15 +34,21 @@ bool getEnv(const WideString& name, WideString& value);
 bool setEnv(const WideString& name, const WideString& value);
 
 // Machine-wide program-data folder without a trailing separator; empty when unknown.
-// Windows: the known folder FOLDERID_ProgramData (needs COM on the calling
-// thread, see ComScope). Linux: $PROGRAMDATA when set and not empty, else /var/lib.
+// Windows: the known folder FOLDERID_ProgramData; a thread without COM gets it
+// initialised for the lookup alone. Linux: $PROGRAMDATA when set and not
+// empty, else /var/lib.
 WideString programDataFolder();
 // The same, ignoring any override.
 WideString systemProgramDataFolder();
-// Test seam: while the folder is not empty, programDataFolder gives it instead
+// Test seams. While the folder is not empty, programDataFolder gives it instead
 // of the system's. Under Wine the system's folder is the prefix's own, shared
 // by every test program, so each test program sets a folder of its own here.
 void setProgramDataFolderOverride(const WideString& folder);
+// While set, programDataFolder answers as when the system cannot tell: empty.
+void setProgramDataFolderUnknown(bool unknown);
+// Two paths name the same place as text: ignoring letter case on Windows,
+// byte for byte elsewhere.
+bool samePathText(const WideString& a, const WideString& b);
 bool isDirectory(const WideString& path);
 bool createDirectory(const WideString& path);
 

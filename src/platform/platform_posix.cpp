@@ -33,6 +33,7 @@ int loaderErrorNumber(const char* text, int fallback) {
 }  // namespace
 
 const WideChar kPathSeparator = u'/';
+const WideChar kListSeparator = u':';
 const char kLineEnd[] = "\n";
 
 ModuleHandle loadModule(const WideString& path) {
@@ -84,6 +85,8 @@ WideString systemProgramDataFolder() {
   while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
   return folder;
 }
+
+bool samePathText(const WideString& a, const WideString& b) { return a == b; }
 
 bool isDirectory(const WideString& path) {
   struct stat info {};

@@ -11,6 +11,7 @@
 namespace platform {
 
 const WideChar kPathSeparator = L'\\';
+const WideChar kListSeparator = L';';
 const char kLineEnd[] = "\r\n";
 
 ModuleHandle loadModule(const WideString& path) { return LoadLibraryW(path.c_str()); }
@@ -51,23 +52,45 @@ bool setEnv(const WideString& name, const WideString& value) {
   return SetEnvironmentVariableW(name.c_str(), value.c_str()) != 0;
 }
 
+namespace {
+
+HRESULT createKnownFolderManager(IKnownFolderManager** manager) {
+  return CoCreateInstance(CLSID_KnownFolderManager, nullptr, CLSCTX_INPROC_SERVER,
+                          IID_IKnownFolderManager, reinterpret_cast<void**>(manager));
+}
+
+}  // namespace
+
 WideString systemProgramDataFolder() {
-  // Needs COM on the calling thread; without it the lookup fails and the
-  // folder is unknown.
   WideString folder;
   IKnownFolderManager* manager = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_KnownFolderManager, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IKnownFolderManager, reinterpret_cast<void**>(&manager))))
-    return folder;
-  IKnownFolder* known = nullptr;
-  if (SUCCEEDED(manager->GetFolder(FOLDERID_ProgramData, &known))) {
-    PWSTR path = nullptr;
-    if (SUCCEEDED(known->GetPath(0, &path)) && path) folder = path;
-    CoTaskMemFree(path);
-    known->Release();
+  HRESULT created = createKnownFolderManager(&manager);
+  // A thread without COM (a host that never asked for it) gets it for this
+  // lookup alone; what is initialised here is uninitialised here.
+  bool initialised = false;
+  if (created == CO_E_NOTINITIALIZED) {
+    initialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    if (initialised) created = createKnownFolderManager(&manager);
   }
-  manager->Release();
+  if (SUCCEEDED(created) && manager) {
+    IKnownFolder* known = nullptr;
+    if (SUCCEEDED(manager->GetFolder(FOLDERID_ProgramData, &known)) && known) {
+      PWSTR path = nullptr;
+      if (SUCCEEDED(known->GetPath(0, &path)) && path) folder = path;
+      CoTaskMemFree(path);
+      known->Release();
+    }
+    manager->Release();
+  }
+  if (initialised) CoUninitialize();
   return folder;
+}
+
+bool samePathText(const WideString& a, const WideString& b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool isDirectory(const WideString& path) {

@@ -8,11 +8,19 @@ WideString& folderOverride() {
   return folder;
 }
 
+bool& folderUnknown() {
+  static bool unknown = false;
+  return unknown;
+}
+
 }  // namespace
 
 void setProgramDataFolderOverride(const WideString& folder) { folderOverride() = folder; }
 
+void setProgramDataFolderUnknown(bool unknown) { folderUnknown() = unknown; }
+
 WideString programDataFolder() {
+  if (folderUnknown()) return WideString();
   const WideString& folder = folderOverride();
   return folder.empty() ? systemProgramDataFolder() : folder;
 }

@@ -1,6 +1,5 @@
 #include <string>
 
-#include "addin/method_table.h"
 #include "component_fixture.h"
 
 TEST_F(ComponentTest, FixedSlotAnswers) {
@@ -20,8 +19,36 @@ TEST_F(ComponentTest, FixedSlotAnswers) {
 }
 
 TEST_F(ComponentTest, EveryMethodIsFoundByBothNames) {
+  struct Row { const char* english; const char* russian; long params; };
+  const Row rows[] = {
+      {"GetInterfaceRevision", "ПолучитьРевизиюИнтерфейса", 0},
+      {"GetDescription", "ПолучитьОписание", 1},
+      {"GetLastError", "ПолучитьОшибку", 1},
+      {"GetParameters", "ПолучитьПараметры", 1},
+      {"SetParameter", "УстановитьПараметр", 2},
+      {"Open", "Подключить", 1},
+      {"Close", "Отключить", 1},
+      {"DeviceTest", "ТестУстройства", 2},
+      {"GetAdditionalActions", "ПолучитьДополнительныеДействия", 1},
+      {"DoAdditionalAction", "ВыполнитьДополнительноеДействие", 1},
+      {"GetDataKKT", "ПолучитьПараметрыККТ", 2},
+      {"OperationFN", "ОперацияФН", 3},
+      {"OpenShift", "ОткрытьСмену", 3},
+      {"CloseShift", "ЗакрытьСмену", 3},
+      {"ProcessCheck", "СформироватьЧек", 4},
+      {"ProcessCorrectionCheck", "СформироватьЧекКоррекции", 3},
+      {"PrintTextDocument", "НапечататьТекстовыйДокумент", 2},
+      {"CashInOutcome", "НапечататьЧекВнесенияВыемки", 3},
+      {"PrintXReport", "НапечататьОтчетБезГашения", 2},
+      {"PrintCheckCopy", "НапечататьКопиюЧека", 2},
+      {"GetCurrentStatus", "ПолучитьТекущееСостояние", 3},
+      {"ReportCurrentStatusOfSettlements", "ОтчетОТекущемСостоянииРасчетов", 3},
+      {"OpenCashDrawer", "ОткрытьДенежныйЯщик", 1},
+      {"GetLineLength", "ПолучитьШиринуСтроки", 2},
+  };
+  ASSERT_EQ(component->GetNMethods(), 24);
   for (long n = 0; n < 24; ++n) {
-    const addin::MethodRow& row = addin::methodTable[static_cast<size_t>(n)];
+    const Row& row = rows[n];
     EXPECT_EQ(component->FindMethod(u16(row.english).c_str()), n) << row.english;
     EXPECT_EQ(component->FindMethod(u16(row.russian).c_str()), n) << row.russian;
     for (long alias : {0L, 1L}) {
@@ -31,7 +58,7 @@ TEST_F(ComponentTest, EveryMethodIsFoundByBothNames) {
       EXPECT_EQ(addin::toUtf8(name), alias == 0 ? row.english : row.russian);
     }
     EXPECT_TRUE(component->HasRetVal(n));
-    EXPECT_EQ(component->GetNParams(n), row.params);
+    EXPECT_EQ(component->GetNParams(n), row.params) << row.english;
   }
 }
 
@@ -59,11 +86,16 @@ TEST_F(ComponentTest, HostTextsNeedTheMemoryManager) {
   EXPECT_EQ(addin::toUtf8(name), "Zelvar");
   EXPECT_TRUE(memory.owns(name));
 
+  // Without memory for the name the answer is false, and the host's pointer
+  // is left as it was: a true answer would make the host read it as the name.
+  WCHAR_T stale[] = {'x', 0};
   memory.refuse = true;
-  WCHAR_T* refused = nullptr;
-  EXPECT_TRUE(component->RegisterExtensionAs(&refused));  // still true, nothing handed over
-  EXPECT_EQ(refused, nullptr);
+  WCHAR_T* refused = stale;
+  EXPECT_FALSE(component->RegisterExtensionAs(&refused));
+  EXPECT_EQ(refused, stale);
   EXPECT_EQ(component->GetMethodName(5, 0), nullptr);
+  memory.refuse = false;
+  EXPECT_FALSE(component->RegisterExtensionAs(nullptr));
 }
 
 TEST_F(ComponentTest, LocaleSelectsTheLanguageForEveryComponent) {

@@ -22,6 +22,13 @@ void installLibrary(const WideString& root, const std::string& path) {
                        "[library]\npath = " + path + "\n");
 }
 
+// A "PATH" value written with ';', in the platform's own list separator.
+std::string list(std::string text) {
+  for (char& c : text)
+    if (c == ';') c = static_cast<char>(platform::kListSeparator);
+  return text;
+}
+
 class SearchPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,20 +47,28 @@ class SearchPathTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(SearchPathTest, PrependsTheLibraryDirectoryOnce) {
-  struct Case { std::string library; std::string front; };
+  struct Case { std::string library; std::string front; bool windowsOnly; };
   const Case cases[] = {
-      {"D:\\dev\\zelvar3.dll", "D:\\dev;"},
-      {"C:/dev/zelvar3.dll", "C:/dev;"},
-      {"C:\\dev/sub\\zelvar3.dll", "C:\\dev/sub;"},
-      {"zelvar3.dll", "zelvar3.dll;"},
+      {"/opt/zelvar/libzelvar3.so", "/opt/zelvar;", false},
+      {"/opt/zelvar\\sub/libzelvar3.so", "/opt/zelvar\\sub;", false},
+      {"/libzelvar3.so", "/;", false},
+      {"D:\\dev\\zelvar3.dll", "D:\\dev;", true},
+      {"C:/dev/zelvar3.dll", "C:/dev;", true},
+      {"C:\\dev/sub\\zelvar3.dll", "C:\\dev/sub;", true},
+      // A drive root keeps its separator: "C:" is the current folder of drive C.
+      {"C:\\zelvar3.dll", "C:\\;", true},
+      {"C:/zelvar3.dll", "C:/;", true},
+      {"\\\\server\\share\\zelvar3.dll", "\\\\server\\share;", true},
   };
   for (const Case& c : cases) {
+    // Drive letters carry the list separator of other systems.
+    if (c.windowsOnly && !ZELVAR_TEST_WINDOWS_PATHS) continue;
     platform::setEnv(wide("PATH"), wide("C:\\Windows"));
     installLibrary(root, c.library);
     addin::extendSearchPath();
-    EXPECT_EQ(path(), c.front + "C:\\Windows") << c.library;
+    EXPECT_EQ(path(), list(c.front + "C:\\Windows")) << c.library;
     addin::extendSearchPath();  // already first: nothing more
-    EXPECT_EQ(path(), c.front + "C:\\Windows") << c.library;
+    EXPECT_EQ(path(), list(c.front + "C:\\Windows")) << c.library;
   }
 }
 
@@ -61,8 +76,29 @@ TEST_F(SearchPathTest, NoDirectoryAddsNothing) {
   platform::setEnv(wide("PATH"), wide("C:\\Windows"));
   addin::extendSearchPath();  // no library configuration at all
   EXPECT_EQ(path(), "C:\\Windows");
-  installLibrary(root, "");
+  // No separator: no directory, and no empty or file-named element either.
+  for (const char* library : {"", "zelvar3.dll", "libzelvar3.so"}) {
+    installLibrary(root, library);
+    addin::extendSearchPath();
+    EXPECT_EQ(path(), "C:\\Windows") << library;
+  }
+}
+
+TEST_F(SearchPathTest, AlreadyFirstInOtherLetterCase) {
+  installLibrary(root, "/Opt/Zelvar/zelvar3.dll");
+  platform::setEnv(wide("PATH"), wide(list("/opt/ZELVAR;/usr/bin")));
   addin::extendSearchPath();
+  // Windows paths ignore letter case; elsewhere they are different folders.
+  EXPECT_EQ(path(), list(ZELVAR_TEST_WINDOWS_PATHS ? "/opt/ZELVAR;/usr/bin"
+                                                   : "/Opt/Zelvar;/opt/ZELVAR;/usr/bin"));
+}
+
+TEST_F(SearchPathTest, UnknownProgramDataAddsNothing) {
+  platform::setEnv(wide("PATH"), wide("C:\\Windows"));
+  installLibrary(root, "D:\\dev\\zelvar3.dll");
+  platform::setProgramDataFolderUnknown(true);
+  addin::extendSearchPath();
+  platform::setProgramDataFolderUnknown(false);
   EXPECT_EQ(path(), "C:\\Windows");
 }
 
@@ -102,4 +138,29 @@ TEST_F(LifetimeTest, InitWithoutLibraryKeepsTheVersionEmpty) {
   EXPECT_FALSE(component.Init(nullptr));
   const std::string d = description(component);
   EXPECT_NE(d.find("MainDriverInstalled=\"false\" DriverVersion=\"\""), std::string::npos) << d;
+}
+
+TEST_F(LifetimeTest, UnknownProgramDataReadsAndWritesNoFile) {
+  // What a relative fallback would find in the host's current folder.
+  const std::filesystem::path here = std::filesystem::current_path() / "Zelvar Engineering";
+  std::filesystem::remove_all(here);
+  std::filesystem::create_directories(here / "AddInZelvar");
+  const std::string config = "[logs]\npath = relative.log\nenabled = true\n";
+  testfiles::writeFile(testfiles::wide((here / "AddInZelvar" / "config").u8string()), config);
+
+  platform::setProgramDataFolderUnknown(true);
+  std::string d;
+  {
+    AddInZelvar component;
+    int connection = 0;
+    EXPECT_TRUE(component.Init(&connection));
+    d = description(component);
+  }
+  platform::setProgramDataFolderUnknown(false);
+  EXPECT_NE(d.find("MainDriverInstalled=\"false\""), std::string::npos) << d;
+  EXPECT_NE(d.find("LogIsEnabled=\"false\" LogPath=\"\""), std::string::npos) << d;
+  EXPECT_EQ(testfiles::readFile(testfiles::wide((here / "AddInZelvar" / "config").u8string())), config);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "relative.log"));
+  EXPECT_FALSE(std::filesystem::exists(here / "library"));
+  std::filesystem::remove_all(here);
 }

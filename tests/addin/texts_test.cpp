@@ -25,8 +25,17 @@ TEST(Texts, CodesMapToTheirMessages) {
       {1, "Protocol error", "Ошибка протокола обмена с ККТ"},
       {2, "Wrong serial number", "Некорректный заводской номер"},
       {3, "Invalid Device ID", "Некорректный идентификатор устройства"},
+      {4, "Unsupported", "Не поддерживается"},
+      {5, "Unknown error", "Неизвестная ошибка"},
+      {6, "Operation fails", "Ошибка выполнения операции"},
       {7, "Error loading driver library", "Ошибка загрузки библиотеки драйвера"},
+      {8, "Incompatible driver version", "Несовместимая версия драйвера"},
+      {9, "Input parameters error", "Ошибка во входных параметрах"},
+      {10, "Shift is already open", "Смена уже открыта"},
+      {11, "Shift is too long (24h)", "Смена превысила 24 часа"},
+      {12, "Error in payment parameters", "Ошибка в параметрах оплаты"},
       {13, "Not enough money", "Недостаточно денег для завершения расчета"},
+      {14, "Operation not allowed", "Операция не разрешена"},
       {15, "Shift is already closed", "Смена уже закрыта"},
   };
   for (const Case& c : cases) {
@@ -36,5 +45,23 @@ TEST(Texts, CodesMapToTheirMessages) {
     EXPECT_STREQ(addin::errorMessage(c.code), c.russian);
   }
   addin::selectLanguage(false);
-  EXPECT_STREQ(addin::text(addin::kTextDriverName), "ZelvarK20");
+}
+
+TEST(Texts, DriverNameAndSettingsCaptions) {
+  struct Case { int index; const char* english; const char* russian; };
+  const Case cases[] = {
+      {addin::kTextDriverName, "ZelvarK20", "ЗельварК20"},
+      {addin::kTextDriverDescription, "Driver description", "Описание драйвера"},
+      {addin::kTextSettingsPage, "Parameters", "Параметры"},
+      {addin::kTextSettingsGroup, "Connection parameters", "Параметры подключения"},
+      {addin::kTextSerialCaption, "Serial number", "Заводской номер"},
+      {addin::kTextIpCaption, "IP address", "IP адрес"},
+  };
+  for (const Case& c : cases) {
+    addin::selectLanguage(false);
+    EXPECT_STREQ(addin::text(c.index), c.english);
+    addin::selectLanguage(true);
+    EXPECT_STREQ(addin::text(c.index), c.russian);
+  }
+  addin::selectLanguage(false);
 }

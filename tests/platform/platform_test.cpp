@@ -106,4 +106,25 @@ TEST(ProgramData, OverrideReplacesTheSystemFolderWhileSet) {
   EXPECT_EQ(platform::programDataFolder(), system);
 }
 
+TEST(ProgramData, UnknownWhileTheTestSaysSo) {
+  platform::setProgramDataFolderOverride(wide("elsewhere"));
+  platform::setProgramDataFolderUnknown(true);
+  EXPECT_EQ(platform::programDataFolder(), WideString());
+  platform::setProgramDataFolderUnknown(false);
+  EXPECT_EQ(platform::programDataFolder(), wide("elsewhere"));
+  platform::setProgramDataFolderOverride(WideString());
+}
+
+TEST(Paths, SameTextByThePlatformsRules) {
+  EXPECT_TRUE(platform::samePathText(wide("C:\\dev"), wide("C:\\dev")));
+  EXPECT_TRUE(platform::samePathText(WideString(), WideString()));
+  EXPECT_FALSE(platform::samePathText(wide("C:\\dev"), wide("C:\\dev2")));
+  EXPECT_FALSE(platform::samePathText(wide("C:\\dev"), wide("C:/dev")));
+  const bool ignoresCase = ZELVAR_TEST_PATHS_IGNORE_CASE;
+  EXPECT_EQ(platform::samePathText(wide("C:\\Dev"), wide("c:\\DEV")), ignoresCase);
+  // Cyrillic letters fold too.
+  EXPECT_EQ(platform::samePathText(wide("\xD0\x9F\xD0\xB0\xD0\xBF"), wide("\xD0\xBF\xD0\x90\xD0\x9F")),
+            ignoresCase);
+}
+
 }  // namespace

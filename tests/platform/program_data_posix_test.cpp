@@ -28,6 +28,7 @@ TEST(ProgramData, IsTheVariableWhenSetElseVarLib) {
 
 TEST(Paths, AreUtf8WithSlashes) {
   EXPECT_EQ(platform::kPathSeparator, u'/');
+  EXPECT_EQ(platform::kListSeparator, u':');
   EXPECT_STREQ(platform::kLineEnd, "\n");
   EXPECT_EQ(platform::nativeNarrowPath(u"/tmp/\u043F\u0430\u043F\u043A\u0430"),
             "/tmp/\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0");

@@ -14,6 +14,12 @@ std::string loadError();
 std::string getEnvironment(const std::string& name);
 void makeFolder(const std::string& path);
 extern const char kSeparator;
+// Separator of the elements of "PATH".
+extern const char kListSeparator;
+// True when COM is initialised on the calling thread (never elsewhere than Windows).
+bool threadHasCom();
+// True when a library of that path is loaded in the process.
+bool moduleLoaded(const std::string& utf8Path);
 // Runs and joins a few threads, so the library sees thread attach and detach.
 void startAndJoinThreads(int count);
 

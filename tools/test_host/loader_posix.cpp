@@ -10,6 +10,7 @@
 
 namespace th {
 
+const char kListSeparator = ':';
 const char kSeparator = '/';
 
 void prepareProcess() {}
@@ -29,6 +30,14 @@ std::string getEnvironment(const std::string& name) {
 }
 
 void makeFolder(const std::string& path) { mkdir(path.c_str(), 0755); }
+
+bool threadHasCom() { return false; }
+
+bool moduleLoaded(const std::string& utf8Path) {
+  void* module = dlopen(utf8Path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (module) dlclose(module);
+  return module != nullptr;
+}
 
 void startAndJoinThreads(int count) {
   std::vector<std::thread> threads;

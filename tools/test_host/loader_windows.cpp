@@ -26,6 +26,7 @@ std::string narrow(const std::wstring& w) {
 }
 }  // namespace
 
+const char kListSeparator = ';';
 const char kSeparator = '\\';
 
 void prepareProcess() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -47,6 +48,16 @@ std::string getEnvironment(const std::string& name) {
 }
 
 void makeFolder(const std::string& path) { CreateDirectoryW(wide(path).c_str(), nullptr); }
+
+bool threadHasCom() {
+  const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  if (SUCCEEDED(hr)) CoUninitialize();
+  return hr != S_OK;
+}
+
+bool moduleLoaded(const std::string& utf8Path) {
+  return GetModuleHandleW(wide(utf8Path).c_str()) != nullptr;
+}
 
 void startAndJoinThreads(int count) {
   std::vector<std::thread> threads;

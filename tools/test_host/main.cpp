@@ -3,6 +3,7 @@
 //   test_host [--quiet] --session <emulator> [--log P] <add-in>
 //   test_host [--quiet] --no-library <missing path> <add-in>
 //   test_host [--quiet] --receipt-day <emulator> <add-in>   receipts in one shift
+//   test_host [--quiet] --no-com <emulator> <add-in>         no COM, a configuration in the current folder
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--quiet") o.verbose = false;
-    else if ((a == "--session" || a == "--no-library") && i + 1 < argc) { mode = a.substr(2); o.emulator = argv[++i]; }
+    else if ((a == "--session" || a == "--no-library" || a == "--no-com") && i + 1 < argc) { mode = a.substr(2); o.emulator = argv[++i]; }
     else if (a == "--receipt-day" && i + 1 < argc) { mode = "receipt-day"; o.emulator = argv[++i]; }
     else if (a == "--log" && i + 1 < argc) o.logPath = argv[++i];
     else o.addin = a;
@@ -28,9 +29,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: test_host [--quiet] [--session <emulator> [--log <path>] | --no-library <path>] <add-in>\n");
     return 2;
   }
-  th::prepareProcess();
+  if (mode != "no-com") th::prepareProcess();
   th::Checks checks(o.verbose);
-  if (mode == "session") {
+  if (mode == "no-com") {
+    th::walkWithoutCom(o, checks);
+  } else if (mode == "session") {
     th::walkSession(o, checks);
   } else if (mode == "receipt-day") {
     th::walkReceiptDay(o, checks);

@@ -24,5 +24,7 @@ void walkWithoutLibrary(const SessionOptions& options, Checks& checks);
 // One shift of receipts, a correction and a text document; the closing
 // counters must equal the receipts.
 void walkReceiptDay(const SessionOptions& options, Checks& checks);
+// A host thread without COM and a library configuration in the current folder.
+void walkWithoutCom(const SessionOptions& options, Checks& checks);
 
 }  // namespace th

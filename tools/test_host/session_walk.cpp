@@ -78,7 +78,7 @@ class Till {
 
 std::string firstPathElement() {
   std::string path = getEnvironment("PATH");
-  return path.substr(0, path.find(';'));
+  return path.substr(0, path.find(kListSeparator));
 }
 
 std::string directoryOf(const std::string& path) {
@@ -106,14 +106,19 @@ void walkSession(const SessionOptions& o, Checks& c) {
   MemoryManager memory;
 
   c.section("start-up");
-  startAndJoinThreads(4);
-  const std::string path = getEnvironment("PATH");
+  // The search path is the first GetClassNames' work, not the loader's.
   const std::string dir = directoryOf(emulator);
-  if (kSeparator == '\\') {
-    c.expect(firstPathElement() == dir && occurrences(path, dir + ";") == 1,
-             "PATH after load and 4 threads", "first element " + quoted(firstPathElement()) + ", " +
-                                                   str(occurrences(path, dir + ";")) + " copy");
-  }
+  const std::string element = dir + kListSeparator;
+  startAndJoinThreads(4);
+  c.expect(occurrences(getEnvironment("PATH"), element) == 0, "PATH after load and 4 threads",
+           str(occurrences(getEnvironment("PATH"), element)) + " copies of the library's folder");
+  lib.getClassNames();
+  startAndJoinThreads(4);
+  lib.getClassNames();
+  c.expect(firstPathElement() == dir && occurrences(getEnvironment("PATH"), element) == 1,
+           "PATH after GetClassNames, 4 threads, GetClassNames",
+           "first element " + quoted(firstPathElement()) + ", " +
+               str(occurrences(getEnvironment("PATH"), element)) + " copy");
   {
     Till till(lib, memory);
     int connection = 0;
