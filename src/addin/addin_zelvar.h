@@ -85,6 +85,9 @@ class AddInZelvar final : public IComponentBase {
   bool dispatch(long number, tVariant* result, tVariant* params, long count);
   int32_t getLastError(tVariant* params);
 
+  // Exits fiscal mode on the open device and closes it (driver/session_handlers.cpp).
+  void leaveOpenDevice();
+
   // Device methods whose handlers are not built yet (driver/pending_*.cpp).
   bool deviceMethodNotBuilt(tVariant* params);
 

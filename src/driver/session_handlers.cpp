@@ -8,6 +8,7 @@
 
 bool AddInZelvar::openDevice(tVariant* params) {
   if (!startDeviceCall()) return false;
+  leaveOpenDevice();
   int32_t handle = 0;
   resultCode = intf->open(ipAddress, serialNumber, handle);
   if (resultCode == device::kWrongSerialNumber) intf->close(handle);
@@ -19,9 +20,23 @@ bool AddInZelvar::openDevice(tVariant* params) {
   }
   const std::string id = deviceIdOf(handle);
   ZLOG("AddInZelvar::openDevice", id);
-  setString(&params[0], id);
+  if (!setString(&params[0], id)) {
+    // A connection the host cannot name is of no use to it.
+    intf->fremuExit(handle);
+    intf->close(handle);
+    return false;
+  }
   deviceHandle = handle;
   return true;
+}
+
+// One connection at a time: a device still open is left as Close leaves it.
+// Its answers do not stop the new Open; the host is done with it either way.
+void AddInZelvar::leaveOpenDevice() {
+  if (deviceHandle <= 0) return;
+  intf->fremuExit(deviceHandle);
+  intf->close(deviceHandle);
+  deviceHandle = 0;
 }
 
 bool AddInZelvar::closeDevice(tVariant* params) {
