@@ -40,9 +40,9 @@ json status_data(const Register& r) {
       {"fd_waiting", r.drive.waiting},
       {"fd_waiting_document", r.drive.waiting_document},
       {"fd_waiting_date", r.drive.waiting_date},
-      {"fd_error", 0},
-      {"fd_fail", 0},
-      {"fd_overflow", 0},
+      {"fd_error", r.flags.error ? 1 : 0},
+      {"fd_fail", r.flags.fail ? 1 : 0},
+      {"fd_overflow", r.flags.overflow ? 1 : 0},
   };
   for (int i = 0; i < kCounterCount; ++i)
     d[counter_names()[i]] = {{"check_count", r.shift.counters[i].count},

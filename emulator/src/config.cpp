@@ -39,6 +39,21 @@ bool mask(const json& v, Config& c) {
   return true;
 }
 
+template <std::int64_t Config::*M>
+bool number32(const json& v, Config& c) {
+  std::int64_t n;
+  if (!whole(v, 1, std::numeric_limits<std::uint32_t>::max(), n)) return false;
+  c.*M = n;
+  return true;
+}
+
+template <bool DriveFlags::*M>
+bool drive_flag(const json& v, Config& c) {
+  if (!v.is_boolean()) return false;
+  c.drive_flags.*M = v.get<bool>();
+  return true;
+}
+
 template <std::string Config::*M>
 bool text(const json& v, Config& c) {
   if (!v.is_string()) return false;
@@ -113,6 +128,11 @@ const Setting kSettings[] = {
     {"fd_ext_mode", mask<&Registration::fd_ext_mode>},
     {"ffd_version", integer<&Config::ffd_version, 0, 255>},
     {"kkt_ffd_version", integer<&Config::kkt_ffd_version, 0, 255>},
+    {"fd_error", drive_flag<&DriveFlags::error>},
+    {"fd_fail", drive_flag<&DriveFlags::fail>},
+    {"fd_overflow", drive_flag<&DriveFlags::overflow>},
+    {"first_document_number", number32<&Config::first_document_number>},
+    {"first_shift_number", number32<&Config::first_shift_number>},
 };
 
 const Setting* find_setting(const std::string& key) {

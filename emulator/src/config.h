@@ -30,6 +30,10 @@ struct Config {
   Registration registration;
   int ffd_version = 2;
   int kkt_ffd_version = 2;
+  DriveFlags drive_flags;
+  // Numbers of the drive's first fiscal document and of the first shift.
+  std::int64_t first_document_number = 1;
+  std::int64_t first_shift_number = 1;
 
   Config();
 };

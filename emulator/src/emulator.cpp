@@ -41,6 +41,8 @@ void Emulator::apply(const Config& config) {
   tape_.set_width(config.line_length);
   journal_.clear();
   faults_.clear();
+  last_task_undo_.reset();
+  pending_undo_.reset();
   if (config.state_file.empty()) return;
   std::string text;
   if (!load_state(config.state_file, reg_)) {
@@ -48,6 +50,7 @@ void Emulator::apply(const Config& config) {
     // Keep a file that exists but does not read, rather than overwrite it.
     if (read_file(config.state_file, text)) rename_file(config.state_file, config.state_file + ".bad");
   }
+  reg_.flags = config.drive_flags;
   save_state(config.state_file, reg_);
 }
 
@@ -76,16 +79,23 @@ Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<Call
     out.note = "injected answer text";
   } else if (fault) {
     Snapshot before{reg_, connections_, tasks_, tape_};
-    bool opening = entry.export_name == "zelvar3_open";
+    const bool opening = entry.export_name == "zelvar3_open";
+    const bool polling = entry.export_name == "zelvar3_fremu_query";
     out = body();
     if (opening ? out.result > 0 : out.result == 0) {
+      const bool succeeded = reports_success(out.answer);
       json answer = json::parse(out.answer, nullptr, false);
       answer.merge_patch(fault->patch);
       out.answer = answer.dump();
       out.note += (out.note.empty() ? "" : "; ") + std::string("answer patched by an injected fault");
-      // The caller learns of a failure: the call has no effect. A connection
-      // that was opened stays open all the same.
-      if (!opening && !reports_success(out.answer)) {
+      const bool fails = !reports_success(out.answer);
+      if (polling) {
+        // A poll changes nothing itself; a refusal in a task's successful
+        // final answer is the register's refusal of the task.
+        if (succeeded && fails) undo_task(entry.handle, out.task.value_or(0), out.answer, out);
+      } else if (!opening && fails) {
+        // The caller learns of a failure: the call has no effect. A
+        // connection that was opened stays open all the same.
         reg_ = before.reg;
         connections_ = before.connections;
         tasks_ = before.tasks;
@@ -97,6 +107,8 @@ Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<Call
   } else {
     out = body();
   }
+  if (out.changed) last_task_undo_ = std::move(pending_undo_);
+  pending_undo_.reset();
   if (!config_.tape_file.empty() && tape_.size() > tape_before)
     append_file(config_.tape_file, tape_.contents().substr(tape_before));
   if (out.changed && !config_.state_file.empty()) save_state(config_.state_file, reg_);
@@ -106,6 +118,21 @@ Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<Call
   entry.note = out.note;
   journal_.add(entry);
   return out;
+}
+
+void Emulator::undo_task(int handle, int task, const std::string& final_answer, CallResult& out) {
+  if (!last_task_undo_ || last_task_undo_->handle != handle || last_task_undo_->task != task) {
+    out.note += "; the task's work stays: the register has changed since";
+    return;
+  }
+  const RegisterClock clock = reg_.clock;  // time moves on all the same
+  reg_ = last_task_undo_->reg;
+  reg_.clock = clock;
+  tape_.rewind(last_task_undo_->tape);
+  last_task_undo_.reset();
+  tasks_.set_final(handle, task, final_answer);
+  out.note += "; the task's work is undone";
+  out.changed = true;
 }
 
 std::string& Emulator::answer_of_this_thread() {

@@ -71,6 +71,13 @@ class Emulator {
     TaskTable tasks;
     Tape tape;
   };
+  // The register and tape before a task's work.
+  struct TaskUndo {
+    int handle = 0;
+    int task = 0;
+    Register reg;
+    Tape::Mark tape;
+  };
 
   void start();
   void apply(const Config& config);
@@ -78,6 +85,9 @@ class Emulator {
   const char* hand_out(const CallResult& out, const char** response);
   Connection* connection(int handle);
   bool refused(int handle, bool out_arguments, CallResult& r);
+  // A refusal patched into a task's final answer: the register had refused,
+  // so its work is undone, when it is still the latest change.
+  void undo_task(int handle, int task, const std::string& final_answer, CallResult& out);
 
   std::mutex mutex_;
   bool started_ = false;
@@ -89,6 +99,9 @@ class Emulator {
   Tape tape_;
   Journal journal_;
   FaultList faults_;
+  // The undo of the task whose work changed the register last, while no
+  // other call has changed it since; the running task call fills pending_undo_.
+  std::optional<TaskUndo> last_task_undo_, pending_undo_;
   // Answer texts per calling thread, so that one thread's text stays valid
   // while another calls in; the threads that called last keep theirs.
   struct Answer {

@@ -200,6 +200,7 @@ int Emulator::task(const char* name, int handle, std::uint16_t timeout, int* tas
       }
     }
     Outcome o;
+    TaskUndo undo{handle, 0, reg_, tape_.mark()};
     if (!c->entered) {
       o = failed(kNotAllowed, "the connection has not entered fiscal mode");
     } else {
@@ -207,6 +208,10 @@ int Emulator::task(const char* name, int handle, std::uint16_t timeout, int* tas
       o = find_task_operation(name)(device, body);
     }
     int id = tasks_.submit(handle, envelope(o), config_.task_polls, config_.task_ms);
+    if (o.response == kDone) {
+      undo.task = id;
+      pending_undo_ = std::move(undo);
+    }
     r.task = id;
     r.note = o.note;
     r.changed = o.response == kDone;

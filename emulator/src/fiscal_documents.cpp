@@ -39,12 +39,14 @@ Register fresh_register(const Config& config) {
   r.drive.ffd_version = config.ffd_version;
   r.drive.kkt_ffd_version = config.kkt_ffd_version;
   r.registration.fd_number = config.registration.fd_number;
+  r.flags = config.drive_flags;
+  r.shift.id = config.first_shift_number - 1;
+  r.drive.last_doc = config.first_document_number - 1;
   if (!config.fiscal) return r;
   r.registration = config.registration;
   r.drive.phase = kPhaseFiscal;
   r.drive.reg_count = 1;
-  r.drive.reg_document = 1;
-  r.drive.last_doc = 1;
+  r.drive.reg_document = r.drive.last_doc = config.first_document_number;
   r.drive.reg_date = r.drive.first_reg_date = r.drive.last_date = r.clock.now();
   return r;
 }

@@ -45,6 +45,14 @@ struct FiscalDrive {
   bool fiscal() const { return phase == kPhaseFiscal; }
 };
 
+// The drive's error, failure and overflow flags that state answers carry.
+// Set by the configuration only; not kept in the state file.
+struct DriveFlags {
+  bool error = false;
+  bool fail = false;
+  bool overflow = false;
+};
+
 struct Counter {
   std::int64_t count = 0;
   std::int64_t total = 0;
@@ -96,6 +104,7 @@ struct Register {
   Shift shift;
   Document document;
   RegisterClock clock;
+  DriveFlags flags;
 };
 
 const std::array<const char*, kCounterCount>& counter_names();

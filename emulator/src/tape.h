@@ -19,6 +19,17 @@ class Tape {
   void pair(const std::string& left, const std::string& right);
   void rule(char c = '-');
 
+  // A place on the tape to go back to, as if nothing had been printed since.
+  struct Mark {
+    size_t size = 0;
+    bool after_document = false;
+  };
+  Mark mark() const { return Mark{text_.size(), after_document_}; }
+  void rewind(const Mark& m) {
+    if (m.size <= text_.size()) text_.resize(m.size);
+    after_document_ = m.after_document;
+  }
+
   const std::string& contents() const { return text_; }
   size_t size() const { return text_.size(); }
   void clear() {

@@ -31,6 +31,13 @@ TaskTable::Poll TaskTable::poll(int handle, int task, std::string& answer) {
   return Poll::finished;
 }
 
+void TaskTable::set_final(int handle, int task, std::string final_answer) {
+  auto it = tasks_.find(task);
+  if (it == tasks_.end() || it->second.handle != handle) return;
+  it->second.final_answer = std::move(final_answer);
+  it->second.finished = true;
+}
+
 void TaskTable::drop_handle(int handle) {
   for (auto it = tasks_.begin(); it != tasks_.end();) it = it->second.handle == handle ? tasks_.erase(it) : std::next(it);
 }

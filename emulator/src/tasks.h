@@ -19,6 +19,9 @@ class TaskTable {
   // The state of the task; for a finished one, its final answer in answer.
   Poll poll(int handle, int task, std::string& answer);
 
+  // Makes a task finished with this final answer, which later polls repeat.
+  void set_final(int handle, int task, std::string final_answer);
+
   void drop_handle(int handle);
 
  private:

@@ -110,6 +110,83 @@ TEST_F(Faults, AFaultThatFailsTheCallLeavesTheRegisterAsItWas) {
   EXPECT_EQ(close_doc(100000).data()["fd_number"], 3) << "the next call works";
 }
 
+// A refusal in a task's final poll answer is the register's refusal: the work
+// is undone. A failing poll call (a library result, a text of one's own) is a
+// lost answer: the register did the work all the same.
+TEST_F(Faults, ARefusalInTheFinalPollUndoesTheTask) {
+  const json refusal = {{"response", 3}, {"extended", 114}};
+  struct Case {
+    const char* what;
+    json fault;
+    bool undone;
+  } cases[] = {
+      {"patched final answer", {{"export", "zelvar3_fremu_query"}, {"call", 1}, {"patch", refusal}}, true},
+      {"library result", {{"export", "zelvar3_fremu_query"}, {"call", 1}, {"result", -1}}, false},
+      {"answer text", {{"export", "zelvar3_fremu_query"}, {"call", 1}, {"text", refusal.dump()}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    zelvar3emu_clear_tape();
+    const json before = fdstate();
+    inject(c.fault);
+    int task = 0;
+    const char* text = nullptr;
+    ASSERT_EQ(zelvar3_fremu_open_shift(handle, kTimeout, &task, R"({"user_name":"Кассир"})", &text), 0);
+    ASSERT_GT(task, 0);
+    zelvar3_fremu_query(handle, kTimeout, task, &text);
+    if (c.undone) {
+      EXPECT_EQ(fdstate(), before);
+      EXPECT_EQ(std::string(zelvar3emu_tape()), "") << "nothing printed";
+      ASSERT_EQ(zelvar3_fremu_query(handle, kTimeout, task, &text), 0);
+      EXPECT_EQ(json::parse(text)["extended"], 114) << "later polls repeat the refusal";
+      EXPECT_EQ(run(zelvar3_fremu_open_shift, {{"user_name", "Кассир"}}).data()["fd_number"],
+                before["fd_last_doc"].get<int>() + 1)
+          << "the shift opens afresh with the number the refused one had";
+    } else {
+      EXPECT_EQ(fdstate()["fd_shift_state"], 1);
+      EXPECT_EQ(fdstate()["fd_last_doc"], before["fd_last_doc"].get<int>() + 1);
+      EXPECT_NE(std::string(zelvar3emu_tape()), "");
+      ASSERT_EQ(zelvar3_fremu_query(handle, kTimeout, task, &text), 0);
+      EXPECT_EQ(json::parse(text)["response"], 0) << "the next poll brings the real answer";
+    }
+  }
+}
+
+TEST_F(Faults, AFinalRefusalUndoesOnlyTheLatestChange) {
+  reset({{"task_polls", 1}});
+  open_shift();
+  const json shiftOpen = fdstate();
+  // Deposit A is opened (and closed); deposit B changes the register after it.
+  int a = 0, b = 0;
+  const char* text = nullptr;
+  ASSERT_EQ(zelvar3_fremu_open_doc(handle, kTimeout, &a, R"({"doc_kind":2,"user_name":"К"})", &text), 0);
+  ASSERT_EQ(close_doc(1000000).response(), 0);
+  ASSERT_EQ(zelvar3_fremu_open_doc(handle, kTimeout, &b, R"({"doc_kind":2,"user_name":"К"})", &text), 0);
+  const json patch = {{"response", 3}, {"extended", 113}};
+  // A is no longer the latest change: its work stays.
+  inject({{"export", "zelvar3_fremu_query"}, {"patch", patch}});
+  zelvar3_fremu_query(handle, kTimeout, a, &text);  // still running
+  zelvar3_fremu_query(handle, kTimeout, a, &text);
+  EXPECT_EQ(json::parse(text)["extended"], 113);
+  EXPECT_EQ(call(zelvar3_get_state).data()["dev_context"].get<int>() & 0x400, 0x400) << "B's document is open";
+  // B is: refusing its final answer closes its document again.
+  zelvar3_fremu_query(handle, kTimeout, b, &text);
+  zelvar3_fremu_query(handle, kTimeout, b, &text);
+  zelvar3emu_clear_faults();
+  EXPECT_EQ(call(zelvar3_get_state).data()["dev_context"].get<int>() & 0x400, 0);
+  EXPECT_EQ(fdstate()["fd_last_doc"], shiftOpen["fd_last_doc"]);
+  const auto journal_notes = journal();
+  int undone = 0, kept = 0;
+  for (const json& e : journal_notes) {
+    const std::string note = e.value("note", "");
+    if (note.find("work is undone") != std::string::npos) ++undone;
+    if (note.find("work stays") != std::string::npos) ++kept;
+  }
+  EXPECT_EQ(undone, 1);
+  EXPECT_EQ(kept, 1);
+}
+
 TEST_F(Faults, APatchThatKeepsSuccessKeepsTheEffect) {
   inject({{"export", "zelvar3_fremu_open_shift"}, {"patch", {{"data", {{"note", 1}}}}}});
   int task = 0;

@@ -1,0 +1,154 @@
+// The register's registration data, and registering, re-registering and
+// closing the fiscal drive's archive.
+#include <string>
+
+#include "addin/addin_zelvar.h"
+#include "addin/host_values.h"
+#include "config/log.h"
+#include "device/keys.h"
+#include "device/request.h"
+#include "device/result_code.h"
+#include "device/zelvar_intf.h"
+#include "device/zelvar_records.h"
+#include "xml/registration_table.h"
+#include "xml/registration_table_document.h"
+#include "xml/value_forms.h"
+
+namespace {
+
+constexpr int32_t kFiscalContext = 0x100;
+
+enum OperationType : int64_t { kRegister = 1, kChangeRegistration = 2, kCloseArchive = 3 };
+
+// Registration texts, each sent only when the table has it.
+struct RegistrationText {
+  device::KeyId key;
+  std::string xml::RegistrationTable::*field;
+};
+constexpr RegistrationText kRegistrationTexts[] = {
+    {device::key::company_name, &xml::RegistrationTable::companyName},
+    {device::key::sale_address, &xml::RegistrationTable::saleAddress},
+    {device::key::sale_location, &xml::RegistrationTable::saleLocation},
+    {device::key::ofd_name, &xml::RegistrationTable::ofdCompany},
+    {device::key::fns_site, &xml::RegistrationTable::fnsUrl},
+    {device::key::regnum, &xml::RegistrationTable::kktNumber},
+    {device::key::fd_number, &xml::RegistrationTable::fnSerialNumber},
+    {device::key::company_inn, &xml::RegistrationTable::inn},
+    {device::key::automat_number, &xml::RegistrationTable::automaticNumber},
+    {device::key::ofd_inn, &xml::RegistrationTable::ofdCompanyInn},
+    {device::key::sender_email, &xml::RegistrationTable::senderEmail},
+};
+
+void setIfPresent(device::Request& request, device::KeyId key, const std::string& value) {
+  if (!value.empty()) request.set(key, value);
+}
+
+// The registration keys of types 1 and 2; false when a bit list has a piece
+// that names no bit.
+bool addRegistration(device::Request& request, const xml::RegistrationTable& table,
+                     int64_t type) {
+  const xml::BitList taxation = xml::parseBitList(table.taxationSystems);
+  const xml::BitList agents = xml::parseBitList(table.agentTypes);
+  if (!taxation.wellFormed || !agents.wellFormed) return false;
+  for (const RegistrationText& t : kRegistrationTexts) setIfPresent(request, t.key, table.*t.field);
+  if (type == kChangeRegistration) request.set(device::key::reg_reason, table.registrationReasonCode);
+  request.set(device::key::taxcode, taxation.mask);
+  request.set(device::key::agents, agents.mask);
+  request.set(device::key::fd_mode, table.modeByte(xml::ModeByte::Mode));
+  request.set(device::key::fd_ext_mode, table.modeByte(xml::ModeByte::Extended));
+  return true;
+}
+
+}  // namespace
+
+bool AddInZelvar::getDataKKT(tVariant* params) {
+  if (!startDeviceCall() || !checkDeviceId(params)) return false;
+  xml::RegistrationTableDocument doc;
+
+  std::string answerText;
+  resultCode = intf->getInfo(deviceHandle, &answerText);
+  if (resultCode != device::kOk) return false;
+  ZelvarResponseGetInfo info(answerText);
+  if (!info.valid()) {
+    resultCode = device::kProtocolError;
+    return false;
+  }
+  doc.setKktSerialNumber(info.serial);
+  doc.setFirmwareVersion(info.version);
+
+  resultCode = intf->getState(deviceHandle, &answerText);
+  if (resultCode != device::kOk) return false;
+  ZelvarResponseGetState state(answerText);
+  if (!state.valid()) {
+    resultCode = device::kProtocolError;
+    return false;
+  }
+  doc.setAgentTypes(static_cast<uint8_t>(state.agents));
+  doc.setFnSerialNumber(state.fd_number);
+  doc.setKktNumber(state.regnum);
+  doc.setRegistrationFlags(static_cast<uint8_t>(state.fd_mode), static_cast<uint8_t>(state.fd_ext_mode));
+  doc.setTaxationSystems(static_cast<uint8_t>(state.taxcode));
+  doc.setFiscal((state.dev_context & kFiscalContext) != 0);
+  doc.setCompanyName(state.company_name);
+  doc.setInn(state.company_inn);
+  doc.setSaleAddress(state.sale_address);
+  doc.setSaleLocation(state.sale_location);
+  doc.setOfdCompany(state.ofd_name);
+  doc.setOfdCompanyInn(state.ofd_inn);
+  doc.setFnsUrl(state.fns_site);
+  doc.setSenderEmail(state.sender_email);
+  doc.setAutomaticNumber(state.automat_number);
+
+  resultCode = intf->getFdState(deviceHandle, &answerText);
+  if (resultCode != device::kOk) return false;
+  ZelvarResponseGetFdState fdState(answerText);
+  if (!fdState.valid()) {
+    resultCode = device::kProtocolError;
+    return false;
+  }
+  doc.setDocumentNumber(fdState.fd_reg_document);
+  doc.setDateTime(fdState.fd_reg_date);
+  doc.setFfdVersionKkt(fdState.kkt_ffd_version);
+  doc.setFfdVersionFn(fdState.ffd_version);
+  return setString(&params[1], doc.toText());
+}
+
+bool AddInZelvar::operationFDrive(tVariant* params) {
+  if (!startDeviceCall() || !checkDeviceId(params)) return false;
+  int64_t type = 0;
+  if (!addin::readWholeNumber(params[1], type)) {
+    resultCode = device::kInputParametersError;
+    return false;
+  }
+  ZLOG("AddInZelvar::operationFDrive", type);
+  std::string tableText;
+  if (!readTextArg(params[2], tableText)) return false;
+  ZLOG("AddInZelvar::operationFDrive", tableText);
+
+  // A table that does not read would register with all-zero data.
+  const xml::RegistrationTable table = xml::RegistrationTable::parse(tableText);
+  if (!table.readable) {
+    resultCode = device::kInputParametersError;
+    return false;
+  }
+  device::Request request;
+  setIfPresent(request, device::key::user_name, table.cashierName);
+  setIfPresent(request, device::key::user_inn, table.cashierInn);
+
+  if (type == kRegister || type == kChangeRegistration) {
+    if (!addRegistration(request, table, type)) {
+      resultCode = device::kInputParametersError;
+      return false;
+    }
+    resultCode = intf->fremuRegistration(deviceHandle, request.text());
+    return resultCode == device::kOk;
+  }
+  if (type == kCloseArchive) {
+    const std::string text = request.text();
+    ZLOG("AddInZelvar::operationFDrive", text);
+    resultCode = intf->fremuCloseArchive(deviceHandle, text);
+    return resultCode == device::kOk;
+  }
+  resultCode = device::kInputParametersError;
+  return false;
+}

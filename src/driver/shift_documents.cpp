@@ -1,0 +1,36 @@
+#include "driver/shift_documents.h"
+
+#include "device/keys.h"
+#include "device/zelvar_records.h"
+#include "xml/operation_parameters.h"
+#include "xml/shift_output_document.h"
+
+namespace driver {
+
+namespace {
+// ShiftState by the device's fd_shift_state, which is the index.
+constexpr std::int32_t kShiftStates[] = {1, 2, 3};
+}  // namespace
+
+device::Request cashierRequest(const xml::OperationParameters& cashier) {
+  device::Request request;
+  request.set(device::key::user_name, cashier.cashierName);
+  if (!cashier.cashierInn.empty()) request.set(device::key::user_inn, cashier.cashierInn);
+  return request;
+}
+
+void writeShiftState(xml::ShiftOutputDocument& doc, std::int32_t deviceState) {
+  if (deviceState >= 0 && deviceState < static_cast<std::int32_t>(std::size(kShiftStates)))
+    doc.setShiftState(kShiftStates[deviceState]);
+}
+
+void writeShiftAnswer(xml::ShiftOutputDocument& doc, const ZelvarResponseQuery& answer) {
+  doc.setDateTime(answer.fd_date);
+  doc.setShiftNumber(answer.shift_id);
+  writeShiftState(doc, answer.fd_shift_state);
+  doc.setFnError(answer.fd_error);
+  doc.setFnFail(answer.fd_fail);
+  doc.setFnOverflow(answer.fd_overflow);
+}
+
+}  // namespace driver

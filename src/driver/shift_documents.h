@@ -1,0 +1,26 @@
+#pragma once
+// Steps the shift, cash and status handlers share.
+#include <cstdint>
+
+#include "device/request.h"
+
+class ZelvarResponseQuery;
+
+namespace xml {
+struct OperationParameters;
+class ShiftOutputDocument;
+}  // namespace xml
+
+namespace driver {
+
+// user_name always (also empty), user_inn only when there is one.
+device::Request cashierRequest(const xml::OperationParameters& cashier);
+
+// ShiftState from the device's fd_shift_state (0, 1, 2 give 1, 2, 3); any
+// other state leaves the attribute out.
+void writeShiftState(xml::ShiftOutputDocument& doc, std::int32_t deviceState);
+
+// The six attributes a shift's opening and closing both write.
+void writeShiftAnswer(xml::ShiftOutputDocument& doc, const ZelvarResponseQuery& answer);
+
+}  // namespace driver

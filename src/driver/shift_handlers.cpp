@@ -1,0 +1,115 @@
+// Opening and closing the shift, and cash deposits and withdrawals.
+#include <cmath>
+#include <string>
+
+#include "addin/addin_zelvar.h"
+#include "addin/host_values.h"
+#include "config/log.h"
+#include "device/keys.h"
+#include "device/money.h"
+#include "device/result_code.h"
+#include "device/zelvar_intf.h"
+#include "device/zelvar_records.h"
+#include "driver/shift_documents.h"
+#include "xml/operation_parameters.h"
+#include "xml/shift_output_document.h"
+
+namespace {
+
+// CountersOperationType<type> in the order a shift close lists them; the
+// returns carry no correction counters.
+struct CounterRow {
+  int type;
+  ZelvarResponseQuery::Counter ZelvarResponseQuery::*checks;
+  ZelvarResponseQuery::Counter ZelvarResponseQuery::*corrections;
+};
+constexpr CounterRow kCloseCounters[] = {
+    {1, &ZelvarResponseQuery::sales, &ZelvarResponseQuery::sales_correction},
+    {3, &ZelvarResponseQuery::buys, &ZelvarResponseQuery::buys_correction},
+    {2, &ZelvarResponseQuery::sales_return, nullptr},
+    {4, &ZelvarResponseQuery::buys_return, nullptr},
+};
+
+constexpr int kDepositKind = 2;
+constexpr int kWithdrawalKind = 3;
+
+}  // namespace
+
+bool AddInZelvar::openShift(tVariant* params) {
+  if (!startDeviceCall() || !checkDeviceId(params)) return false;
+  xml::ShiftOutputDocument doc;
+  std::string parametersText;
+  if (!readTextArg(params[1], parametersText)) return false;
+  const xml::OperationParameters cashier = xml::OperationParameters::parse(parametersText);
+
+  std::string answerText;
+  resultCode = intf->fremuOpenShift(deviceHandle, driver::cashierRequest(cashier).text(), &answerText);
+  if (resultCode != device::kOk) return false;
+  ZelvarResponseQuery answer(answerText);
+  if (!answer.valid()) {
+    resultCode = device::kProtocolError;
+    return false;
+  }
+  driver::writeShiftAnswer(doc, answer);
+  return setString(&params[2], doc.toText());
+}
+
+bool AddInZelvar::closeShift(tVariant* params) {
+  if (!startDeviceCall() || !checkDeviceId(params)) return false;
+  xml::ShiftOutputDocument doc;
+  std::string parametersText;
+  if (!readTextArg(params[1], parametersText)) return false;
+  const xml::OperationParameters cashier = xml::OperationParameters::parse(parametersText);
+
+  std::string answerText;
+  resultCode = intf->fremuCloseShift(deviceHandle, driver::cashierRequest(cashier).text(), &answerText);
+  if (resultCode != device::kOk) return false;
+  ZelvarResponseQuery answer(answerText);
+  if (!answer.valid()) {
+    resultCode = device::kProtocolError;
+    return false;
+  }
+  driver::writeShiftAnswer(doc, answer);
+  doc.setCashBalance(answer.shift_cash);
+  doc.setBacklogDocumentsCounter(answer.fd_waiting);
+  doc.setBacklogDocumentFirstNumber(static_cast<uint32_t>(answer.fd_waiting_document));
+  doc.setBacklogDocumentFirstDateTime(answer.fd_waiting_date);
+  for (const CounterRow& row : kCloseCounters) {
+    const ZelvarResponseQuery::Counter& checks = answer.*row.checks;
+    const ZelvarResponseQuery::Counter none;
+    const ZelvarResponseQuery::Counter& corrections = row.corrections ? answer.*row.corrections : none;
+    doc.addCounters(row.type, checks.check_count, checks.check_total, corrections.check_count,
+                    corrections.check_total);
+  }
+  return setString(&params[2], doc.toText());
+}
+
+bool AddInZelvar::cashInOutcome(tVariant* params) {
+  if (!startDeviceCall() || !checkDeviceId(params)) return false;
+  std::string parametersText;
+  if (!readTextArg(params[1], parametersText)) return false;
+  const xml::OperationParameters cashier = xml::OperationParameters::parse(parametersText);
+
+  // Any number kind counts; text, dates and amounts the device cannot hold do not.
+  double amount = 0;
+  int64_t cash = 0;
+  if (!addin::readAmount(params[2], amount) || !device::moneyValue(std::fabs(amount), cash)) {
+    resultCode = device::kInputParametersError;
+    return false;
+  }
+  ZLOG("AddInZelvar::cashInOutcome", amount);
+
+  device::Request open = driver::cashierRequest(cashier);
+  open.set(device::key::doc_kind, amount >= 0 ? kDepositKind : kWithdrawalKind);
+  resultCode = intf->fremuOpenDoc(deviceHandle, open.text());
+  if (resultCode != device::kOk) return false;
+
+  device::Request close;
+  close.set(device::key::cash, cash);
+  resultCode = intf->fremuCloseDoc(deviceHandle, close.text());
+  if (resultCode != device::kOk) {
+    intf->fremuCancelDoc(deviceHandle);  // the close's code is the one that counts
+    return false;
+  }
+  return true;
+}

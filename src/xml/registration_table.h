@@ -1,0 +1,41 @@
+#pragma once
+// The registration table the host passes to OperationFN: attributes of the
+// root element, whatever its name.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "xml/registration_flags.h"
+
+namespace xml {
+
+struct RegistrationTable {
+  // Never fails: what is missing or unreadable keeps its default, and
+  // `readable` tells whether there was a document with a root at all.
+  static RegistrationTable parse(const std::string& text);
+
+  // The two mode bytes built back from the flags.
+  std::uint8_t modeByte(ModeByte byte) const;
+
+  bool readable = false;
+  std::string kktNumber;
+  std::string fnSerialNumber;
+  std::string companyName;
+  std::string inn;
+  std::string saleAddress;
+  std::string saleLocation;
+  std::string taxationSystems;  // bit list text
+  std::string agentTypes;       // bit list text
+  std::string ofdCompany;
+  std::string ofdCompanyInn;
+  std::string fnsUrl;
+  std::string senderEmail;
+  std::string automaticNumber;
+  std::string cashierName;
+  std::string cashierInn;
+  std::int32_t registrationReasonCode = 0;
+  // In the order of kRegistrationFlags.
+  std::array<bool, 10> flags{};
+};
+
+}  // namespace xml

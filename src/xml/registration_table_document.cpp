@@ -1,0 +1,50 @@
+#include "xml/registration_table_document.h"
+
+#include "xml/output_templates.h"
+#include "xml/registration_flags.h"
+#include "xml/value_forms.h"
+
+namespace xml {
+
+RegistrationTableDocument::RegistrationTableDocument()
+    : OutputDocument(kRegistrationTableTemplate, false) {}
+
+void RegistrationTableDocument::setKktSerialNumber(const std::string& v) { setText("KKTSerialNumber", v); }
+void RegistrationTableDocument::setFirmwareVersion(const std::string& v) { setText("FirmwareVersion", v); }
+void RegistrationTableDocument::setAgentTypes(std::uint8_t bits) { setText("AgentTypes", formatBitList(bits)); }
+void RegistrationTableDocument::setFnSerialNumber(const std::string& v) { setText("FNSerialNumber", v); }
+void RegistrationTableDocument::setKktNumber(const std::string& v) { setText("KKTNumber", v); }
+
+void RegistrationTableDocument::setRegistrationFlags(std::uint8_t mode, std::uint8_t extendedMode) {
+  for (const RegistrationFlag& flag : kRegistrationFlags) {
+    const std::uint8_t byte = flag.byte == ModeByte::Mode ? mode : extendedMode;
+    setBool(flag.attribute, (byte & flag.mask) != 0);
+  }
+}
+
+void RegistrationTableDocument::setTaxationSystems(std::uint8_t bits) {
+  setText("TaxationSystems", formatBitList(bits));
+}
+void RegistrationTableDocument::setFiscal(bool v) { setBool("Fiscal", v); }
+void RegistrationTableDocument::setCompanyName(const std::string& v) { setText("CompanyName", v); }
+void RegistrationTableDocument::setInn(const std::string& v) { setText("INN", v); }
+void RegistrationTableDocument::setSaleAddress(const std::string& v) { setText("SaleAddress", v); }
+void RegistrationTableDocument::setSaleLocation(const std::string& v) { setText("SaleLocation", v); }
+void RegistrationTableDocument::setOfdCompany(const std::string& v) { setText("OFDCompany", v); }
+void RegistrationTableDocument::setOfdCompanyInn(const std::string& v) { setText("OFDCompanyINN", v); }
+void RegistrationTableDocument::setFnsUrl(const std::string& v) { setText("FNSURL", v); }
+void RegistrationTableDocument::setSenderEmail(const std::string& v) { setText("SenderEmail", v); }
+void RegistrationTableDocument::setAutomaticNumber(const std::string& v) { setText("AutomaticNumber", v); }
+void RegistrationTableDocument::setDocumentNumber(std::int32_t n) { setSigned("DocumentNumber", n); }
+void RegistrationTableDocument::setDateTime(std::int64_t seconds) {
+  OutputDocument::setDateTime("DateTime", seconds);
+}
+
+void RegistrationTableDocument::setFfdVersionKkt(std::int32_t code) {
+  if (const char* text = registerFfdText(code)) setText("FFDVersionKKT", text);
+}
+void RegistrationTableDocument::setFfdVersionFn(std::int32_t code) {
+  if (const char* text = driveFfdText(code)) setText("FFDVersionFN", text);
+}
+
+}  // namespace xml
