@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "local_time_text.h"
+#include "support/local_time_text.h"
 #include "xml/date_time.h"
 
 namespace {
