@@ -2,6 +2,7 @@
 // built add-in and the emulator beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -231,4 +232,28 @@ TEST(ConsoleOutput, TheDayAtTheTillFitsInOneHundredColumns) {
   std::istringstream lines(run.output);
   std::string line;
   while (std::getline(lines, line)) EXPECT_LE(characters(line), 100u) << line;
+}
+
+TEST(ConsoleOutput, TheLaidOutDocumentHoldsEveryCharacterOfTheOneTheAddInGave) {
+  const auto all = records(runConsole({"--json", "call", "GetDescription"}).output);
+  const auto calls = callsOf(all, "GetDescription");
+  ASSERT_EQ(calls.size(), 1u);
+  const std::string given = calls[0]["out"]["0"];
+  const ConsoleRun human = runConsole({"call", "GetDescription"});
+  const size_t start = human.output.find("driver description XML:\n");
+  ASSERT_NE(start, std::string::npos) << human.output;
+  std::string laidOut;
+  std::istringstream lines(human.output.substr(start));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.rfind("    ", 0) == 0) laidOut += line + "\n";
+  EXPECT_GT(std::count(laidOut.begin(), laidOut.end(), '\n'), 3) << laidOut;
+  // Only blanks and line ends differ.
+  auto visible = [](const std::string& t) {
+    std::string v;
+    for (char c : t)
+      if (c != ' ' && c != '\n' && c != '\r') v += c;
+    return v;
+  };
+  EXPECT_EQ(visible(laidOut), visible(given));
 }

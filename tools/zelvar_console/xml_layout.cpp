@@ -41,6 +41,26 @@ bool readTag(const std::string& text, size_t& i, Tag& tag) {
   return false;
 }
 
+// An attribute cut into pieces of at most width characters, after a blank,
+// slash, comma or hyphen when one falls in the last third of a piece.
+std::vector<std::string> cutAttribute(std::string rest, size_t width) {
+  std::vector<std::string> out;
+  while (displayWidth(rest) > width) {
+    size_t chars = 0, i = 0, lastBreak = std::string::npos;
+    for (; i < rest.size(); ++i) {
+      if ((static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80) continue;
+      if (chars == width) break;
+      ++chars;
+      if (chars > width * 2 / 3 && std::string(" /\\,;-").find(rest[i]) != std::string::npos) lastBreak = i + 1;
+    }
+    const size_t cut = lastBreak != std::string::npos ? lastBreak : i;
+    out.push_back(rest.substr(0, cut));
+    rest.erase(0, cut);
+  }
+  out.push_back(rest);
+  return out;
+}
+
 void emitTag(const Tag& tag, const std::string& indent, size_t width, std::vector<std::string>& lines) {
   std::string line = indent + tag.open;
   size_t hangWidth = displayWidth(line) + 1;
@@ -56,7 +76,7 @@ void emitTag(const Tag& tag, const std::string& indent, size_t width, std::vecto
     }
     first = false;
     // A value longer than a line goes on over the next ones.
-    const auto pieces = wrapText(a, width > displayWidth(line) + 10 ? width - displayWidth(line) : 10);
+    const auto pieces = cutAttribute(a, width > displayWidth(line) + 10 ? width - displayWidth(line) : 10);
     for (size_t k = 0; k < pieces.size(); ++k) {
       if (k) {
         lines.push_back(line);
