@@ -186,6 +186,14 @@ TEST(ConsoleScenario, ReadsCallsFromTheStandardInput) {
   EXPECT_NE(run.output.find("> GetInterfaceRevision()\n  = 3001"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("typed\n> GetLastError()\n  = 0"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("> GetDescription()"), std::string::npos) << "nothing after .quit\n" << run.output;
+
+  // Without a command the console is a shell: a person goes on after a failure.
+  writeText("shell.txt", "Close zelvar5\nNoSuchMethod\nGetInterfaceRevision\n");
+  const ConsoleRun shell = runConsole({}, "shell.txt");
+  EXPECT_EQ(shell.status, 2) << shell.output;
+  EXPECT_NE(shell.output.find("code 3: Invalid Device ID"), std::string::npos) << shell.output;
+  EXPECT_NE(shell.output.find("no method \"NoSuchMethod\""), std::string::npos) << shell.output;
+  EXPECT_NE(shell.output.find("> GetInterfaceRevision()\n  = 3001"), std::string::npos) << shell.output;
 }
 
 TEST(ConsoleLibraryConfig, IsPutBackAsItWasAfterTheAddInReadIt) {
