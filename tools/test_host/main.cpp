@@ -4,6 +4,7 @@
 //   test_host [--quiet] --no-library <missing path> <add-in>
 //   test_host [--quiet] --receipt-day <emulator> <add-in>   receipts in one shift
 //   test_host [--quiet] --no-com <emulator> <add-in>         no COM, a configuration in the current folder
+//   test_host [--quiet] --hostile <emulator> <add-in>        crash cases of a hostile host
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--quiet") o.verbose = false;
-    else if ((a == "--session" || a == "--no-library" || a == "--no-com") && i + 1 < argc) { mode = a.substr(2); o.emulator = argv[++i]; }
+    else if ((a == "--session" || a == "--no-library" || a == "--no-com" || a == "--hostile") && i + 1 < argc) { mode = a.substr(2); o.emulator = argv[++i]; }
     else if (a == "--receipt-day" && i + 1 < argc) { mode = "receipt-day"; o.emulator = argv[++i]; }
     else if (a == "--log" && i + 1 < argc) o.logPath = argv[++i];
     else o.addin = a;
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
   th::Checks checks(o.verbose);
   if (mode == "no-com") {
     th::walkWithoutCom(o, checks);
+  } else if (mode == "hostile") {
+    th::walkHostile(o, checks);
   } else if (mode == "session") {
     th::walkSession(o, checks);
   } else if (mode == "receipt-day") {

@@ -24,6 +24,9 @@ void walkWithoutLibrary(const SessionOptions& options, Checks& checks);
 // One shift of receipts, a correction and a text document; the closing
 // counters must equal the receipts.
 void walkReceiptDay(const SessionOptions& options, Checks& checks);
+// Crash cases of a hostile host: identifiers of every non-text tag, texts
+// without their zero, a refusing memory manager.
+void walkHostile(const SessionOptions& options, Checks& checks);
 // A host thread without COM and a library configuration in the current folder.
 void walkWithoutCom(const SessionOptions& options, Checks& checks);
 
