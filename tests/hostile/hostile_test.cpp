@@ -365,3 +365,23 @@ TEST(HostileHost, GarbageDeviceIdentifiers) {
     }
   }
 }
+
+TEST(HostileHost, OtherSlotsTakeNullPointersAndBrokenNames) {
+  DeviceTill till;
+  AddInZelvar& c = *till.component;
+  const WCHAR_T broken[] = {'O', 'p', 0xDC00, 0};
+  EXPECT_EQ(c.FindMethod(nullptr), -1);
+  EXPECT_EQ(c.FindMethod(broken), -1);
+  EXPECT_EQ(c.FindProp(nullptr), -1);
+  EXPECT_FALSE(c.GetPropVal(0, nullptr));
+  EXPECT_FALSE(c.SetPropVal(0, nullptr));
+  EXPECT_FALSE(c.GetParamDefValue(5, 0, nullptr));
+  EXPECT_FALSE(c.CallAsProc(5, nullptr, 1));
+  c.SetLocale(nullptr);
+  c.SetLocale(broken);
+  EXPECT_EQ(till.lastError(), 0);
+  EXPECT_FALSE(c.Init(nullptr)) << "no connection object";
+  EXPECT_FALSE(c.setMemManager(nullptr));
+  EXPECT_EQ(c.GetMethodName(5, 0), nullptr) << "no manager now";
+  c.SetLocale(testfiles::wide("en_US").c_str());
+}
