@@ -243,25 +243,32 @@ TEST(ConsoleOutput, TheDayAtTheTillFitsInOneHundredColumns) {
 }
 
 TEST(ConsoleOutput, TheLaidOutDocumentHoldsEveryCharacterOfTheOneTheAddInGave) {
-  const auto all = records(runConsole({"--json", "call", "GetDescription"}).output);
-  const auto calls = callsOf(all, "GetDescription");
-  ASSERT_EQ(calls.size(), 1u);
-  const std::string given = calls[0]["out"]["0"];
-  const ConsoleRun human = runConsole({"call", "GetDescription"});
-  const size_t start = human.output.find("driver description XML:\n");
-  ASSERT_NE(start, std::string::npos) << human.output;
-  std::string laidOut;
-  std::istringstream lines(human.output.substr(start));
-  std::string line;
-  std::getline(lines, line);
-  while (std::getline(lines, line) && line.rfind("    ", 0) == 0) laidOut += line + "\n";
-  EXPECT_GT(std::count(laidOut.begin(), laidOut.end(), '\n'), 3) << laidOut;
-  // Only blanks and line ends differ.
-  auto visible = [](const std::string& t) {
-    std::string v;
-    for (char c : t)
-      if (c != ' ' && c != '\n' && c != '\r') v += c;
-    return v;
-  };
-  EXPECT_EQ(visible(laidOut), visible(given));
+  // A shift's closing document nests elements; the description has long values.
+  writeText("shift.scenario", "Open\nOpenShift \"\"\nCloseShift \"\"\nGetDescription\n");
+  const auto all = records(runConsole({"--json", "run", "shift.scenario"}).output);
+  const ConsoleRun human = runConsole({"run", "shift.scenario"});
+  for (const auto& [method, label] : {std::pair<std::string, std::string>{"CloseShift", "result XML:"},
+                                      {"GetDescription", "driver description XML:"}}) {
+    const auto calls = callsOf(all, method);
+    ASSERT_EQ(calls.size(), 1u) << method;
+    const std::string given = calls[0]["out"].begin().value();
+    const size_t start = human.output.find("> " + method + "(");
+    ASSERT_NE(start, std::string::npos) << human.output;
+    std::istringstream lines(human.output.substr(human.output.find(label, start)));
+    std::string line, laidOut;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.rfind("    ", 0) == 0) laidOut += line + "\n";
+    EXPECT_GT(std::count(laidOut.begin(), laidOut.end(), '\n'), 3) << laidOut;
+    // Only blanks and line ends differ.
+    auto visible = [](const std::string& t) {
+      std::string v;
+      for (char c : t)
+        if (c != ' ' && c != '\n' && c != '\r') v += c;
+      return v;
+    };
+    EXPECT_EQ(visible(laidOut), visible(given)) << method;
+  }
+  EXPECT_NE(human.output.find("\n        <CountersOperationType1>\n          <Parameters CheckCount=\"0\""),
+            std::string::npos)
+      << human.output;
 }

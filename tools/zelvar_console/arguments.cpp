@@ -55,7 +55,7 @@ bool fillOne(const ParamGuide& g, size_t position, const std::string& word, cons
              std::string& error) {
   a.kind = g.kind;
   a.text = word;
-  a.shown = shortened(word, 40);
+  a.shown = word.empty() ? "\"\"" : shortened(word, 40);
   const std::string which = "argument " + std::to_string(position) + " (" + g.about + ")";
   if (word == "$id") {
     if (c.deviceId.empty()) {

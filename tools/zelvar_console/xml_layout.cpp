@@ -14,7 +14,7 @@ bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Reads the tag that starts at text[i] == '<'; false when it is not well formed.
 bool readTag(const std::string& text, size_t& i, Tag& tag) {
-  size_t j = i + 1;
+  size_t j = text.compare(i, 2, "</") == 0 ? i + 2 : i + 1;
   while (j < text.size() && !space(text[j]) && text[j] != '>' && text[j] != '/' &&
          !(text[j] == '?' && j > i + 1))
     ++j;
