@@ -102,12 +102,6 @@ std::vector<std::string> DeviceTest::requestsOf(const std::string& call) const {
   return out;
 }
 
-std::string DeviceTest::registerState() {
-  std::string answer;
-  EXPECT_EQ(device::kOk, direct.fremuReportX(handle, &answer));
-  return answer;
-}
-
 nlohmann::json lastTaskAnswer() {
   nlohmann::json last;
   for (const auto& entry : EmulatorControl::instance().journal())

@@ -49,8 +49,6 @@ class DeviceTest : public ::testing::Test {
   std::vector<std::string> requestsOf(const std::string& call) const;
   size_t countOf(const std::string& call) const { return requestsOf(call).size(); }
   static EmulatorControl& emulator() { return EmulatorControl::instance(); }
-  // The register's answer to a call of our own on the same connection.
-  std::string registerState();
 
   TestMemory memory;
   std::unique_ptr<AddInZelvar> component;

@@ -82,6 +82,21 @@ TEST_F(Receipt, SaleSendsEveryLineInOrder) {
             output);
 }
 
+// Without positions the document is opened and closed with the payments
+// alone; the register refuses to close an empty receipt, so it is cancelled.
+TEST_F(Receipt, NoPositionsSendsOpenAndClose) {
+  EXPECT_FALSE(processCheck(receiptPackage(kSeller, "", R"(Cash="0")")));
+  EXPECT_EQ(14, lastCode());
+  const std::vector<DeviceCall> expected = {
+      {"fremu_open_doc",
+       R"({"client_contact":"+79990001122","client_inn":"7707083893","client_name":"ООО Ромашка","doc_kind":0,)"
+       R"("taxcode":1,"user_inn":"500100732259","user_name":"Иванов И.И."})"},
+      {"fremu_close_doc", R"({"cash":0,"credit":0,"otherpay":0,"postpay":0,"prepay":0})"},
+      {"fremu_cancel_doc", ""},
+  };
+  EXPECT_EQ(expected, deviceCalls());
+}
+
 // Header keys by operation type, cashier and customer: the table's values.
 TEST_F(Receipt, HeaderKeys) {
   const struct {

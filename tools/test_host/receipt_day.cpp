@@ -116,7 +116,9 @@ void walkReceiptDay(const SessionOptions& o, Checks& c) {
   Installation inst{getEnvironment("PROGRAMDATA")};
   const std::string emulator = nativePath(o.emulator);
   inst.setDeviceLibrary(emulator);
-  inst.setLog(o.logPath.empty() ? inst.defaultLogPath() : nativePath(o.logPath), true);
+  const std::string logPath = o.logPath.empty() ? inst.defaultLogPath() : nativePath(o.logPath);
+  inst.setLog(logPath, true);
+  const size_t logStart = fileSize(logPath);
 
   EmulatorControl emu;
   std::string error;
@@ -244,6 +246,13 @@ void walkReceiptDay(const SessionOptions& o, Checks& c) {
   {
     std::vector<Variant> p = {till.text(till.id)};
     c.expect(till.call(u"Close", p), "Close", "true");
+  }
+
+  c.section("log");
+  const std::string log = readFile(logPath).substr(logStart);
+  for (const char* record : {"AddInZelvar::processCheck", "position item", "text item", "barcode item",
+                             R"({"text":"4600000000008","text_type":3})", "AddInZelvar::printTextDocument"}) {
+    c.expect(log.find(record) != std::string::npos, std::string("log has ") + record, logPath);
   }
   if (o.verbose) {
     std::printf("\n-- result of the first sale:\n%s\n\n-- its printed tape:\n%s", first.c_str(), firstTape.c_str());
