@@ -181,7 +181,7 @@ void walkReceiptDay(const SessionOptions& o, Checks& c) {
       sales, 9999, 0);
   const std::string firstTape = emu.tape();
   receipt("sale: 599.80 paid 600.00 cash, change 0.20; a receipt agent and a position's supplier",
-          package(parameters(1, "AgentType=\"4\"", R"(<AgentData AgentPhone="+79990000001"/>)"),
+          package(parameters(1, "AgentType=\"3\"", R"(<AgentData AgentPhone="+79990000001" PaymentProcessorPhone="+79990000002"/>)"),
                   position("Кофе", "2", "89.90", "10", R"(VATAmount="16.35")") +
                       position("Чайник", "1", "420", "20", R"(VATAmount="70" CalculationAgent="5")",
                                R"(<VendorData VendorName="ООО Поставщик" VendorINN="7701234567" VendorPhone="+74950000000"/>)"),
