@@ -1,0 +1,186 @@
+// The fault matrix: every device handler × every device call it makes ×
+// each kind of failure, generated from two tables. A clean run of each
+// scenario names its calls (the emulator's journal); each call is then made
+// to fail in each way that applies to it. Every case checks the result code,
+// that the handler stopped at the failing call (receipts and cash documents
+// send exactly one cancel once their document is open, none before), that
+// the output argument was not touched, and that the register is as before
+// when the failure came no later than the call that does the work.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/result_code.h"
+#include "register_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace device;
+
+// How a device call fails. Expected codes are those of the binding's
+// mapping of library results and answers.
+enum class Failure { LibraryResult, Refusal, NotJson, WrongType };
+const char* failureName(Failure f) {
+  static const char* const names[] = {"library result -3", "refusal", "answer not JSON",
+                                      "response of the wrong type"};
+  return names[static_cast<int>(f)];
+}
+constexpr Failure kFailures[] = {Failure::LibraryResult, Failure::Refusal, Failure::NotJson,
+                                 Failure::WrongType};
+
+// What kind of call an export is, for the failures that apply and their codes.
+enum class CallKind { Open, Close, EnterExit, Read, Task, Poll };
+
+struct ExportRow {
+  const char* name;
+  CallKind kind;
+};
+const ExportRow kExports[] = {
+    {"zelvar3_open", CallKind::Open},
+    {"zelvar3_close", CallKind::Close},
+    {"zelvar3_fremu_enter", CallKind::EnterExit},
+    {"zelvar3_fremu_exit", CallKind::EnterExit},
+    {"zelvar3_get_info", CallKind::Read},
+    {"zelvar3_get_state", CallKind::Read},
+    {"zelvar3_get_fdstate", CallKind::Read},
+    {"zelvar3_fremu_query", CallKind::Poll},
+};
+CallKind kindOf(const std::string& exportName) {
+  for (const ExportRow& row : kExports)
+    if (exportName == row.name) return row.kind;
+  return CallKind::Task;  // every other export of the handlers starts a task
+}
+
+struct Injection {
+  json fault;  // without "export" and "call"
+  int code;    // the handler's result code; -1: the handler ignores the call's result
+};
+
+// The fault for one kind of call and failure; a null fault: not applicable.
+Injection injection(CallKind kind, Failure failure) {
+  const json refusal = {{"patch", {{"response", 3}, {"extended", 113}}}};
+  switch (failure) {
+    case Failure::LibraryResult:
+      return {{{"result", -3}}, kind == CallKind::Close ? -1 : kProtocolError};
+    case Failure::Refusal:
+      switch (kind) {
+        case CallKind::Open:
+          return {{{"patch", {{"response", 7}}}}, kIncompatibleVersion};
+        case CallKind::EnterExit:
+          return {{{"patch", {{"response", 3}, {"extended", 110}}}}, kOperationFails};
+        case CallKind::Close:
+          return {nullptr, 0};
+        default:  // tasks, their polls and the read calls: the code of "extended"
+          return {refusal, kOperationNotAllowed};
+      }
+    case Failure::NotJson:
+      if (kind == CallKind::Close) return {nullptr, 0};
+      // An open answered with a text alone comes without a handle.
+      return {{{"text", "register busy"}}, kind == CallKind::Open ? kUnknownError : kProtocolError};
+    case Failure::WrongType:
+      if (kind == CallKind::Close) return {nullptr, 0};
+      return {{{"patch", {{"response", "0"}}}}, kProtocolError};
+  }
+  return {nullptr, 0};
+}
+
+struct Scenario {
+  const char* name;
+  addin::MethodId method;
+  std::vector<Arg> args;
+  bool shiftOpen;
+  bool deviceOpen;        // Open first
+  const char* document;   // the task that opens a document to cancel, or null
+  const char* work;       // the call that changes the register, or null: none does
+  std::vector<std::string> cleanUp;  // calls a handler may make after a failure
+};
+
+const std::vector<Scenario>& scenarios() {
+  static const std::vector<Scenario> rows = {
+      {"Open", addin::kOpen, {out()}, true, false, nullptr, nullptr, {"zelvar3_close"}},
+      {"Close", addin::kClose, {deviceId()}, true, true, nullptr, nullptr, {}},
+      {"DeviceTest", addin::kDeviceTest, {out(), out()}, true, false, nullptr, nullptr,
+       {"zelvar3_close"}},
+      {"PrintXReport", addin::kPrintXReport, {deviceId(), text("")}, true, true, nullptr, nullptr, {}},
+      {"GetLineLength", addin::kGetLineLength, {deviceId(), out()}, true, true, nullptr, nullptr, {}},
+  };
+  return rows;
+}
+
+class FaultMatrix : public RegisterFixture {};
+
+bool sameBytes(const tVariant& a, const tVariant& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
+  int cases = 0;
+  for (const Scenario& s : scenarios()) {
+    SCOPED_TRACE(s.name);
+    freshRegister(s.shiftOpen, s.deviceOpen);
+    ASSERT_TRUE(call(s.method, s.args)) << "clean run, code " << code();
+    const std::vector<JournalCall> clean = journalCalls();
+    ASSERT_FALSE(clean.empty());
+    std::size_t workAt = clean.size();   // index of the call that does the work
+    std::size_t openedAt = clean.size(); // index of the poll that ends the opening
+    for (std::size_t i = 0; i < clean.size(); ++i) {
+      if (s.work && clean[i].exportName == s.work) workAt = i;
+      if (s.document && clean[i].exportName == s.document && i + 1 < clean.size())
+        openedAt = i + 1;
+    }
+
+    for (std::size_t at = 0; at < clean.size(); ++at) {
+      const JournalCall& target = clean[at];
+      const CallKind kind = kindOf(target.exportName);
+      for (Failure failure : kFailures) {
+        const Injection inj = injection(kind, failure);
+        if (inj.fault.is_null()) continue;
+        SCOPED_TRACE(target.exportName + " #" + std::to_string(target.occurrence) + ", " +
+                     failureName(failure));
+        ++cases;
+        freshRegister(s.shiftOpen, s.deviceOpen);
+        const json before = registerState();
+        json fault = inj.fault;
+        fault["export"] = target.exportName;
+        fault["call"] = target.occurrence;
+        emulator().inject(fault);
+
+        std::vector<tVariant> outs;
+        const bool answered = call(s.method, s.args, &outs);
+        const std::vector<JournalCall> calls = journalCalls();
+        if (inj.code < 0) {  // a result the handler does not look at
+          EXPECT_TRUE(answered);
+          EXPECT_EQ(kOk, code());
+          continue;
+        }
+        EXPECT_FALSE(answered);
+        EXPECT_EQ(inj.code, code());
+        for (const tVariant& o : outs) EXPECT_TRUE(sameBytes(staleEmpty(), o)) << "output written";
+
+        // The failing call was the last but for the clean-up: one cancel
+        // once the document is open, else none.
+        ASSERT_GT(calls.size(), at);
+        EXPECT_EQ(target.exportName, calls[at].exportName);
+        int cancels = 0;
+        for (std::size_t i = at + 1; i < calls.size(); ++i) {
+          const std::string& name = calls[i].exportName;
+          if (name == "zelvar3_fremu_cancel_doc") {
+            ++cancels;
+          } else if (!(name == "zelvar3_fremu_query" && i > 0 &&
+                       calls[i - 1].exportName == "zelvar3_fremu_cancel_doc")) {
+            bool allowed = false;
+            for (const std::string& c : s.cleanUp) allowed = allowed || c == name;
+            EXPECT_TRUE(allowed) << "called " << name << " after the failure";
+          }
+        }
+        EXPECT_EQ(s.document && at > openedAt ? 1 : 0, cancels);
+        if (at <= workAt) {
+          EXPECT_EQ(before, registerState()) << "the register changed";
+        }
+      }
+    }
+  }
+  std::printf("fault matrix: %d cases\n", cases);
+}
+
+}  // namespace

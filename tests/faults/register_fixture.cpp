@@ -1,0 +1,117 @@
+#include "register_fixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "config/test_files.h"
+#include "device/result_code.h"
+#include "platform/utf.h"
+#include "support/program_data.h"
+#include "support/variants.h"
+
+namespace {
+constexpr const char* kSerial = "0012345678";
+}
+
+void RegisterFixture::SetUp() {
+  ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
+  const platform::WideString root = testProgramData();
+  const platform::WideString library =
+      testfiles::join(testfiles::join(root, "Zelvar Engineering"), "library");
+  std::filesystem::create_directories(testfiles::fsPath(library));
+  testfiles::writeFile(testfiles::join(library, "config"),
+                       "[library]\npath = " + platform::utf16ToUtf8(emulator().path()) + "\n");
+  statePath = platform::utf16ToUtf8(testfiles::join(root, "register-state.json"));
+  direct.load(emulator().path());
+  ASSERT_TRUE(direct.loaded());
+}
+
+void RegisterFixture::TearDown() { component.reset(); }
+
+void RegisterFixture::freshRegister(bool shiftOpen, bool open) {
+  component.reset();
+  std::filesystem::remove(std::filesystem::u8path(statePath));
+  emulator().reset({{"serial", kSerial}, {"time", 1766397600}, {"state_file", statePath}});
+  if (shiftOpen) {
+    std::int32_t handle = 0;
+    ASSERT_EQ(device::kOk, direct.open("127.0.0.30", kSerial, handle));
+    ASSERT_EQ(device::kOk, direct.fremuEnter(handle));
+    ASSERT_EQ(device::kOk, direct.fremuOpenShift(handle, R"({"user_name":"Смена"})"));
+    direct.close(handle);
+  }
+  component = std::make_unique<AddInZelvar>();
+  component->setMemManager(&memory);
+  int connection = 0;
+  ASSERT_TRUE(component->Init(&connection));
+  ASSERT_TRUE(call(addin::kSetParameter, {text("Serial"), text(kSerial)}));
+  ASSERT_TRUE(call(addin::kSetParameter, {text("Ipaddr"), text("127.0.0.1")}));
+  id.clear();
+  if (open) {
+    std::vector<tVariant> outs;
+    ASSERT_TRUE(call(addin::kOpen, {out()}, &outs));
+    ASSERT_EQ(VTYPE_PWSTR, outs[0].vt);
+    id = textOf(outs[0]);
+  }
+  emulator().clearJournal();
+}
+
+tVariant RegisterFixture::staleEmpty() {
+  tVariant v;
+  std::memset(&v, 0xA5, sizeof v);
+  v.vt = VTYPE_EMPTY;
+  return v;
+}
+
+bool RegisterFixture::call(addin::MethodId method, const std::vector<Arg>& args,
+                           std::vector<tVariant>* outs) {
+  std::vector<platform::WideString> storage;
+  storage.reserve(args.size());
+  std::vector<tVariant> params;
+  for (const Arg& a : args) {
+    switch (a.kind) {
+      case Arg::DeviceId:
+        storage.push_back(wide(id));
+        params.push_back(textValue(storage.back()));
+        break;
+      case Arg::Text:
+        storage.push_back(wide(a.text));
+        params.push_back(textValue(storage.back()));
+        break;
+      case Arg::Amount: {
+        tVariant v = emptyValue();
+        v.vt = VTYPE_R8;
+        v.dblVal = a.amount;
+        params.push_back(v);
+        break;
+      }
+      case Arg::Out:
+        params.push_back(staleEmpty());
+        break;
+    }
+  }
+  tVariant result = emptyValue();
+  const bool called = component->CallAsFunc(method, &result, params.data(),
+                                            static_cast<long>(params.size()));
+  if (outs) {
+    outs->clear();
+    for (std::size_t i = 0; i < args.size(); ++i)
+      if (args[i].kind == Arg::Out) outs->push_back(params[i]);
+  }
+  return called && result.vt == VTYPE_BOOL && result.bVal;
+}
+
+nlohmann::json RegisterFixture::registerState() const {
+  const std::string text = testfiles::readFile(platform::utf8ToUtf16(statePath));
+  return nlohmann::json::parse(text, nullptr, false);
+}
+
+std::vector<JournalCall> RegisterFixture::journalCalls() {
+  std::vector<JournalCall> calls;
+  std::map<std::string, int> seen;
+  for (const auto& entry : emulator().journal()) {
+    const std::string name = entry.value("export", "");
+    calls.push_back({name, ++seen[name]});
+  }
+  return calls;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A component bound to the emulator, and the register's state as the
+// emulator keeps it in its state file: each case starts from a fresh
+// register, and compares the state after the call with the state before it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "addin/addin_zelvar.h"
+#include "addin/method_table.h"
+#include "device/zelvar_intf.h"
+#include "emulator_control.h"
+#include "support/test_memory.h"
+
+// A host argument of a method call.
+struct Arg {
+  enum Kind { DeviceId, Text, Amount, Out } kind;
+  std::string text;
+  double amount = 0;
+};
+inline Arg deviceId() { return {Arg::DeviceId, {}, 0}; }
+inline Arg text(std::string t) { return {Arg::Text, std::move(t), 0}; }
+inline Arg amount(double a) { return {Arg::Amount, {}, a}; }
+inline Arg out() { return {Arg::Out, {}, 0}; }
+
+// One call the register received, and which call of its export it was.
+struct JournalCall {
+  std::string exportName;
+  int occurrence;  // 1-based, among the calls of that export
+};
+
+class RegisterFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A fresh register (shift open or closed) and a fresh component; `open`
+  // connects the component as Open does. Clears the journal.
+  void freshRegister(bool shiftOpen, bool open);
+  // Calls a method; out-arguments start as EMPTY over stale bytes and come
+  // back in *outs (one per Out argument). The host's boolean answer.
+  bool call(addin::MethodId method, const std::vector<Arg>& args,
+            std::vector<tVariant>* outs = nullptr);
+  int32_t code() const { return component->lastResultCode(); }
+
+  // The register as the emulator saved it.
+  nlohmann::json registerState() const;
+  // The calls since the journal was last cleared, oldest first.
+  static std::vector<JournalCall> journalCalls();
+  static EmulatorControl& emulator() { return EmulatorControl::instance(); }
+  static tVariant staleEmpty();
+
+  TestMemory memory;
+  std::unique_ptr<AddInZelvar> component;
+  std::string id;
+  std::string statePath;
+  ZelvarIntf direct;  // the register's own set-up, on a connection of its own
+};
