@@ -1,8 +1,10 @@
 // Driver cost of a receipt: ProcessCheck through the binary interface
 // against the instant emulator, beside the floor (the same device calls
 // issued straight to the emulator), with the log off and on.
-//   receipt_bench [--seconds S] [--rounds R] [--addin P] [--emulator P]
+//   receipt_bench [--seconds S] [--rounds R] [--positions 1,10,100,1000]
+//                 [--log both|off] [--addin P] [--emulator P]
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,8 +50,10 @@ int main(int argc, char** argv) {
   b.freshRegister();
   HostMemory memory;
 
+  const bool logOn = option(argc, argv, "log", "both") != "off";
   std::vector<Row> rows;
-  for (int n : {1, 10, 100, 1000}) rows.push_back({n, {}, 0, 0, 0});
+  std::istringstream sizes(option(argc, argv, "positions", "1,10,100,1000"));
+  for (std::string n; std::getline(sizes, n, ',');) rows.push_back({std::stoi(n), {}, 0, 0, 0});
   auto clearTape = [&] { b.emulator.clearTape(); };
 
   bool driverWorks = true;
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
     till.close();
   }
   std::string logPath;
-  if (driverWorks) {
+  if (driverWorks && logOn) {
     // The log is set up once per process: every run with it off came first.
     logPath = b.setLog(true);
     Till till(b.library, memory, kSerial);

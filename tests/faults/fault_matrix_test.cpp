@@ -5,7 +5,8 @@
 // that the handler stopped at the failing call (receipts and cash documents
 // send exactly one cancel once their document is open, none before), that
 // the output argument was not touched, and that the register is as before
-// when the failure came no later than the call that does the work.
+// when the failure came no later than the call that does the work (but for
+// the final poll of the document's opening, see below).
 #include <cstring>
 #include <functional>
 #include <string>
@@ -97,6 +98,26 @@ struct Scenario {
   std::vector<std::string> cleanUp;  // calls a handler may make after a failure
 };
 
+const char* const kReceipt =
+    "<CheckPackage><Parameters CashierName=\"Кассир\" OperationType=\"1\" TaxationSystem=\"0\">"
+    "<AgentData AgentOperation=\"Оплата\" AgentPhone=\"+79001234567\"/></Parameters><Positions>"
+    "<TextString Text=\"Добро пожаловать\"/>"
+    "<FiscalString Name=\"Хлеб\" Quantity=\"2\" PriceWithDiscount=\"45.50\" AmountWithDiscount=\"91\" "
+    "DiscountAmount=\"0\" Department=\"1\" VATRate=\"10\" VATAmount=\"8.27\" PaymentMethod=\"4\" "
+    "CalculationSubject=\"1\"/><Barcode Type=\"EAN13\" Value=\"4601234567893\"/></Positions>"
+    "<Payments Cash=\"100\" ElectronicPayment=\"0\" PrePayment=\"0\" PostPayment=\"0\" "
+    "Barter=\"0\"/></CheckPackage>";
+const char* const kCorrection =
+    "<CheckPackage><Parameters CashierName=\"Кассир\" OperationType=\"1\" TaxationSystem=\"0\">"
+    "<CorrectionData Type=\"0\" Description=\"Сбой\" Date=\"2026-12-20T10:00:00\" "
+    "Number=\"7\"/></Parameters><Positions><FiscalString Name=\"Хлеб\" Quantity=\"1\" "
+    "PriceWithDiscount=\"45\" AmountWithDiscount=\"45\" DiscountAmount=\"0\" Department=\"1\" "
+    "VATRate=\"10\" VATAmount=\"4.09\" PaymentMethod=\"4\" CalculationSubject=\"1\"/></Positions>"
+    "<Payments Cash=\"45\"/></CheckPackage>";
+const char* const kTextDocument =
+    "<Document><Positions><TextString Text=\"Спасибо за покупку\"/>"
+    "<Barcode Type=\"QR\" Value=\"https://example.org/check\"/></Positions></Document>";
+
 const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> rows = {
       {"Open", addin::kOpen, {out()}, true, false, nullptr, nullptr, {"zelvar3_close"}},
@@ -105,6 +126,13 @@ const std::vector<Scenario>& scenarios() {
        {"zelvar3_close"}},
       {"PrintXReport", addin::kPrintXReport, {deviceId(), text("")}, true, true, nullptr, nullptr, {}},
       {"GetLineLength", addin::kGetLineLength, {deviceId(), out()}, true, true, nullptr, nullptr, {}},
+      {"ProcessCheck", addin::kProcessCheck, {deviceId(), text(""), text(kReceipt), out()}, true,
+       true, "zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc", {}},
+      {"ProcessCorrectionCheck", addin::kProcessCorrectionCheck,
+       {deviceId(), text(kCorrection), out()}, true, true, "zelvar3_fremu_open_doc",
+       "zelvar3_fremu_close_doc", {}},
+      {"PrintTextDocument", addin::kPrintTextDocument, {deviceId(), text(kTextDocument)}, true, true,
+       nullptr, nullptr, {}},
   };
   return rows;
 }
@@ -174,7 +202,10 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
           }
         }
         EXPECT_EQ(s.document && at > openedAt ? 1 : 0, cancels);
-        if (at <= workAt) {
+        // A failed final poll of the opening leaves what the register did
+        // in place: the document may be open, and the rule sends no cancel
+        // before a successful open.
+        if (at <= workAt && at != openedAt) {
           EXPECT_EQ(before, registerState()) << "the register changed";
         }
       }

@@ -1,0 +1,16 @@
+// The text-document package reader over any text: never fails, and every
+// item is a text line or one of the four barcodes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "xml/document_package.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const xml::DocumentPackage package(text);
+  for (const xml::DocumentItem& item : package.items)
+    if (item.kind < 1 || item.kind > 5) std::abort();
+  return 0;
+}
