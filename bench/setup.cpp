@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace bench {
@@ -41,6 +42,12 @@ Bench::Bench(const Paths& paths) {
   std::string error;
   if (!emulator.load(paths.emulator, error)) fail(error);
   if (!library.load(paths.addin, error)) fail(error);
+}
+
+Bench::~Bench() {
+  if (std::getenv("BENCH_KEEP")) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(installation.programData, ignored);
 }
 
 std::string Bench::setLog(bool enabled) {

@@ -27,6 +27,8 @@ class Bench {
  public:
   // Exits with a message when something cannot be set up.
   explicit Bench(const Paths& paths);
+  // Removes the program-data folder with its log (unless BENCH_KEEP is set).
+  ~Bench();
   // Writes the add-in's configuration with the log on or off; a component
   // made afterwards reads it. Returns the log file's path.
   std::string setLog(bool enabled);
