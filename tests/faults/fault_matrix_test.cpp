@@ -91,6 +91,7 @@ struct Scenario {
   const char* name;
   addin::MethodId method;
   std::vector<Arg> args;
+  bool fiscal;            // the register is registered
   bool shiftOpen;
   bool deviceOpen;        // Open first
   const char* document;   // the task that opens a document to cancel, or null
@@ -118,21 +119,51 @@ const char* const kTextDocument =
     "<Document><Positions><TextString Text=\"Спасибо за покупку\"/>"
     "<Barcode Type=\"QR\" Value=\"https://example.org/check\"/></Positions></Document>";
 
+const char* const kOperation =
+    "<InputParameters><Parameters CashierName=\"Кассир\" CashierINN=\"500100732259\"/>"
+    "</InputParameters>";
+const char* const kRegistration =
+    "<Parameters KKTNumber=\"0000000001012345\" CompanyName=\"ООО Ромашка\" INN=\"7701234567\" "
+    "SaleAddress=\"Москва\" SaleLocation=\"Магазин\" TaxationSystems=\"0\" CashierName=\"Кассир\" "
+    "RegistrationReasonCode=\"4\" IsOnlineOnly=\"true\"/>";
+
 const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> rows = {
-      {"Open", addin::kOpen, {out()}, true, false, nullptr, nullptr, {"zelvar3_close"}},
-      {"Close", addin::kClose, {deviceId()}, true, true, nullptr, nullptr, {}},
-      {"DeviceTest", addin::kDeviceTest, {out(), out()}, true, false, nullptr, nullptr,
+      // name, method, arguments, fiscal, shift open, device open, document, work, clean-up
+      {"Open", addin::kOpen, {out()}, true, true, false, nullptr, nullptr, {"zelvar3_close"}},
+      {"Close", addin::kClose, {deviceId()}, true, true, true, nullptr, nullptr, {}},
+      {"DeviceTest", addin::kDeviceTest, {out(), out()}, true, true, false, nullptr, nullptr,
        {"zelvar3_close"}},
-      {"PrintXReport", addin::kPrintXReport, {deviceId(), text("")}, true, true, nullptr, nullptr, {}},
-      {"GetLineLength", addin::kGetLineLength, {deviceId(), out()}, true, true, nullptr, nullptr, {}},
+      {"PrintXReport", addin::kPrintXReport, {deviceId(), text("")}, true, true, true, nullptr,
+       nullptr, {}},
+      {"GetLineLength", addin::kGetLineLength, {deviceId(), out()}, true, true, true, nullptr,
+       nullptr, {}},
+      {"GetDataKKT", addin::kGetDataKKT, {deviceId(), out()}, true, true, true, nullptr, nullptr, {}},
+      {"OperationFN registration", addin::kOperationFN,
+       {deviceId(), whole(1), text(kRegistration)}, false, false, true, nullptr,
+       "zelvar3_fremu_registration", {}},
+      {"OperationFN change", addin::kOperationFN, {deviceId(), whole(2), text(kRegistration)}, true,
+       false, true, nullptr, "zelvar3_fremu_registration", {}},
+      {"OperationFN archive", addin::kOperationFN, {deviceId(), whole(3), text(kOperation)}, true,
+       false, true, nullptr, "zelvar3_fremu_close_archive", {}},
+      {"OpenShift", addin::kOpenShift, {deviceId(), text(kOperation), out()}, true, false, true,
+       nullptr, "zelvar3_fremu_open_shift", {}},
+      {"CloseShift", addin::kCloseShift, {deviceId(), text(kOperation), out()}, true, true, true,
+       nullptr, "zelvar3_fremu_close_shift", {}},
+      {"CashInOutcome deposit", addin::kCashInOutcome, {deviceId(), text(kOperation), amount(500)},
+       true, true, true, "zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc", {}},
+      {"GetCurrentStatus", addin::kGetCurrentStatus, {deviceId(), text(kOperation), out()}, true,
+       true, true, nullptr, nullptr, {}},
+      {"ReportCurrentStatusOfSettlements", addin::kReportCurrentStatusOfSettlements,
+       {deviceId(), text(kOperation), out()}, true, true, true, nullptr,
+       "zelvar3_fremu_report_state", {}},
       {"ProcessCheck", addin::kProcessCheck, {deviceId(), text(""), text(kReceipt), out()}, true,
-       true, "zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc", {}},
+       true, true, "zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc", {}},
       {"ProcessCorrectionCheck", addin::kProcessCorrectionCheck,
-       {deviceId(), text(kCorrection), out()}, true, true, "zelvar3_fremu_open_doc",
+       {deviceId(), text(kCorrection), out()}, true, true, true, "zelvar3_fremu_open_doc",
        "zelvar3_fremu_close_doc", {}},
-      {"PrintTextDocument", addin::kPrintTextDocument, {deviceId(), text(kTextDocument)}, true, true,
-       nullptr, nullptr, {}},
+      {"PrintTextDocument", addin::kPrintTextDocument, {deviceId(), text(kTextDocument)}, true,
+       true, true, nullptr, nullptr, {}},
   };
   return rows;
 }
@@ -144,8 +175,9 @@ bool sameBytes(const tVariant& a, const tVariant& b) { return std::memcmp(&a, &b
 TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
   int cases = 0;
   for (const Scenario& s : scenarios()) {
+    const int casesBefore = cases;
     SCOPED_TRACE(s.name);
-    freshRegister(s.shiftOpen, s.deviceOpen);
+    freshRegister(s.fiscal, s.shiftOpen, s.deviceOpen);
     ASSERT_TRUE(call(s.method, s.args)) << "clean run, code " << code();
     const std::vector<JournalCall> clean = journalCalls();
     ASSERT_FALSE(clean.empty());
@@ -166,7 +198,7 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
         SCOPED_TRACE(target.exportName + " #" + std::to_string(target.occurrence) + ", " +
                      failureName(failure));
         ++cases;
-        freshRegister(s.shiftOpen, s.deviceOpen);
+        freshRegister(s.fiscal, s.shiftOpen, s.deviceOpen);
         const json before = registerState();
         json fault = inj.fault;
         fault["export"] = target.exportName;
@@ -210,6 +242,7 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
         }
       }
     }
+    std::printf("%-34s %2zu calls %3d cases\n", s.name, clean.size(), cases - casesBefore);
   }
   std::printf("fault matrix: %d cases\n", cases);
 }

@@ -29,10 +29,13 @@ void RegisterFixture::SetUp() {
 
 void RegisterFixture::TearDown() { component.reset(); }
 
-void RegisterFixture::freshRegister(bool shiftOpen, bool open) {
+void RegisterFixture::freshRegister(bool fiscal, bool shiftOpen, bool open) {
   component.reset();
   std::filesystem::remove(std::filesystem::u8path(statePath));
-  emulator().reset({{"serial", kSerial}, {"time", 1766397600}, {"state_file", statePath}});
+  emulator().reset({{"serial", kSerial},
+                    {"time", 1766397600},
+                    {"fiscal", fiscal},
+                    {"state_file", statePath}});
   if (shiftOpen) {
     std::int32_t handle = 0;
     ASSERT_EQ(device::kOk, direct.open("127.0.0.30", kSerial, handle));
@@ -78,6 +81,13 @@ bool RegisterFixture::call(addin::MethodId method, const std::vector<Arg>& args,
         storage.push_back(wide(a.text));
         params.push_back(textValue(storage.back()));
         break;
+      case Arg::Whole: {
+        tVariant v = emptyValue();
+        v.vt = VTYPE_I4;
+        v.lVal = static_cast<int32_t>(a.amount);
+        params.push_back(v);
+        break;
+      }
       case Arg::Amount: {
         tVariant v = emptyValue();
         v.vt = VTYPE_R8;

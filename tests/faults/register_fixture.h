@@ -18,12 +18,13 @@
 
 // A host argument of a method call.
 struct Arg {
-  enum Kind { DeviceId, Text, Amount, Out } kind;
+  enum Kind { DeviceId, Text, Whole, Amount, Out } kind;
   std::string text;
   double amount = 0;
 };
 inline Arg deviceId() { return {Arg::DeviceId, {}, 0}; }
 inline Arg text(std::string t) { return {Arg::Text, std::move(t), 0}; }
+inline Arg whole(int n) { return {Arg::Whole, {}, static_cast<double>(n)}; }
 inline Arg amount(double a) { return {Arg::Amount, {}, a}; }
 inline Arg out() { return {Arg::Out, {}, 0}; }
 
@@ -38,9 +39,10 @@ class RegisterFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // A fresh register (shift open or closed) and a fresh component; `open`
-  // connects the component as Open does. Clears the journal.
-  void freshRegister(bool shiftOpen, bool open);
+  // A fresh register (registered or fresh from the factory, shift open or
+  // closed) and a fresh component; `open` connects the component as Open
+  // does. Clears the journal.
+  void freshRegister(bool fiscal, bool shiftOpen, bool open);
   // Calls a method; out-arguments start as EMPTY over stale bytes and come
   // back in *outs (one per Out argument). The host's boolean answer.
   bool call(addin::MethodId method, const std::vector<Arg>& args,
