@@ -64,6 +64,14 @@ TEST_F(Shift, DriveFlagsAndShiftStatesOfTheAnswer) {
   }
 }
 
+TEST_F(Shift, ADeviceDateWithoutLocalFormIsTheHostsEmptyDate) {
+  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 1}, {"patch", {{"data", {{"fd_date", -5}}}}}});
+  std::string document;
+  ASSERT_TRUE(callWithDocument("OpenShift", "", document));
+  EXPECT_EQ(document, outputDocument(R"( DateTime="0001-01-01T00:00:00" ShiftNumber="1" ShiftState="2")"
+                                     R"( FNError="false" FNFail="false" FNOverflow="false")"));
+}
+
 TEST_F(Shift, CloseReportsCashBacklogAndCountersInTheirOrder) {
   resetDevice({{"ofd_connected", false}});
   std::string document;

@@ -3,6 +3,7 @@
 //   test_host [--quiet] --session <emulator> [--log P] <add-in>
 //   test_host [--quiet] --no-library <missing path> <add-in>
 //   test_host [--quiet] --receipt-day <emulator> <add-in>   receipts in one shift
+//   test_host [--quiet] --shift-day <emulator> <add-in>     shift, cash, status, registration
 //   test_host [--quiet] --no-com <emulator> <add-in>         no COM, a configuration in the current folder
 //   test_host [--quiet] --hostile <emulator> <add-in>        crash cases of a hostile host
 #include <cstdio>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     if (a == "--quiet") o.verbose = false;
     else if ((a == "--session" || a == "--no-library" || a == "--no-com" || a == "--hostile") && i + 1 < argc) { mode = a.substr(2); o.emulator = argv[++i]; }
     else if (a == "--receipt-day" && i + 1 < argc) { mode = "receipt-day"; o.emulator = argv[++i]; }
+    else if (a == "--shift-day" && i + 1 < argc) { mode = "shift-day"; o.emulator = argv[++i]; }
     else if (a == "--log" && i + 1 < argc) o.logPath = argv[++i];
     else o.addin = a;
   }
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
     th::walkHostile(o, checks);
   } else if (mode == "session") {
     th::walkSession(o, checks);
+  } else if (mode == "shift-day") {
+    th::walkShiftDay(o, checks);
   } else if (mode == "receipt-day") {
     th::walkReceiptDay(o, checks);
   } else if (mode == "no-library") {

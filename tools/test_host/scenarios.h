@@ -27,6 +27,9 @@ void walkReceiptDay(const SessionOptions& options, Checks& checks);
 // Crash cases of a hostile host: identifiers of every non-text tag, texts
 // without their zero, a refusing memory manager.
 void walkHostile(const SessionOptions& options, Checks& checks);
+// A day of shift, cash and status calls, then a registration, its change and
+// the archive's close on a fresh register; every result document compared whole.
+void walkShiftDay(const SessionOptions& options, Checks& checks);
 // A host thread without COM and a library configuration in the current folder.
 void walkWithoutCom(const SessionOptions& options, Checks& checks);
 
