@@ -89,8 +89,9 @@ TEST_F(DeviceFailure, EachDeviceCallOfEachHandler) {
     SCOPED_TRACE(std::string(c.method) + " " + c.fault.dump());
     resetDevice({{"fiscal", c.before != Before::Unregistered}});
     std::string ignored;
-    if (c.before == Before::OpenShift || c.before == Before::CashInDrawer)
+    if (c.before == Before::OpenShift || c.before == Before::CashInDrawer) {
       ASSERT_TRUE(callWithDocument("OpenShift", "", ignored));
+    }
     if (c.before == Before::CashInDrawer) makeDocument(2, 1000000);
     emulator().clearJournal();
     emulator().inject(c.fault);

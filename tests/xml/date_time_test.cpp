@@ -7,9 +7,9 @@
 
 namespace {
 
-// 1970, a winter and a summer day (daylight saving where the zone has it),
-// the last second of a leap day, a time past the 32-bit range.
-const std::int64_t kTimes[] = {0, 1576000000, 1593561600, 1583020799, 4102444800, 32503680000};
+// 1970, a winter and a summer day (daylight saving where the zone has it)
+// and the last second of a leap day.
+const std::int64_t kTimes[] = {0, 1576000000, 1593561600, 1583020799};
 
 TEST(DateTime, FormatsLocalTimeAndParsesItBack) {
   for (std::int64_t seconds : kTimes) {
@@ -17,6 +17,22 @@ TEST(DateTime, FormatsLocalTimeAndParsesItBack) {
     const std::string text = xml::formatDateTime(seconds);
     EXPECT_EQ(text, localTimeText(seconds));
     EXPECT_EQ(xml::parseDateTime(text), seconds);
+  }
+}
+
+// Past 2038, where a 32-bit C library time (the 32-bit Windows build's
+// time_t) can no longer give the expected text: midsummer noon UTC is the
+// same day in every zone.
+TEST(DateTime, TimesPastThe32BitRange) {
+  const struct {
+    std::int64_t seconds;
+    const char* day;
+  } cases[] = {{4118083200 + 43200, "2100-07-01T"}, {32519318400 + 43200, "3000-07-01T"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const std::string text = xml::formatDateTime(c.seconds);
+    EXPECT_EQ(text.substr(0, 11), c.day);
+    EXPECT_EQ(xml::parseDateTime(text), c.seconds);
   }
 }
 
