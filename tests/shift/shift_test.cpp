@@ -40,10 +40,10 @@ TEST_F(Shift, OpenSendsTheCashierAndReportsTheNewShift) {
 }
 
 TEST_F(Shift, DriveFlagsAndShiftStatesOfTheAnswer) {
-  resetDevice({{"fd_error", true}, {"fd_overflow", true}, {"first_shift_number", 65000}});
+  resetDevice({{"fd_error", true}, {"fd_overflow", true}, {"first_shift_number", 65536}});
   std::string document;
   ASSERT_TRUE(callWithDocument("OpenShift", "", document));
-  EXPECT_EQ(document, outputDocument(shiftAnswer("65000", "2", R"( FNError="true" FNFail="false" FNOverflow="true")")));
+  EXPECT_EQ(document, outputDocument(shiftAnswer("65536", "2", R"( FNError="true" FNFail="false" FNOverflow="true")")));
 
   resetDevice({{"fd_fail", true}});
   ASSERT_TRUE(callWithDocument("OpenShift", "", document));
