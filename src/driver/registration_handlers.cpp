@@ -10,6 +10,7 @@
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
+#include "driver/answer_read.h"
 #include "xml/registration_table.h"
 #include "xml/registration_table_document.h"
 #include "xml/value_forms.h"
@@ -69,20 +70,14 @@ bool AddInZelvar::getDataKKT(tVariant* params) {
   resultCode = intf->getInfo(deviceHandle, &answerText);
   if (resultCode != device::kOk) return false;
   ZelvarResponseGetInfo info(answerText);
-  if (!info.valid()) {
-    resultCode = device::kProtocolError;
-    return false;
-  }
+  if (!driver::answerRead(info, resultCode)) return false;
   doc.setKktSerialNumber(info.serial);
   doc.setFirmwareVersion(info.version);
 
   resultCode = intf->getState(deviceHandle, &answerText);
   if (resultCode != device::kOk) return false;
   ZelvarResponseGetState state(answerText);
-  if (!state.valid()) {
-    resultCode = device::kProtocolError;
-    return false;
-  }
+  if (!driver::answerRead(state, resultCode)) return false;
   doc.setAgentTypes(static_cast<uint8_t>(state.agents));
   doc.setFnSerialNumber(state.fd_number);
   doc.setKktNumber(state.regnum);
@@ -102,10 +97,7 @@ bool AddInZelvar::getDataKKT(tVariant* params) {
   resultCode = intf->getFdState(deviceHandle, &answerText);
   if (resultCode != device::kOk) return false;
   ZelvarResponseGetFdState fdState(answerText);
-  if (!fdState.valid()) {
-    resultCode = device::kProtocolError;
-    return false;
-  }
+  if (!driver::answerRead(fdState, resultCode)) return false;
   doc.setDocumentNumber(fdState.fd_reg_document);
   doc.setDateTime(fdState.fd_reg_date);
   doc.setFfdVersionKkt(fdState.kkt_ffd_version);

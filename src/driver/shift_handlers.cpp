@@ -10,6 +10,7 @@
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
+#include "driver/answer_read.h"
 #include "driver/shift_documents.h"
 #include "xml/operation_parameters.h"
 #include "xml/shift_output_document.h"
@@ -46,10 +47,7 @@ bool AddInZelvar::openShift(tVariant* params) {
   resultCode = intf->fremuOpenShift(deviceHandle, driver::cashierRequest(cashier).text(), &answerText);
   if (resultCode != device::kOk) return false;
   ZelvarResponseQuery answer(answerText);
-  if (!answer.valid()) {
-    resultCode = device::kProtocolError;
-    return false;
-  }
+  if (!driver::answerRead(answer, resultCode)) return false;
   driver::writeShiftAnswer(doc, answer);
   return setString(&params[2], doc.toText());
 }
@@ -65,10 +63,7 @@ bool AddInZelvar::closeShift(tVariant* params) {
   resultCode = intf->fremuCloseShift(deviceHandle, driver::cashierRequest(cashier).text(), &answerText);
   if (resultCode != device::kOk) return false;
   ZelvarResponseQuery answer(answerText);
-  if (!answer.valid()) {
-    resultCode = device::kProtocolError;
-    return false;
-  }
+  if (!driver::answerRead(answer, resultCode)) return false;
   driver::writeShiftAnswer(doc, answer);
   doc.setCashBalance(answer.shift_cash);
   doc.setBacklogDocumentsCounter(answer.fd_waiting);

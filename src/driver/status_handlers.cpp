@@ -6,6 +6,7 @@
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
+#include "driver/answer_read.h"
 #include "driver/shift_documents.h"
 #include "xml/shift_output_document.h"
 
@@ -19,10 +20,7 @@ bool AddInZelvar::getCurrentStatus(tVariant* params) {
   resultCode = intf->getFdState(deviceHandle, &answerText);
   if (resultCode != device::kOk) return false;
   ZelvarResponseGetFdState state(answerText);
-  if (!state.valid()) {
-    resultCode = device::kProtocolError;
-    return false;
-  }
+  if (!driver::answerRead(state, resultCode)) return false;
   doc.setShiftNumber(static_cast<uint32_t>(state.shift_id));
   driver::writeShiftState(doc, state.fd_shift_state);
   doc.setCheckNumber(static_cast<uint32_t>(state.fd_last_doc));
@@ -44,10 +42,7 @@ bool AddInZelvar::reportCurrentStatusOfSettlements(tVariant* params) {
   resultCode = intf->fremuReportState(deviceHandle, &answerText);
   if (resultCode != device::kOk) return false;
   ZelvarResponseQuery answer(answerText);
-  if (!answer.valid()) {
-    resultCode = device::kProtocolError;
-    return false;
-  }
+  if (!driver::answerRead(answer, resultCode)) return false;
   driver::writeShiftState(doc, answer.fd_shift_state);
   doc.setBacklogDocumentsCounter(answer.fd_waiting);
   doc.setBacklogDocumentFirstNumber(static_cast<uint32_t>(answer.fd_waiting_document));
