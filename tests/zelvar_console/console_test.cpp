@@ -179,6 +179,26 @@ TEST(ConsoleScenario, TheOpenDeviceIdIsUsedWhenLeftOutAndArgumentsReachTheDevice
   EXPECT_EQ(all.back()["summary"]["failed"], 0);
 }
 
+TEST(ConsoleScenario, NumbersAndAmountsReachTheDeviceAsTyped) {
+  writeText("amounts.scenario",
+            "Open\nOpenShift \"\"\n"
+            "CashInOutcome \"\" 250.5\n"
+            "CashInOutcome \"\" -100.25\n"
+            "OperationFN 3 <Parameters/>\n"
+            ".journal\n");
+  const auto all = records(runConsole({"--json", "--keep-going", "run", "amounts.scenario"}).output);
+  std::vector<std::string> requests;
+  for (const auto& j : all)
+    if (j.contains("journal"))
+      for (const auto& e : j["journal"])
+        if (e["export"] == "zelvar3_fremu_open_doc" || e["export"] == "zelvar3_fremu_close_doc" ||
+            e["export"] == "zelvar3_fremu_close_archive")
+          requests.push_back(e["request"]);
+  EXPECT_EQ(requests, (std::vector<std::string>{"{\"doc_kind\":2,\"user_name\":\"\"}", "{\"cash\":2505000}",
+                                                "{\"doc_kind\":3,\"user_name\":\"\"}", "{\"cash\":1002500}",
+                                                "null"}));  // operation 3 closes the archive
+}
+
 TEST(ConsoleScenario, ReadsCallsFromTheStandardInput) {
   writeText("typed.txt", "GetInterfaceRevision\n.echo typed\nПолучитьОшибку\n.quit\nGetDescription\n");
   const ConsoleRun run = runConsole({"run", "-"}, "typed.txt");
