@@ -37,6 +37,7 @@ const char kSeparator = '\\';
 void prepareProcess() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCP(CP_UTF8);  // names typed at the prompt arrive as UTF-8
 }
 
 bool inputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
