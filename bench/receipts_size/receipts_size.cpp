@@ -1,6 +1,8 @@
 // ProcessCheck with 1,000 and 10,000 positions (or the counts given as
-// arguments) against the emulator: the time to read the package and the time
-// of the whole call, each the best of a few runs, per position.
+// arguments) against the emulator, each figure the best of a few runs: the
+// time to read the package, to read it and build every device request (all
+// the driver does besides the device calls), the device calls of those
+// requests alone (binding and emulator), and the whole call.
 //   receipts_size [positions ...]
 #include <algorithm>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/utf.h"
 #include "support/test_memory.h"
+#include "driver/fiscal_document.h"
 #include "xml/check_package.h"
 
 namespace {
@@ -93,6 +96,11 @@ class Till {
     std::vector<std::string> args = {deviceId, "", text, ""};
     return call(addin::kProcessCheck, args, 3);
   }
+  // The same document's device calls alone, its requests built beforehand.
+  bool sendOnly(const driver::FiscalDocument& document) {
+    std::string closeAnswer;
+    return driver::sendDocument(direct, std::stoi(deviceId.substr(6)), document, "bench", closeAnswer) == 0;
+  }
   int32_t code() const { return component.lastResultCode(); }
 
  private:
@@ -134,20 +142,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot open the emulator at %s\n", RECEIPTS_SIZE_EMULATOR);
     return 1;
   }
-  std::printf("%10s %12s %14s %14s %16s\n", "positions", "package KiB", "read ms", "ProcessCheck ms",
-              "per position us");
+  std::printf("%9s %11s %9s %13s %15s %15s %15s\n", "positions", "package KiB", "read ms", "read+build ms",
+              "device only ms", "ProcessCheck ms", "per position us");
   for (int n : counts) {
     const std::string text = package(n);
     size_t read = 0;
     const double readMs = bestMs([&] { read = xml::CheckPackage(text).positions.size(); });
-    bool ok = true;
+    size_t lines = 0;
+    const double buildMs = bestMs([&] {
+      driver::FiscalDocument document;
+      if (driver::buildReceipt(xml::CheckPackage(text), document) == 0) lines = document.lines.size();
+    });
+    driver::FiscalDocument document;
+    bool ok = driver::buildReceipt(xml::CheckPackage(text), document) == 0;
+    const double deviceMs = bestMs([&] { ok = till.sendOnly(document) && ok; });
     const double callMs = bestMs([&] { ok = till.processCheck(text) && ok; });
     if (!ok) {
       std::fprintf(stderr, "ProcessCheck of %d positions failed with code %d\n", n, till.code());
       return 1;
     }
-    std::printf("%10d %12zu %14.2f %14.2f %16.2f   (%zu lines read)\n", n, text.size() / 1024, readMs, callMs,
-                1000.0 * callMs / n, read);
+    std::printf("%9d %11zu %9.2f %13.2f %15.2f %15.2f %15.2f   (%zu elements, %zu device lines)\n", n,
+                text.size() / 1024, readMs, buildMs, deviceMs, callMs, 1000.0 * callMs / n, read, lines);
   }
   return 0;
 }

@@ -312,6 +312,17 @@ TEST_F(Receipt, FiscalNumbersAreUnsigned32Bit) {
       << output;
 }
 
+// A close answer whose data do not read: the receipt is closed on the
+// register, so the host gets 1 "Protocol error" and no cancel is sent.
+TEST_F(Receipt, CloseAnswerThatDoesNotRead) {
+  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 3}, {"patch", {{"data", {{"fd_number", "three"}}}}}});
+  std::string output;
+  EXPECT_FALSE(processCheck(receiptPackage(kSeller, kTea, R"(Cash="100")"), &output));
+  EXPECT_EQ(1, lastCode());
+  EXPECT_EQ("<untouched>", output);
+  EXPECT_EQ(0u, countOf("fremu_cancel_doc"));
+}
+
 // The receipt closed but the host's memory refused the result: false with
 // code 0, and the closed receipt is not cancelled.
 TEST_F(Receipt, ResultThatCannotBeStored) {
