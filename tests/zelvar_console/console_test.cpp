@@ -107,6 +107,7 @@ TEST(ConsoleCall, PrintsTheAnswerTheOutArgumentAndTheLastError) {
 
 TEST(ConsoleCall, SaysClearlyWhatWasWrong) {
   writeText("not-utf8.xml", "<Document Text=\"\xCF\xF0\xE8\xE2\xE5\xF2\"/>");  // Windows-1251
+  writeText("not-utf8.scenario", "\xD2\xE5\xF1\xF2\xD3\xF1\xF2\xF0\xEE\xE9\xF1\xF2\xE2\xE0\n");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -123,6 +124,8 @@ TEST(ConsoleCall, SaysClearlyWhatWasWrong) {
       {{"--addin", "no-such-addin.so", "list"}, 3, "does not load"},
       {{"--library", "no-such-library.so", "list"}, 2, "does not exist"},
       {{"--colour", "list"}, 2, "unknown option --colour"},
+      {{"run", "missing.scenario"}, 2, "cannot read the scenario missing.scenario"},
+      {{"run", "not-utf8.scenario"}, 2, "is not UTF-8 text"},
   };
   for (const auto& c : cases) {
     const ConsoleRun run = runConsole(c.args);
@@ -133,7 +136,7 @@ TEST(ConsoleCall, SaysClearlyWhatWasWrong) {
 
 TEST(ConsoleScenario, StopsAtTheFirstFailureUnlessToldToGoOn) {
   writeText("stops.scenario",
-            "# the wrong device id fails with code 3\n"
+            "\xEF\xBB\xBF# the wrong device id fails with code 3 (a byte-order mark before it)\r\n"
             "Open\n"
             "Close zelvar99\n"
             "DeviceTest\n");

@@ -193,6 +193,12 @@ int main(int argc, char** argv) {
       out->problem("cannot read the scenario " + o.rest[0]);
       return 2;
     }
+    // Windows editors often save a byte-order mark, or the ANSI code page.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    if (!zc::isUtf8(text)) {
+      out->problem("the scenario " + o.rest[0] + " is not UTF-8 text: save it as UTF-8");
+      return 2;
+    }
     runner.context.baseFolder = folderOf(o.rest[0]);
     std::istringstream lines(text);
     runner.lines(lines, false);
