@@ -200,7 +200,10 @@ int Emulator::task(const char* name, int handle, std::uint16_t timeout, int* tas
       }
     }
     Outcome o;
-    TaskUndo undo{handle, 0, reg_, tape_.mark()};
+    // Only a patched poll answer can undo a task; copying the register (with
+    // its open document) before every task would make a receipt quadratic.
+    std::optional<TaskUndo> undo;
+    if (faults_.patch_pending("zelvar3_fremu_query")) undo = TaskUndo{handle, 0, reg_, tape_.mark()};
     if (!c->entered) {
       o = failed(kNotAllowed, "the connection has not entered fiscal mode");
     } else {
@@ -208,8 +211,8 @@ int Emulator::task(const char* name, int handle, std::uint16_t timeout, int* tas
       o = find_task_operation(name)(device, body);
     }
     int id = tasks_.submit(handle, envelope(o), config_.task_polls, config_.task_ms);
-    if (o.response == kDone) {
-      undo.task = id;
+    if (o.response == kDone && undo) {
+      undo->task = id;
       pending_undo_ = std::move(undo);
     }
     r.task = id;

@@ -80,4 +80,10 @@ std::optional<Fault> FaultList::take(const std::string& export_name) {
   return due;
 }
 
+bool FaultList::patch_pending(const std::string& export_name) const {
+  for (const Fault& f : faults_)
+    if (f.export_name == export_name && f.kind == Fault::Kind::patch) return true;
+  return false;
+}
+
 }  // namespace zemu

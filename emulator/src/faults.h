@@ -29,6 +29,8 @@ class FaultList {
   // Counts a call of the export and gives the fault that applies to it: the
   // earliest injected one that is due. Spent one-shot faults are dropped.
   std::optional<Fault> take(const std::string& export_name);
+  // Whether a patch for the export is still to come.
+  bool patch_pending(const std::string& export_name) const;
 
  private:
   std::vector<Fault> faults_;

@@ -162,10 +162,11 @@ TEST_F(Faults, AFinalRefusalUndoesOnlyTheLatestChange) {
   const char* text = nullptr;
   ASSERT_EQ(zelvar3_fremu_open_doc(handle, kTimeout, &a, R"({"doc_kind":2,"user_name":"К"})", &text), 0);
   ASSERT_EQ(close_doc(1000000).response(), 0);
-  ASSERT_EQ(zelvar3_fremu_open_doc(handle, kTimeout, &b, R"({"doc_kind":2,"user_name":"К"})", &text), 0);
+  // The refusal is due before B starts, as a register's refusal would be.
   const json patch = {{"response", 3}, {"extended", 113}};
-  // A is no longer the latest change: its work stays.
   inject({{"export", "zelvar3_fremu_query"}, {"patch", patch}});
+  ASSERT_EQ(zelvar3_fremu_open_doc(handle, kTimeout, &b, R"({"doc_kind":2,"user_name":"К"})", &text), 0);
+  // A is no longer the latest change: its work stays.
   zelvar3_fremu_query(handle, kTimeout, a, &text);  // still running
   zelvar3_fremu_query(handle, kTimeout, a, &text);
   EXPECT_EQ(json::parse(text)["extended"], 113);
