@@ -88,9 +88,6 @@ class AddInZelvar final : public IComponentBase {
   // Exits fiscal mode on the open device and closes it (driver/session_handlers.cpp).
   void leaveOpenDevice();
 
-  // Device methods whose handlers are not built yet (driver/pending_*.cpp).
-  bool deviceMethodNotBuilt(tVariant* params);
-
   // The steps every device handler shares (driver/device_calls.cpp).
   // Code 0, then 7 without a library.
   bool startDeviceCall();

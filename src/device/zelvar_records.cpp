@@ -89,7 +89,7 @@ ZelvarResponseQuery::ZelvarResponseQuery(device::AnswerText answer) : ZelvarResp
   fd_date = date(*d, key::fd_date);
   fd_number = get<std::int32_t>(*d, key::fd_number);
   fd_sign = get<std::int32_t>(*d, key::fd_sign);
-  shift_id = static_cast<std::uint16_t>(get<std::int32_t>(*d, key::shift_id));
+  shift_id = static_cast<std::uint32_t>(get<std::int32_t>(*d, key::shift_id));
   fd_shift_state = static_cast<std::uint8_t>(get<std::int32_t>(*d, key::fd_shift_state));
   fd_error = get<std::int32_t>(*d, key::fd_error) != 0;
   fd_fail = get<std::int32_t>(*d, key::fd_fail) != 0;

@@ -96,7 +96,7 @@ class ZelvarResponseQuery : public ZelvarResponse {
   std::int64_t fd_date = 0;
   std::int32_t fd_number = 0;  // number of the fiscal document
   std::int32_t fd_sign = 0;
-  std::uint16_t shift_id = 0;
+  std::uint32_t shift_id = 0;  // the whole number: shift 65536 is not shift 0
   std::uint8_t fd_shift_state = 0;
   double shift_cash = 0.0;
   std::uint16_t fd_waiting = 0;

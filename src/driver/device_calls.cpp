@@ -54,9 +54,3 @@ bool AddInZelvar::readTextArg(const tVariant& param, std::string& out) {
   resultCode = device::kInputParametersError;
   return false;
 }
-
-bool AddInZelvar::deviceMethodNotBuilt(tVariant* params) {
-  if (!startDeviceCall() || !checkDeviceId(params)) return false;
-  resultCode = device::kUnsupported;
-  return false;
-}

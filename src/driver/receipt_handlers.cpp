@@ -17,16 +17,12 @@ using BuildDocument = std::int32_t (*)(const xml::CheckPackage&, driver::FiscalD
 
 // The fiscal data of the close answer as the host gets them. Numbers are
 // the device's unsigned 32-bit values: document 65536 is not document 0 and
-// a fiscal sign of 2^31 or more is not negative. The record keeps the shift
-// number in 16 bits, so it is read again at full width.
+// a fiscal sign of 2^31 or more is not negative.
 bool receiptOutput(const std::string& closeAnswer, std::string& text) {
   ZelvarResponseQuery closed(closeAnswer);
-  const auto data = closed.document().find(device::kDataKey);
-  const std::int32_t shift =
-      data == closed.document().end() ? 0 : closed.get<std::int32_t>(*data, device::key::shift_id);
   if (!closed.valid()) return false;
   xml::ReceiptOutputDocument output;
-  output.setShiftNumber(static_cast<std::uint32_t>(shift));
+  output.setShiftNumber(closed.shift_id);
   output.setCheckNumber(static_cast<std::uint32_t>(closed.fd_number));
   output.setFiscalSign(static_cast<std::uint32_t>(closed.fd_sign));
   output.setDateTime(closed.fd_date);

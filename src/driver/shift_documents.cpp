@@ -26,17 +26,9 @@ void writeShiftState(xml::ShiftOutputDocument& doc, std::int32_t deviceState) {
     doc.setShiftState(kShiftStates[deviceState]);
 }
 
-// The record keeps the shift number in 16 bits; the host gets the device's
-// whole number, as GetCurrentStatus and the receipts give it.
-std::uint32_t shiftNumber(ZelvarResponseQuery& answer) {
-  const auto data = answer.document().find(device::kDataKey);
-  if (data == answer.document().end()) return 0;
-  return static_cast<std::uint32_t>(answer.get<std::int32_t>(*data, device::key::shift_id));
-}
-
 void writeShiftAnswer(xml::ShiftOutputDocument& doc, ZelvarResponseQuery& answer) {
   doc.setDateTime(answer.fd_date);
-  doc.setShiftNumber(shiftNumber(answer));
+  doc.setShiftNumber(answer.shift_id);
   writeShiftState(doc, answer.fd_shift_state);
   doc.setFnError(answer.fd_error);
   doc.setFnFail(answer.fd_fail);

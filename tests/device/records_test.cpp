@@ -258,7 +258,7 @@ TEST(ZelvarResponseQuery, ReadsMembersWithTheirWidths) {
   EXPECT_EQ(-1, r.fd_date);
   EXPECT_EQ(70000, r.fd_number);
   EXPECT_EQ(-12345, r.fd_sign);
-  EXPECT_EQ(70000 % 65536, r.shift_id);
+  EXPECT_EQ(70000u, r.shift_id);  // shift numbers are not cut to 16 bits
   EXPECT_EQ(2, r.fd_shift_state);
   EXPECT_TRUE(r.fd_error);
   EXPECT_FALSE(r.fd_fail);
