@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -52,12 +53,15 @@ size_t characters(const std::string& line) {
   return n;
 }
 
-std::string libraryConfigPath() {
+// A folder of the program-data folder, as the add-in builds its paths.
+std::string makerFolder(const std::string& sub) {
   const char* pd = std::getenv("PROGRAMDATA");
   const std::string root = pd ? pd : "";
   const char sep = root.find('\\') != std::string::npos ? '\\' : '/';
-  return root + sep + "Zelvar Engineering" + sep + "library" + sep + "config";
+  return root + sep + "Zelvar Engineering" + sep + sub + sep;
 }
+
+std::string libraryConfigPath() { return makerFolder("library") + "config"; }
 
 }  // namespace
 
@@ -200,6 +204,22 @@ TEST(ConsoleScenario, NumbersAndAmountsReachTheDeviceAsTyped) {
   EXPECT_EQ(requests, (std::vector<std::string>{"{\"doc_kind\":2,\"user_name\":\"\"}", "{\"cash\":2505000}",
                                                 "{\"doc_kind\":3,\"user_name\":\"\"}", "{\"cash\":1002500}",
                                                 "null"}));  // operation 3 closes the archive
+}
+
+TEST(ConsoleScenario, ShowsWhatTheAddInLoggedSinceTheLastLook) {
+  const std::string folder = makerFolder("AddInZelvar");
+  std::filesystem::create_directories(folder);
+  writeText(folder + "config", "[logs]\r\npath = " + folder + "console-test.log\r\nenabled = true\r\n");
+  writeText("log.scenario", "Open\n.log\nDeviceTest\n.log\n");
+  std::vector<std::string> logs;
+  for (const auto& j : records(runConsole({"--json", "run", "log.scenario"}).output))
+    if (j.contains("log")) logs.push_back(j["log"]);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_NE(logs[0].find("call Open as func"), std::string::npos) << logs[0];
+  EXPECT_NE(logs[0].find("AddInZelvar::openDevice"), std::string::npos) << logs[0];
+  EXPECT_EQ(logs[0].find("call DeviceTest as func"), std::string::npos) << logs[0];
+  EXPECT_NE(logs[1].find("call DeviceTest as func"), std::string::npos) << logs[1];
+  EXPECT_EQ(logs[1].find("call Open as func"), std::string::npos) << "only what is new\n" << logs[1];
 }
 
 TEST(ConsoleScenario, ReadsCallsFromTheStandardInput) {

@@ -14,6 +14,7 @@
 #include "output.h"
 #include "runner.h"
 #include "system.h"
+#include "xml_layout.h"
 
 namespace {
 
@@ -156,7 +157,10 @@ int main(int argc, char** argv) {
     args[0].kind = zc::ParamKind::OutText;
     if (describe && o.command != "list") {
       const zc::CallResult r = session.call(*describe, args);
-      if (!r.outs.empty() && r.outs[0].text.find("MainDriverInstalled=\"true\"") == std::string::npos)
+      const std::string description = r.outs.empty() ? std::string() : r.outs[0].text;
+      if (zc::attributeOf(description, "LogIsEnabled") == "true")
+        runner.watchLog(zc::attributeOf(description, "LogPath"));
+      if (zc::attributeOf(description, "MainDriverInstalled") != "true")
         out->warning("the add-in did not load the device library" +
                      (library.empty() ? std::string(" (the configuration file " + config.file() + " names none)")
                                       : " " + library) +

@@ -25,16 +25,31 @@ struct Words {
   const char* tape;
   const char* noTape;
   const char* journal;
+  const char* log;
   const char* calls;
   const char* failed;
   const char* problems;
 };
-const Words kEnglish{"code", "refused (CallAsFunc answered false)", "no value", "the tape the register printed",
-                     "(nothing printed)", "the requests the device library received", "calls", "failed",
+const Words kEnglish{"code",
+                     "refused (CallAsFunc answered false)",
+                     "no value",
+                     "the tape the register printed",
+                     "(nothing printed)",
+                     "the requests the device library received",
+                     "the add-in's log:",
+                     "calls",
+                     "failed",
                      "input problems"};
-const Words kRussian{"код", "вызов отклонён (CallAsFunc ответил false)", "нет значения", "лента, напечатанная ККТ",
-                     "(ничего не напечатано)", "запросы, полученные библиотекой устройства", "вызовов",
-                     "неуспешно", "ошибок ввода"};
+const Words kRussian{"код",
+                     "вызов отклонён (CallAsFunc ответил false)",
+                     "нет значения",
+                     "лента, напечатанная ККТ",
+                     "(ничего не напечатано)",
+                     "запросы, полученные библиотекой устройства",
+                     "журнал компоненты:",
+                     "вызовов",
+                     "неуспешно",
+                     "ошибок ввода"};
 
 std::string valueText(const CallResult& r, const Words& w) {
   switch (r.tag) {
@@ -128,6 +143,12 @@ class Human : public Output {
       for (const auto& l : wrapText(line, kWidth)) put(l);
     }
   }
+  void log(const std::string& path, const std::string& text) override {
+    put(std::string("-- ") + w.log + " " + path + " --");
+    for (const auto& l : wrapText(text, kWidth - 2))
+      if (!l.empty()) put("  " + l);
+    std::fflush(stdout);
+  }
   void summary(int calls, int failed, int problems) override {
     put(std::string("-- ") + std::to_string(calls) + " " + w.calls + ", " + std::to_string(failed) + " " + w.failed +
         (problems ? ", " + std::to_string(problems) + " " + w.problems : ""));
@@ -193,6 +214,7 @@ class Json : public Output {
     nlohmann::json entries = nlohmann::json::parse(jsonArray, nullptr, false);
     emit({{"journal", entries.is_discarded() ? nlohmann::json(jsonArray) : entries}});
   }
+  void log(const std::string& path, const std::string& text) override { emit({{"log", text}, {"path", path}}); }
   void summary(int calls, int failed, int problems) override {
     emit({{"summary", {{"calls", calls}, {"failed", failed}, {"problems", problems}}}});
   }

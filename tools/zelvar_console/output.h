@@ -20,6 +20,7 @@ class Output {
   virtual void echo(const std::string& text) = 0;
   virtual void tape(const std::string& text) = 0;
   virtual void journal(const std::string& jsonArray) = 0;
+  virtual void log(const std::string& path, const std::string& text) = 0;
   virtual void summary(int calls, int failed, int problems) = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "runner.h"
 
+#include "system.h"
+
 #include <cstdio>
 #include <iostream>
 
@@ -20,7 +22,8 @@ const char* const kHelp =
     "  numbers     OperationFN's operation type, CashInOutcome's amount (decimal point: 150.50)\n"
     "Results (out parameters) and parameters the add-in does not read are filled in by the console.\n"
     "Commands: .list (the methods)  .tape (what the register printed)  .journal (raw device requests)\n"
-    "          .echo <text>  .help  .quit          Lines starting with # are comments.";
+    "          .log (what the add-in logged since the last look)  .echo <text>  .help  .quit\n"
+    "Lines starting with # are comments.";
 }  // namespace
 
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -93,6 +96,12 @@ bool Runner::setting(const std::string& name, const std::string& value) {
   return false;
 }
 
+void Runner::watchLog(const std::string& path) {
+  logPath = path;
+  std::string text;
+  logSeen = readFile(path, text) ? text.size() : 0;
+}
+
 void Runner::showTape() {
   if (!device.bound()) {
     out.warning("the device library is not the emulator: it keeps no tape");
@@ -108,6 +117,16 @@ bool Runner::command(const std::string& name, const std::string& rest, bool& qui
   if (name == ".list") { list(); return true; }
   if (name == ".help") { out.echo(kHelp); return true; }
   if (name == ".tape") { showTape(); return true; }
+  if (name == ".log") {
+    std::string text;
+    if (logPath.empty() || !readFile(logPath, text)) {
+      out.warning("the add-in writes no log (LogIsEnabled is false, or its file cannot be read)");
+      return true;
+    }
+    out.log(logPath, text.size() >= logSeen ? text.substr(logSeen) : text);
+    logSeen = text.size();
+    return true;
+  }
   if (name == ".journal") {
     if (!device.bound()) return problem("the device library is not the emulator: it keeps no journal");
     out.journal(device.journal());

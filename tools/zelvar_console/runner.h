@@ -35,6 +35,8 @@ class Runner {
   void lines(std::istream& in, bool prompt);
   void list() { out.methods(session.methods()); }
   void showTape();
+  // The add-in's log file: .log shows what it wrote since the last look.
+  void watchLog(const std::string& path);
   void finish() { out.summary(calls, failed, problems); }
   // 0 all went well, 1 a call failed, 2 something given could not be used.
   int status() const { return problems ? 2 : failed ? 1 : 0; }
@@ -45,6 +47,8 @@ class Runner {
   DeviceControl& device;
   bool russian;
   int calls = 0, failed = 0, problems = 0;
+  std::string logPath;
+  size_t logSeen = 0;
   bool command(const std::string& name, const std::string& rest, bool& quit);
   bool problem(const std::string& text);
   std::string suggestion(const std::string& name) const;

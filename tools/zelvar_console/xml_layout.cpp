@@ -96,6 +96,32 @@ size_t displayWidth(const std::string& text) {
   return n;
 }
 
+std::string attributeOf(const std::string& xml, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const size_t at = xml.find(key);
+  if (at == std::string::npos) return std::string();
+  const size_t start = at + key.size();
+  const size_t end = xml.find('"', start);
+  if (end == std::string::npos) return std::string();
+  static const struct { const char* entity; char c; } kEntities[] = {
+      {"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+  std::string out;
+  for (size_t i = start; i < end;) {
+    bool replaced = false;
+    for (const auto& e : kEntities) {
+      const size_t n = std::char_traits<char>::length(e.entity);
+      if (xml.compare(i, n, e.entity) == 0) {
+        out += e.c;
+        i += n;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += xml[i++];
+  }
+  return out;
+}
+
 bool looksLikeXml(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && space(text[i])) ++i;

@@ -12,6 +12,8 @@ bool looksLikeXml(const std::string& text);
 std::vector<std::string> layoutXml(const std::string& text, size_t width);
 // Plain text cut into lines of at most width characters.
 std::vector<std::string> wrapText(const std::string& text, size_t width);
+// The value of the first attribute with this name, entities resolved; empty when absent.
+std::string attributeOf(const std::string& xml, const std::string& name);
 // Characters (not bytes) of a UTF-8 text.
 size_t displayWidth(const std::string& text);
 
