@@ -96,6 +96,10 @@ class AddInZelvar final : public IComponentBase {
   bool checkDeviceId(const tVariant* params);
   // A text argument other than the identifier; code 9 when it is not a text.
   bool readTextArg(const tVariant& param, std::string& out);
+  // OpenShift's and CloseShift's start: the common steps, then the shift task
+  // with the cashier of parameter 1; true when the task succeeded.
+  using ShiftTask = int (ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
+  bool runShiftTask(ShiftTask task, tVariant* params, std::string& answerText);
   static std::string deviceIdOf(int32_t handle);
   bool deviceLoaded() const;
   bool setString(tVariant* param, const std::string& text);

@@ -89,28 +89,30 @@ bool hostChars(const Char* text, uint32_t stored, std::basic_string<Char>& out) 
   return true;
 }
 
-// The integer kinds, read as they are stored; false for any other tag.
-bool integerOf(const tVariant& p, int64_t& out, bool& unsignedTooLarge) {
-  unsignedTooLarge = false;
+// The number a parameter holds: an integer kind as `whole`, a finite real as
+// `real`; anything else (an unsigned beyond 63 bits included) is no number.
+enum class Number { none, whole, real };
+
+Number numberOf(const tVariant& p, int64_t& whole, double& real) {
   switch (p.vt) {
-    case VTYPE_I1: out = p.i8Val; return true;
-    case VTYPE_I2: out = p.shortVal; return true;
+    case VTYPE_I1: whole = p.i8Val; return Number::whole;
+    case VTYPE_I2: whole = p.shortVal; return Number::whole;
     case VTYPE_I4:
-    case VTYPE_INT: out = p.lVal; return true;
-    case VTYPE_I8: out = p.llVal; return true;
-    case VTYPE_UI1: out = p.ui8Val; return true;
-    case VTYPE_UI2: out = p.ushortVal; return true;
-    case VTYPE_UI4: out = p.ulVal; return true;
+    case VTYPE_INT: whole = p.lVal; return Number::whole;
+    case VTYPE_I8: whole = p.llVal; return Number::whole;
+    case VTYPE_UI1: whole = p.ui8Val; return Number::whole;
+    case VTYPE_UI2: whole = p.ushortVal; return Number::whole;
+    case VTYPE_UI4: whole = p.ulVal; return Number::whole;
     case VTYPE_UI8:
     case VTYPE_UINT:
-      if (p.ullVal > static_cast<uint64_t>(INT64_MAX)) {
-        unsignedTooLarge = true;
-        return false;
-      }
-      out = static_cast<int64_t>(p.ullVal);
-      return true;
-    default: return false;
+      if (p.ullVal > static_cast<uint64_t>(INT64_MAX)) return Number::none;
+      whole = static_cast<int64_t>(p.ullVal);
+      return Number::whole;
+    case VTYPE_R4: real = p.fltVal; break;
+    case VTYPE_R8: real = p.dblVal; break;
+    default: return Number::none;
   }
+  return std::isfinite(real) ? Number::real : Number::none;
 }
 
 // 2^63: the first double beyond the 64-bit range.
@@ -150,42 +152,29 @@ bool readText(const tVariant& param, std::string& out) {
 
 bool readWholeNumber(const tVariant& param, int64_t& out) {
   out = 0;
-  bool tooLarge = false;
-  if (integerOf(param, out, tooLarge)) return true;
-  if (tooLarge) return false;
-  double value = 0;
-  if (param.vt == VTYPE_R4)
-    value = param.fltVal;
-  else if (param.vt == VTYPE_R8)
-    value = param.dblVal;
-  else
-    return false;
-  if (!std::isfinite(value) || std::trunc(value) != value || value < -kTwoTo63 ||
-      value >= kTwoTo63)
-    return false;
-  out = static_cast<int64_t>(value);
-  return true;
+  int64_t whole = 0;
+  double real = 0;
+  switch (numberOf(param, whole, real)) {
+    case Number::whole: out = whole; return true;
+    case Number::real:
+      if (std::trunc(real) != real || real < -kTwoTo63 || real >= kTwoTo63) return false;
+      out = static_cast<int64_t>(real);
+      return true;
+    case Number::none: break;
+  }
+  return false;
 }
 
 bool readAmount(const tVariant& param, double& out) {
   out = 0;
   int64_t whole = 0;
-  bool tooLarge = false;
-  if (integerOf(param, whole, tooLarge)) {
-    out = static_cast<double>(whole);
-    return true;
+  double real = 0;
+  switch (numberOf(param, whole, real)) {
+    case Number::whole: out = static_cast<double>(whole); return true;
+    case Number::real: out = real; return true;
+    case Number::none: break;
   }
-  if (tooLarge) return false;
-  double value = 0;
-  if (param.vt == VTYPE_R4)
-    value = param.fltVal;
-  else if (param.vt == VTYPE_R8)
-    value = param.dblVal;
-  else
-    return false;
-  if (!std::isfinite(value)) return false;
-  out = value;
-  return true;
+  return false;
 }
 
 void writeWholeNumber(tVariant& param, int64_t value) {

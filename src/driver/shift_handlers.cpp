@@ -36,34 +36,31 @@ constexpr int kWithdrawalKind = 3;
 
 }  // namespace
 
-bool AddInZelvar::openShift(tVariant* params) {
+bool AddInZelvar::runShiftTask(ShiftTask task, tVariant* params, std::string& answerText) {
   if (!startDeviceCall() || !checkDeviceId(params)) return false;
-  xml::ShiftOutputDocument doc;
   std::string parametersText;
   if (!readTextArg(params[1], parametersText)) return false;
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parametersText);
+  resultCode = ((*intf).*task)(deviceHandle, driver::cashierRequest(cashier).text(), &answerText);
+  return resultCode == device::kOk;
+}
 
+bool AddInZelvar::openShift(tVariant* params) {
   std::string answerText;
-  resultCode = intf->fremuOpenShift(deviceHandle, driver::cashierRequest(cashier).text(), &answerText);
-  if (resultCode != device::kOk) return false;
+  if (!runShiftTask(&ZelvarIntf::fremuOpenShift, params, answerText)) return false;
   ZelvarResponseQuery answer(answerText);
   if (!driver::answerRead(answer, resultCode)) return false;
+  xml::ShiftOutputDocument doc;
   driver::writeShiftAnswer(doc, answer);
   return setString(&params[2], doc.toText());
 }
 
 bool AddInZelvar::closeShift(tVariant* params) {
-  if (!startDeviceCall() || !checkDeviceId(params)) return false;
-  xml::ShiftOutputDocument doc;
-  std::string parametersText;
-  if (!readTextArg(params[1], parametersText)) return false;
-  const xml::OperationParameters cashier = xml::OperationParameters::parse(parametersText);
-
   std::string answerText;
-  resultCode = intf->fremuCloseShift(deviceHandle, driver::cashierRequest(cashier).text(), &answerText);
-  if (resultCode != device::kOk) return false;
+  if (!runShiftTask(&ZelvarIntf::fremuCloseShift, params, answerText)) return false;
   ZelvarResponseQuery answer(answerText);
   if (!driver::answerRead(answer, resultCode)) return false;
+  xml::ShiftOutputDocument doc;
   driver::writeShiftAnswer(doc, answer);
   doc.setCashBalance(answer.shift_cash);
   doc.setBacklogDocumentsCounter(answer.fd_waiting);
