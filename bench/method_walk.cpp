@@ -105,5 +105,8 @@ int main(int argc, char** argv) {
   w.run("SetParameter", u"SetParameter", {textArg("Serial"), textArg(kSerial)}, true);
   w.run("Close", u"Close", {id}, true);
   std::printf("unexpected answers: %d\n", w.unexpected);
+  // The emulator's journal and tasks are the register's: dropped here, so
+  // that what stays reachable at exit is the process's own.
+  b.emulator.reset("{}");
   return w.unexpected == 0 ? 0 : 2;
 }
