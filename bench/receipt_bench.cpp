@@ -20,9 +20,8 @@ namespace {
 struct Row {
   int positions;
   std::vector<DeviceCall> calls;  // what the driver sent, replayed as the floor
-  double floor = 0;
-  double off = 0;
-  double on = 0;
+  Pair off;                       // floor, then the driver with the log off
+  Pair on;                        // floor, then the driver with the log on
 };
 
 // Records the device calls of one receipt made by the driver; falls back to
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
   const bool logOn = option(argc, argv, "log", "both") != "off";
   std::vector<Row> rows;
   std::istringstream sizes(option(argc, argv, "positions", "1,10,100,1000"));
-  for (std::string n; std::getline(sizes, n, ',');) rows.push_back({std::stoi(n), {}, 0, 0, 0});
+  for (std::string n; std::getline(sizes, n, ',');) rows.push_back({std::stoi(n), {}, {}, {}});
   auto clearTape = [&] { b.emulator.clearTape(); };
 
   bool driverWorks = true;
@@ -72,10 +71,11 @@ int main(int argc, char** argv) {
         std::printf("the floor's calls fail (%d of %zu): no figures\n", failed, r.calls.size());
         return 1;
       }
-      r.floor = medianSeconds([&] { b.emulator.replay(b.directHandle, r.calls); }, clearTape,
-                              rounds, seconds);
+      auto floor = [&] { b.emulator.replay(b.directHandle, r.calls); };
       if (works)
-        r.off = medianSeconds([&] { till.processCheck(package); }, clearTape, rounds, seconds);
+        r.off = alternating(floor, [&] { till.processCheck(package); }, clearTape, rounds, seconds);
+      else
+        r.off.first = roundSeconds(floor, seconds);
     }
     till.close();
   }
@@ -87,23 +87,25 @@ int main(int argc, char** argv) {
     till.open();
     for (Row& r : rows) {
       const std::string package = receiptPackage(r.positions);
-      r.on = medianSeconds([&] { till.processCheck(package); }, clearTape, rounds, seconds);
+      r.on = alternating([&] { b.emulator.replay(b.directHandle, r.calls); },
+                         [&] { till.processCheck(package); }, clearTape, rounds, seconds);
     }
     till.close();
   }
 
-  std::printf("\nreceipt of n positions, instant device: median of %d rounds of %.1f s\n", rounds,
-              seconds);
-  std::printf("%9s %7s %12s %12s %7s %12s %7s %14s\n", "positions", "calls", "floor us",
-              "log off us", "ratio", "log on us", "ratio", "driver us/pos");
+  std::printf("\nreceipt of n positions, instant device: medians of %d alternating rounds of "
+              "%.1f s (ratio: driver / floor per round)\n",
+              rounds, seconds);
+  std::printf("%9s %7s %11s %11s %6s %11s %6s %13s\n", "positions", "calls", "floor us",
+              "log off us", "ratio", "log on us", "ratio", "added us/pos");
   for (const Row& r : rows) {
     if (!driverWorks) {
-      std::printf("%9d %7zu %12.1f %12s\n", r.positions, r.calls.size(), r.floor * 1e6, "n/a");
+      std::printf("%9d %7zu %11.1f %11s\n", r.positions, r.calls.size(), r.off.first * 1e6, "n/a");
       continue;
     }
-    std::printf("%9d %7zu %12.1f %12.1f %7.2f %12.1f %7.2f %14.2f\n", r.positions, r.calls.size(),
-                r.floor * 1e6, r.off * 1e6, r.off / r.floor, r.on * 1e6, r.on / r.floor,
-                (r.off - r.floor) * 1e6 / r.positions);
+    std::printf("%9d %7zu %11.1f %11.1f %6.2f %11.1f %6.2f %13.2f\n", r.positions, r.calls.size(),
+                r.off.first * 1e6, r.off.second * 1e6, r.off.ratio, r.on.second * 1e6, r.on.ratio,
+                (r.off.second - r.off.first) * 1e6 / r.positions);
   }
   if (!logPath.empty()) std::printf("log file: %llu bytes\n", fileBytes(logPath));
   return driverWorks ? 0 : 2;

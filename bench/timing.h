@@ -13,26 +13,43 @@ inline double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Runs `work` (one repetition per call) for `rounds` rounds of at least
-// `roundSeconds` each; the median seconds of one repetition. `between` runs
-// after each round, outside the timed part.
-template <typename Work, typename Between>
-double medianSeconds(Work work, Between between, int rounds, double roundSeconds) {
-  std::vector<double> perRep;
+// Seconds of one repetition of `work` in one round of at least `roundSeconds`.
+template <typename Work>
+double roundSeconds(Work work, double atLeast) {
+  long reps = 0;
+  const auto start = Clock::now();
+  double elapsed = 0;
+  do {
+    work();
+    ++reps;
+    elapsed = secondsSince(start);
+  } while (elapsed < atLeast);
+  return elapsed / reps;
+}
+
+struct Pair {
+  double first = 0;   // median seconds of one repetition of the first work
+  double second = 0;  // the same of the second
+  double ratio = 0;   // median of second / first over the rounds
+};
+
+// The two works in alternating rounds, so that both see the same load of the
+// machine; `between` runs after every round, outside the timed part.
+template <typename First, typename Second, typename Between>
+Pair alternating(First first, Second second, Between between, int rounds, double atLeast) {
+  std::vector<double> a, b, ratio;
   for (int r = 0; r < rounds; ++r) {
-    long reps = 0;
-    const auto start = Clock::now();
-    double elapsed = 0;
-    do {
-      work();
-      ++reps;
-      elapsed = secondsSince(start);
-    } while (elapsed < roundSeconds);
-    perRep.push_back(elapsed / reps);
+    a.push_back(roundSeconds(first, atLeast));
     between();
+    b.push_back(roundSeconds(second, atLeast));
+    between();
+    ratio.push_back(b.back() / a.back());
   }
-  std::sort(perRep.begin(), perRep.end());
-  return perRep[perRep.size() / 2];
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(a), median(b), median(ratio)};
 }
 
 }  // namespace bench
