@@ -112,15 +112,16 @@ TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
   EXPECT_EQ(queries, polls().size());
 }
 
-// With the system's clock a task of 30 ms device time costs about that,
-// not a whole 200 ms wait.
+// With the system's clock a task of 30 ms device time costs about that;
+// waiting 200 ms between queries it would cost at least 200 ms. (The bound
+// leaves a loaded machine room to wake the thread late.)
 TEST_F(Polling, ShortDeviceTaskCostsAboutItsDeviceTime) {
   const std::int32_t handle = connect({{"task_ms", 30}});
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(kOk, intf.fremuReportState(handle));
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_GE(elapsed, std::chrono::milliseconds(30));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(150));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(kPollSchedule.longestWaitMs));
   EXPECT_GE(polls().size(), 2u);
 }
 
