@@ -1,6 +1,7 @@
-# Header-only libraries and tinyxml2. Linux takes them from the system; the
-# MinGW builds take them from a staged folder holding only them, so the
-# system's own include folder never reaches a MinGW include path.
+# Header-only libraries and tinyxml2. Linux takes the headers from the system;
+# the MinGW builds take them from a staged folder holding only them, so the
+# system's own include folder never reaches a MinGW include path. tinyxml2 is
+# built from Debian's source (staged by scripts/setup) into every target.
 set(ZELVAR_CACHE "${CMAKE_SOURCE_DIR}/.cache")
 
 add_library(zelvar_json INTERFACE)
@@ -22,17 +23,17 @@ if(ZELVAR_WINDOWS)
 else()
   find_package(nlohmann_json 3 REQUIRED)
   target_link_libraries(zelvar_json INTERFACE nlohmann_json::nlohmann_json)
-  if(ZELVAR_FUZZ AND EXISTS "${ZELVAR_CACHE}/tinyxml2/tinyxml2.cpp")
-    # The fuzzers see into the XML parser: built from its source like our code.
-    add_library(zelvar_tinyxml2 STATIC "${ZELVAR_CACHE}/tinyxml2/tinyxml2.cpp")
-    target_include_directories(zelvar_tinyxml2 SYSTEM PUBLIC "${ZELVAR_CACHE}/tinyxml2")
-    target_link_libraries(zelvar_tinyxml2 PRIVATE zelvar_flags)
-    target_compile_options(zelvar_tinyxml2 PRIVATE -w)
-  else()
-    find_package(PkgConfig REQUIRED)
-    pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
-    add_library(zelvar_tinyxml2 INTERFACE)
-    target_link_libraries(zelvar_tinyxml2 INTERFACE PkgConfig::TINYXML2)
+  if(NOT EXISTS "${ZELVAR_CACHE}/tinyxml2/tinyxml2.cpp")
+    message(FATAL_ERROR "tinyxml2's source missing in ${ZELVAR_CACHE}/tinyxml2: run scripts/setup first")
   endif()
+  # Built in, as on Windows: the add-in then needs no libtinyxml2 of the
+  # system. Its header marks every class visible, so the linker keeps the
+  # archive's symbols out of the add-in's exports, and a host's own copy is
+  # never bound by ours. The fuzzers also see into the parser through our flags.
+  add_library(zelvar_tinyxml2 STATIC "${ZELVAR_CACHE}/tinyxml2/tinyxml2.cpp")
+  target_include_directories(zelvar_tinyxml2 SYSTEM PUBLIC "${ZELVAR_CACHE}/tinyxml2")
+  target_link_options(zelvar_tinyxml2 INTERFACE "LINKER:--exclude-libs,ALL")
+  target_link_libraries(zelvar_tinyxml2 PRIVATE zelvar_flags)
+  target_compile_options(zelvar_tinyxml2 PRIVATE -w)
 endif()
 target_compile_definitions(zelvar_ini INTERFACE SI_IMPLEMENTATION)
