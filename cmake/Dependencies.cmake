@@ -27,12 +27,13 @@ else()
     message(FATAL_ERROR "tinyxml2's source missing in ${ZELVAR_CACHE}/tinyxml2: run scripts/setup first")
   endif()
   # Built in, as on Windows: the add-in then needs no libtinyxml2 of the
-  # system. Its header marks every class visible, so the linker keeps the
-  # archive's symbols out of the add-in's exports, and a host's own copy is
-  # never bound by ours. The fuzzers also see into the parser through our flags.
+  # system. Its header marks every class visible, so the linker keeps this
+  # archive's symbols (and only this archive's: the sanitizers' own must stay
+  # visible) out of the add-in's exports, and a host's own copy is never
+  # bound by ours. The fuzzers also see into the parser through our flags.
   add_library(zelvar_tinyxml2 STATIC "${ZELVAR_CACHE}/tinyxml2/tinyxml2.cpp")
   target_include_directories(zelvar_tinyxml2 SYSTEM PUBLIC "${ZELVAR_CACHE}/tinyxml2")
-  target_link_options(zelvar_tinyxml2 INTERFACE "LINKER:--exclude-libs,ALL")
+  target_link_options(zelvar_tinyxml2 INTERFACE "LINKER:--exclude-libs,$<TARGET_FILE_NAME:zelvar_tinyxml2>")
   target_link_libraries(zelvar_tinyxml2 PRIVATE zelvar_flags)
   target_compile_options(zelvar_tinyxml2 PRIVATE -w)
 endif()
