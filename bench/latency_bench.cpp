@@ -18,7 +18,7 @@ using namespace bench;
 
 namespace {
 
-constexpr device::PollSchedule kFixed200 = {200, 200, 0, 0};
+constexpr device::PollSchedule kFixed200 = {200, 200, 0, 0, false};
 constexpr int kPositions = 10;
 
 // The receipt's calls through the binding, as the handler makes them.

@@ -1,9 +1,11 @@
 #pragma once
-// When a running task is queried again. The first query goes out at once;
-// each wait after it follows the time the task has run so far, so a short
-// task costs little more than the device's own time while a long one is still
-// queried at most five times a second. A task that still runs at the limit
-// has hung: the call gives up.
+// When a running task is queried. An export the session has not timed yet is
+// queried at once, then after each "still running" at a fine share of the
+// time the task has run so far (at least the shortest wait, at most the
+// longest), so a task ends at most one shortest wait or one share past its
+// end. An export that has run before is first queried just after its usual
+// duration: a run of the same export costs little more than the device's
+// own time. A task that still runs at the limit has hung: the call gives up.
 #include <algorithm>
 #include <cstdint>
 
@@ -14,25 +16,83 @@ struct PollSchedule {
   unsigned longestWaitMs;
   unsigned elapsedShare;  // the wait is the elapsed time divided by this; 0: always the longest
   std::uint64_t limitMs;  // 0: no limit
+  bool learns;            // first query after the export's usual duration
 };
 
-// The wait before the next query of a task that has run `elapsedMs`.
-constexpr unsigned pollWaitMs(const PollSchedule& s, std::uint64_t elapsedMs) {
-  if (s.elapsedShare == 0) return s.longestWaitMs;
-  const std::uint64_t share = elapsedMs / s.elapsedShare;
-  return static_cast<unsigned>(
-      std::clamp<std::uint64_t>(share, s.shortestWaitMs, s.longestWaitMs));
+// The wait before the next query of a task that has run `elapsedUs`.
+constexpr std::uint64_t pollWaitUs(const PollSchedule& s, std::uint64_t elapsedUs) {
+  if (s.elapsedShare == 0) return s.longestWaitMs * 1000ull;
+  return std::clamp<std::uint64_t>(elapsedUs / s.elapsedShare, s.shortestWaitMs * 1000ull,
+                                   s.longestWaitMs * 1000ull);
 }
+
+// What the session knows of one export's duration, from its latest tasks:
+// the task ended after `runningUs` (a query that found it running) and by
+// `doneUs` (a query that found it done), both from the task's start.
+struct ExportTiming {
+  bool timed = false;
+  bool sawRunning = false;  // false: the task was done at once
+  bool probed = false;      // the middle of the two was tried once
+  std::uint64_t runningUs = 0;
+  std::uint64_t doneUs = 0;
+};
+
+// When the first query of the next task of this export goes out. One query
+// between the two bounds narrows them; after that the task is queried at the
+// bound it is known to end by, since a query too early costs a whole wait.
+constexpr std::uint64_t firstQueryUs(const ExportTiming& t) {
+  if (!t.timed || !t.sawRunning) return 0;
+  if (!t.probed && t.runningUs < t.doneUs) return t.runningUs + (t.doneUs - t.runningUs) / 2;
+  return t.doneUs;
+}
+
+// Takes in how a task went that ended well: the first query was planned at
+// `plannedUs`; `lastRunningUs` is the last query that found it running
+// (when `sawRunning`), `doneUs` the one that found it done.
+void learnTiming(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
+                 std::uint64_t lastRunningUs, std::uint64_t doneUs);
 
 // Time as the poll sees it. The binding uses the system's; tests put in one
 // whose waits take no time.
 class PollClock {
  public:
   virtual ~PollClock() = default;
-  virtual std::uint64_t nowMs() = 0;  // monotonic
-  virtual void sleepMs(unsigned milliseconds) = 0;
+  virtual std::uint64_t nowUs() = 0;  // monotonic
+  virtual void sleepUs(std::uint64_t microseconds) = 0;
 };
 
 PollClock& systemPollClock();
+
+enum class PollAnswer { running, done, failed };
+enum class PollEnd { done, failed, hung };
+
+// Queries a task started at `startedUs` until `query` answers other than
+// running, or until it still runs at the schedule's limit. Learns the
+// export's timing from a task that ends done.
+template <typename Query>
+PollEnd pollTask(const PollSchedule& s, PollClock& clock, ExportTiming& timing,
+                 std::uint64_t startedUs, Query query) {
+  const std::uint64_t plannedUs = s.learns ? firstQueryUs(timing) : 0;
+  if (plannedUs > 0) {
+    const std::uint64_t elapsedUs = clock.nowUs() - startedUs;
+    if (elapsedUs < plannedUs) clock.sleepUs(plannedUs - elapsedUs);
+  }
+  bool sawRunning = false;
+  std::uint64_t lastRunningUs = 0;
+  for (;;) {
+    const std::uint64_t askedUs = clock.nowUs() - startedUs;
+    const PollAnswer answer = query();
+    if (answer == PollAnswer::failed) return PollEnd::failed;
+    if (answer == PollAnswer::done) {
+      if (s.learns) learnTiming(timing, plannedUs, sawRunning, lastRunningUs, askedUs);
+      return PollEnd::done;
+    }
+    sawRunning = true;
+    lastRunningUs = askedUs;
+    const std::uint64_t elapsedUs = clock.nowUs() - startedUs;
+    if (s.limitMs != 0 && elapsedUs >= s.limitMs * 1000) return PollEnd::hung;
+    clock.sleepUs(pollWaitUs(s, elapsedUs));
+  }
+}
 
 }  // namespace device

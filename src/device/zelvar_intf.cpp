@@ -76,6 +76,8 @@ int ZelvarIntf::open(const std::string& connection, const std::string& expectedS
                      std::int32_t& handle, std::string* result) {
   if (!bound) return kLibraryNotLoaded;
   ZLOG("ZelvarIntf::open", connection);
+  // Another connection may be another register: its tasks are timed anew.
+  timings = {};
   const char* text = nullptr;
   const int opened = slot<OpenFn>(kOpen)(connection.c_str(), kDeviceTimeout, &text);
   ZLOG("ZelvarIntf::open", opened);

@@ -15,9 +15,10 @@ namespace device {
 
 // Time-out passed with every library call that takes one.
 constexpr std::uint16_t kDeviceTimeout = 5000;
-// Polling of a running task: a quarter of its elapsed time between two
-// queries, at least 5 ms and at most 200 ms; after 120 s it has hung (code 5).
-constexpr PollSchedule kPollSchedule = {5, 200, 4, 120000};
+// Polling of a running task: a 25th of its elapsed time between two queries,
+// at least 5 ms and at most 200 ms, the first query after the export's usual
+// duration in this session; after 120 s it has hung (code 5).
+constexpr PollSchedule kPollSchedule = {5, 200, 25, 120000, true};
 constexpr int kExportCount = 24;
 
 // The task exports, each behind one thin operation of ZelvarIntf.
@@ -37,6 +38,7 @@ enum class Task {
   ReportX,
   ReportState,
 };
+constexpr int kTaskCount = static_cast<int>(Task::ReportState) + 1;
 
 }  // namespace device
 
@@ -107,11 +109,14 @@ class ZelvarIntf {
   }
   int readCall(int index, std::int32_t handle, std::string* result);
   int enterExitCall(int index, std::int32_t handle);
-  int poll(std::int32_t handle, std::int32_t task, std::uint64_t startedMs, std::string* result);
+  int poll(std::int32_t handle, device::Task task, std::int32_t number, std::uint64_t startedUs,
+           std::string* result);
 
   bool bound = false;
   platform::ModuleHandle module = nullptr;
   std::array<void*, device::kExportCount> slots{};
   device::PollSchedule pollSchedule = device::kPollSchedule;
   device::PollClock* pollClock = &device::systemPollClock();
+  // How long each task export took in this session; forgotten at open.
+  std::array<device::ExportTiming, device::kTaskCount> timings{};
 };

@@ -1,5 +1,4 @@
 // Task calls: start a task, then query it until it ends (device/poll_schedule.h).
-#include <chrono>
 #include <iterator>
 
 #include "config/log.h"
@@ -38,21 +37,7 @@ constexpr TaskExport kTaskExports[] = {
 static_assert(std::size(kTaskExports) == static_cast<std::size_t>(Task::ReportState) + 1,
               "one export per task");
 
-class SystemPollClock : public PollClock {
- public:
-  std::uint64_t nowMs() override {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  }
-  void sleepMs(unsigned milliseconds) override { platform::sleepMs(milliseconds); }
-};
-
 }  // namespace
-
-PollClock& device::systemPollClock() {
-  static SystemPollClock clock;
-  return clock;
-}
 
 void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
   pollSchedule = schedule;
@@ -65,7 +50,7 @@ int ZelvarIntf::callTask(std::int32_t handle, Task task, const char* request, st
   int number = 0;
   const char* text = nullptr;
   // The device starts the task with this call: its time runs from here.
-  const std::uint64_t startedMs = pollClock->nowMs();
+  const std::uint64_t startedUs = pollClock->nowUs();
   const int started =
       entry.takesRequest
           ? slot<TaskRequestFn>(entry.slot)(handle, kDeviceTimeout, &number,
@@ -76,29 +61,35 @@ int ZelvarIntf::callTask(std::int32_t handle, Task task, const char* request, st
   if (!first.valid()) return kProtocolError;
   const int code = answerCode(kFirstTaskAnswers, first.response, first.extended);
   if (code != kGoOn) return code;
-  return poll(handle, number, startedMs, result);
+  return poll(handle, task, number, startedUs, result);
 }
 
-int ZelvarIntf::poll(std::int32_t handle, std::int32_t task, std::uint64_t startedMs,
+int ZelvarIntf::poll(std::int32_t handle, Task task, std::int32_t number, std::uint64_t startedUs,
                      std::string* result) {
-  for (;;) {
-    const char* text = nullptr;
-    const int queried = slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, task, &text);
-    if (int code = resultCode(kReadResults, queried)) return code;
-    const ZelvarResponse answer(text);
-    if (!answer.valid()) return kProtocolError;
-    const int code = answerCode(kPollAnswers, answer.response, answer.extended);
-    if (code != kGoOn) {
-      if (code == kOk && result) *result = text;
-      return code;
-    }
-    const std::uint64_t elapsedMs = pollClock->nowMs() - startedMs;
-    if (pollSchedule.limitMs != 0 && elapsedMs >= pollSchedule.limitMs) {
-      ZLOG("ZelvarIntf::callTask", "task ", task, " still running after ", elapsedMs, " ms");
-      return kUnknownError;
-    }
-    pollClock->sleepMs(pollWaitMs(pollSchedule, elapsedMs));
+  int code = kOk;
+  const PollEnd end = pollTask(
+      pollSchedule, *pollClock, timings[static_cast<int>(task)], startedUs, [&] {
+        const char* text = nullptr;
+        const int queried = slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, number, &text);
+        code = resultCode(kReadResults, queried);
+        if (code != kOk) return PollAnswer::failed;
+        const ZelvarResponse answer(text);
+        if (!answer.valid()) {
+          code = kProtocolError;
+          return PollAnswer::failed;
+        }
+        code = answerCode(kPollAnswers, answer.response, answer.extended);
+        if (code == kGoOn) return PollAnswer::running;
+        if (code != kOk) return PollAnswer::failed;
+        if (result) *result = text;
+        return PollAnswer::done;
+      });
+  if (end == PollEnd::hung) {
+    ZLOG("ZelvarIntf::callTask", "task ", number, " still running after ",
+         (pollClock->nowUs() - startedUs) / 1000, " ms");
+    return kUnknownError;
   }
+  return code;
 }
 
 #define ZELVAR_TASK_WITH_REQUEST(name, task)                                               \

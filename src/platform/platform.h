@@ -28,6 +28,13 @@ void freeModule(ModuleHandle module);
 // for a file the loader refused and ENOENT for a missing symbol.
 unsigned long lastError();
 void sleepMs(unsigned milliseconds);
+// Sleeps at least the time asked, to a fraction of a millisecond where the
+// system allows: on Windows a high-resolution waitable timer (Windows 10
+// 1803 on), else Sleep, which lasts to the next timer tick (about 15.6 ms).
+// The process-wide timer resolution is never changed.
+void sleepUs(std::uint64_t microseconds);
+// Whether sleepUs has its high-resolution timer (always on Linux).
+bool preciseSleepAvailable();
 
 // False when the variable is absent.
 bool getEnv(const WideString& name, WideString& value);

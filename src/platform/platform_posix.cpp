@@ -61,12 +61,16 @@ void freeModule(ModuleHandle module) {
 
 unsigned long lastError() { return static_cast<unsigned long>(errno); }
 
-void sleepMs(unsigned milliseconds) {
-  timespec left{static_cast<time_t>(milliseconds / 1000),
-                static_cast<long>(milliseconds % 1000) * 1000000L};
+void sleepMs(unsigned milliseconds) { sleepUs(milliseconds * 1000ull); }
+
+void sleepUs(std::uint64_t microseconds) {
+  timespec left{static_cast<time_t>(microseconds / 1000000),
+                static_cast<long>(microseconds % 1000000) * 1000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }
+
+bool preciseSleepAvailable() { return true; }
 
 bool getEnv(const WideString& name, WideString& value) {
   const char* text = std::getenv(utf16ToUtf8(name).c_str());

@@ -27,7 +27,43 @@ void freeModule(ModuleHandle module) {
 
 unsigned long lastError() { return GetLastError(); }
 
-void sleepMs(unsigned milliseconds) { Sleep(milliseconds); }
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace {
+
+// Null where the system has no high-resolution timers (before Windows 10 1803).
+HANDLE createPreciseTimer() {
+  return CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                TIMER_ALL_ACCESS);
+}
+
+}  // namespace
+
+void sleepMs(unsigned milliseconds) { sleepUs(milliseconds * 1000ull); }
+
+void sleepUs(std::uint64_t microseconds) {
+  if (microseconds == 0) return;
+  // A timer per wait: nothing is kept per thread, and the waits are of
+  // milliseconds against a creation of microseconds.
+  if (HANDLE timer = createPreciseTimer()) {
+    LARGE_INTEGER due;
+    due.QuadPart = -static_cast<LONGLONG>(microseconds * 10);  // relative, in 100 ns
+    const bool waited = SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) &&
+                        WaitForSingleObject(timer, INFINITE) == WAIT_OBJECT_0;
+    CloseHandle(timer);
+    if (waited) return;
+  }
+  Sleep(static_cast<DWORD>((microseconds + 999) / 1000));
+}
+
+bool preciseSleepAvailable() {
+  HANDLE timer = createPreciseTimer();
+  if (!timer) return false;
+  CloseHandle(timer);
+  return true;
+}
 
 bool getEnv(const WideString& name, WideString& value) {
   // The value may change between the size query and the read; ask again then.

@@ -22,13 +22,13 @@ EmulatorControl& emulator() { return EmulatorControl::instance(); }
 // polling take no time.
 class SteppedClock : public PollClock {
  public:
-  std::uint64_t nowMs() override { return now; }
-  void sleepMs(unsigned milliseconds) override {
-    waits.push_back(milliseconds);
-    now += milliseconds;
+  std::uint64_t nowUs() override { return now; }
+  void sleepUs(std::uint64_t microseconds) override {
+    waits.push_back(microseconds);
+    now += microseconds;
   }
-  std::uint64_t now = 1000000;
-  std::vector<unsigned> waits;
+  std::uint64_t now = 1000000000;
+  std::vector<std::uint64_t> waits;
 };
 
 class Polling : public ::testing::Test {
@@ -55,29 +55,35 @@ class Polling : public ::testing::Test {
   ZelvarIntf intf;
 };
 
-TEST(PollWait, QuarterOfTheElapsedTimeBetween5And200Ms) {
-  const std::pair<std::uint64_t, unsigned> cases[] = {
-      {0, 5},    {19, 5},    {20, 5},    {27, 6},     {100, 25},
-      {400, 100}, {799, 199}, {800, 200}, {119999, 200},
-  };
-  for (const auto& [elapsed, wait] : cases) {
-    EXPECT_EQ(wait, pollWaitMs(kPollSchedule, elapsed)) << "after " << elapsed << " ms";
-  }
-  EXPECT_EQ(120000u, kPollSchedule.limitMs);
-}
-
-TEST_F(Polling, FirstQueryAtOnceThenWaitsFollowTheTask) {
+TEST_F(Polling, FirstQueryAtOnceThenAfterTheExportsUsualDuration) {
   SteppedClock clock;
   intf.setPolling(kPollSchedule, &clock);
-  const std::int32_t handle = connect({{"task_polls", 14}});
+  std::int32_t handle = connect({{"task_polls", 3}});
   std::string text;
   ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
-  // Queries at 0, 5, 10, 15, 20, 25, 31, 38, 47, 58, 72, 90, 112, 140 ms
-  // answer "still running"; the one at 175 ms ends the task.
-  EXPECT_EQ((std::vector<unsigned>{5, 5, 5, 5, 5, 6, 7, 9, 11, 14, 18, 22, 28, 35}), clock.waits);
-  const auto queries = polls();
-  ASSERT_EQ(15u, queries.size());
+  // Queries at 0, 5, 10 ms answer "still running"; the one at 15 ms ends it.
+  EXPECT_EQ((std::vector<std::uint64_t>{5000, 5000, 5000}), clock.waits);
+  auto queries = polls();
+  ASSERT_EQ(4u, queries.size());
   EXPECT_EQ(queries.back()["answer"].get<std::string>(), text);
+
+  // The next task of that export is first queried between 10 and 15 ms; the
+  // emulator counts queries, not time, so it still runs then.
+  clock.waits.clear();
+  ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
+  EXPECT_EQ((std::vector<std::uint64_t>{12500, 5000, 5000, 5000}), clock.waits);
+  // Another export has not been timed: at once.
+  clock.waits.clear();
+  ASSERT_EQ(kOk, intf.fremuReportX(handle));
+  EXPECT_EQ((std::vector<std::uint64_t>{5000, 5000, 5000}), clock.waits);
+
+  // A new connection times its tasks anew.
+  intf.fremuExit(handle);
+  intf.close(handle);
+  handle = connect({{"task_polls", 3}});
+  clock.waits.clear();
+  ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
+  EXPECT_EQ((std::vector<std::uint64_t>{5000, 5000, 5000}), clock.waits);
 }
 
 TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
@@ -92,17 +98,17 @@ TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
   // It gave up at the first "still running" past the limit, having waited
   // at most 200 ms at a time: no more than five queries a second.
   std::uint64_t waited = 0;
-  for (unsigned wait : clock.waits) {
-    EXPECT_LE(wait, 200u);
+  for (std::uint64_t wait : clock.waits) {
+    EXPECT_LE(wait, 200000u);
     waited += wait;
   }
   EXPECT_EQ(clock.now - start, waited);
   ASSERT_FALSE(clock.waits.empty());
-  EXPECT_GE(waited, 120000u);
-  EXPECT_LT(waited - clock.waits.back(), 120000u);
+  EXPECT_GE(waited, 120000000u);
+  EXPECT_LT(waited - clock.waits.back(), 120000000u);
   const std::size_t queries = polls().size();
   EXPECT_EQ(clock.waits.size() + 1, queries);
-  EXPECT_LT(queries, 5u * 120 + 40);
+  EXPECT_LT(queries, 5u * 120 + 120);
 
   // A task that ends with that same last query is not cut off.
   SteppedClock again;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/utf.h"
@@ -94,6 +96,23 @@ TEST(Sleep, WaitsAtLeastTheTimeAsked) {
   platform::sleepMs(120);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 115);
+}
+
+// A poll's shortest wait must not last a whole timer tick (15.6 ms on
+// Windows with Sleep): the high-resolution timer is there, and the median of
+// eleven 5 ms waits stays well under a tick.
+TEST(Sleep, ShortWaitLastsWhatItAsks) {
+  EXPECT_TRUE(platform::preciseSleepAvailable());
+  std::vector<double> waits;
+  for (int i = 0; i < 11; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    platform::sleepUs(5000);
+    waits.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_GE(waits.back(), 4.9);
+  }
+  std::sort(waits.begin(), waits.end());
+  EXPECT_LT(waits[5], 12.0);
 }
 
 TEST(ProgramData, OverrideReplacesTheSystemFolderWhileSet) {
