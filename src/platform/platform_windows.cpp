@@ -5,6 +5,7 @@
 #include <shobjidl.h>
 
 #include <cwchar>
+#include <mutex>
 
 #include "platform/platform.h"
 
@@ -95,9 +96,7 @@ HRESULT createKnownFolderManager(IKnownFolderManager** manager) {
                           IID_IKnownFolderManager, reinterpret_cast<void**>(manager));
 }
 
-}  // namespace
-
-WideString systemProgramDataFolder() {
+WideString lookUpProgramDataFolder() {
   WideString folder;
   IKnownFolderManager* manager = nullptr;
   HRESULT created = createKnownFolderManager(&manager);
@@ -120,6 +119,19 @@ WideString systemProgramDataFolder() {
   }
   if (initialised) CoUninitialize();
   return folder;
+}
+
+}  // namespace
+
+// Asked of the system once per process (again only while it cannot tell):
+// the folder does not move while the host runs, and each known-folder lookup
+// goes through COM.
+WideString systemProgramDataFolder() {
+  static std::mutex lock;
+  static WideString found;
+  std::lock_guard<std::mutex> guard(lock);
+  if (found.empty()) found = lookUpProgramDataFolder();
+  return found;
 }
 
 bool samePathText(const WideString& a, const WideString& b) {

@@ -68,6 +68,16 @@ std::string utf16ToUtf8(const WideString& text, bool* ok) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = static_cast<std::uint16_t>(text[i]);
+    if (c < 0x80) {
+      // Packages are mostly ASCII: a run of it goes in one append.
+      std::size_t end = i + 1;
+      while (end < text.size() && static_cast<std::uint16_t>(text[end]) < 0x80) ++end;
+      const std::size_t at = out.size();
+      out.resize(at + (end - i));
+      for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
+      i = end - 1;
+      continue;
+    }
     if (isHighSurrogate(c) && i + 1 < text.size() &&
         isLowSurrogate(static_cast<std::uint16_t>(text[i + 1]))) {
       char32_t low = static_cast<std::uint16_t>(text[++i]);
@@ -129,6 +139,24 @@ WideString utf8ToUtf16(const std::string& text, bool* ok) {
   }
   if (ok) *ok = valid;
   return out;
+}
+
+bool isUtf8(const std::string& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    if (bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const LeadByte* lead = findLead(bytes[i]);
+    if (!lead || i + lead->length > size) return false;
+    if (bytes[i + 1] < lead->secondMin || bytes[i + 1] > lead->secondMax) return false;
+    for (int k = 2; k < lead->length; ++k)
+      if (!isContinuation(bytes[i + k])) return false;
+    i += lead->length;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -11,5 +11,7 @@ namespace platform {
 
 std::string utf16ToUtf8(const WideString& text, bool* ok = nullptr);
 WideString utf8ToUtf16(const std::string& text, bool* ok = nullptr);
+// Whether the bytes are well-formed UTF-8 by the rules above.
+bool isUtf8(const std::string& text);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "device/request.h"
 
 namespace {
@@ -51,6 +53,38 @@ TEST(Request, BadUtf8IsReplacedNotThrown) {
   EXPECT_EQ("{\"name\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD" "c\"}", r.text());
   r.set(key::name, static_cast<const char*>(nullptr));
   EXPECT_EQ(R"({"name":""})", r.text());
+}
+
+// The request's text is what the JSON library prints for the same object,
+// byte for byte, for every ASCII character, Cyrillic, four-byte characters
+// and bytes that are not UTF-8.
+TEST(Request, SameTextAsTheJsonLibrary) {
+  std::string ascii;
+  for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+  const std::string texts[] = {
+      "",
+      ascii,
+      std::string("nul\0inside", 10),
+      "Кассир Иванов ё Ё №",
+      "\xF0\x9F\x98\x80 four bytes",
+      "\xED\xA0\x80 surrogate",
+      "\xC0\xAF overlong",
+      "cut \xE2\x82",
+      "\xFF\xFE",
+      "\x7F\x1F\x01",
+  };
+  for (const std::string& t : texts) {
+    Request r;
+    r.set(key::text, t).set(key::name, "n").set(key::cash, std::int64_t{-9223372036854775807 - 1});
+    r.set(key::doc_kind, std::uint64_t{18446744073709551615u} >> 1);
+    nlohmann::json expected;
+    expected["text"] = t;
+    expected["name"] = "n";
+    expected["cash"] = std::int64_t{-9223372036854775807 - 1};
+    expected["doc_kind"] = std::int64_t{9223372036854775807};
+    EXPECT_EQ(expected.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), r.text())
+        << t;
+  }
 }
 
 }  // namespace
