@@ -3,20 +3,24 @@
 #include "addin/host_values.h"
 #include "addin/method_table.h"
 #include "addin/texts.h"
+#include "config/log.h"
 #include "platform/locale.h"
 
 namespace {
 constexpr long kComponentInfo = 2000;
 constexpr const char* kExtensionName = "Zelvar";
 
-// Every slot catches everything: nothing may unwind into the host.
+// Every slot catches everything: nothing may unwind into the host. What the
+// call logged is in the file when it returns.
 template <typename Result, typename Body>
 Result guarded(Result failure, Body&& body) noexcept {
+  Result result = failure;
   try {
-    return body();
+    result = body();
   } catch (...) {
-    return failure;
   }
+  zlog::flush();
+  return result;
 }
 }  // namespace
 

@@ -27,6 +27,7 @@ AddInZelvar::AddInZelvar() {
   if (logEnabled) zlog::setUp(logPath);
   ZLOG("AddInZelvar::AddInZelvar", "log started");
   if (sizeof(void*) == 8) ZLOG("AddInZelvar::AddInZelvar", "Win32");
+  zlog::flush();
 }
 
 // The binding goes; the device library it loaded stays in the process.
@@ -41,6 +42,7 @@ bool AddInZelvar::Init(void* hostConnection) {
     if (intf->loaded()) driverVersion = intf->version();
   } catch (...) {
   }
+  zlog::flush();
   connection = hostConnection;
   return connection != nullptr;
 }

@@ -42,8 +42,13 @@ class RecordFormatter final : public spdlog::formatter {
     using namespace std::chrono;
     const auto sinceEpoch = duration_cast<milliseconds>(msg.time.time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(sinceEpoch / 1000);
+    // The local time changes once a second; the sink's lock guards the cache.
+    if (seconds != cachedSecond_) {
+      cachedTime_ = spdlog::details::os::localtime(seconds);
+      cachedSecond_ = seconds;
+    }
     RecordFields record;
-    record.localTime = spdlog::details::os::localtime(seconds);
+    record.localTime = cachedTime_;
     record.milliseconds = static_cast<int>(sinceEpoch % 1000);
     record.severity = levelName(msg.level);
     record.threadId = msg.thread_id;
@@ -51,9 +56,9 @@ class RecordFormatter final : public spdlog::formatter {
     record.line = msg.source.line;
     record.message = msg.payload.data();
     record.messageSize = msg.payload.size();
-    std::string text;
-    appendRecord(form_, record, text);
-    dest.append(text.data(), text.data() + text.size());
+    text_.clear();
+    appendRecord(form_, record, text_);
+    dest.append(text_.data(), text_.data() + text_.size());
   }
 
   std::unique_ptr<spdlog::formatter> clone() const override {
@@ -62,9 +67,13 @@ class RecordFormatter final : public spdlog::formatter {
 
  private:
   LogForm form_;
+  std::time_t cachedSecond_ = -1;
+  std::tm cachedTime_{};
+  std::string text_;
 };
 
-// Writes to a file it was handed open; every record reaches the file at once.
+// Writes to a file it was handed open, through a buffer that flush() empties
+// (log.h says when); a record larger than the buffer goes out at once.
 class AppendFileSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
   explicit AppendFileSink(std::FILE* file) : file_(file) {}
@@ -91,6 +100,7 @@ std::atomic<bool> writing{false};
 std::FILE* openLogFile(const platform::WideString& path, LogForm form) {
   std::FILE* file = platform::openFile(path, "ab");
   if (!file) return nullptr;
+  std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
   if (form == LogForm::csv && std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == 0) {
     std::fputs(kCsvHeader, file);
     std::fputs(platform::kLineEnd, file);
@@ -120,7 +130,7 @@ void setUp(const platform::WideString& path) {
     sink->set_formatter(std::make_unique<RecordFormatter>(form));
     auto logger = std::make_shared<spdlog::logger>("AddInZelvar", std::move(sink));
     logger->set_level(spdlog::level::debug);
-    logger->flush_on(spdlog::level::debug);
+    logger->flush_on(spdlog::level::off);
     logger->set_error_handler([](const std::string&) {});
     spdlog::set_default_logger(std::move(logger));
     writing.store(true, std::memory_order_release);
@@ -135,6 +145,14 @@ void write(const char* context, int line, const std::string& message) {
   try {
     spdlog::default_logger_raw()->log(spdlog::source_loc{"", line, context}, spdlog::level::debug,
                                       spdlog::string_view_t(message.data(), message.size()));
+  } catch (...) {
+  }
+}
+
+void flush() {
+  if (!enabled()) return;
+  try {
+    spdlog::default_logger_raw()->flush();
   } catch (...) {
   }
 }

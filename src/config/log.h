@@ -1,8 +1,11 @@
 #pragma once
 // Debug log of the add-in. Every log point costs one test while the log is off;
 // the message is joined only when it is on.
+#include <charconv>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "platform/wide.h"
 
@@ -12,12 +15,45 @@ namespace zlog {
 void setUp(const platform::WideString& path);
 bool enabled();
 void write(const char* context, int line, const std::string& message);
+// Hands what was written so far to the file. Called before every call into
+// the device library and at the end of every host call: a crash there loses
+// nothing that was logged before it.
+void flush();
+
+// One part of a message, as a default std::ostream would print it (the
+// classic locale: numbers without grouping, reals as "%g").
+inline void appendPart(std::string& out, const char* text) {
+  if (text) out += text;
+}
+inline void appendPart(std::string& out, const std::string& text) { out += text; }
+template <typename T>
+void appendPart(std::string& out, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out += value ? '1' : '0';
+  } else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
+                       std::is_same_v<T, unsigned char>) {
+    out += static_cast<char>(value);
+  } else if constexpr (std::is_integral_v<T>) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    char digits[40];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
+    out.append(digits, end);
+  } else {
+    std::ostringstream other;
+    other << value;
+    out += other.str();
+  }
+}
 
 template <typename... Parts>
 std::string join(const Parts&... parts) {
-  std::ostringstream out;
-  (out << ... << parts);
-  return out.str();
+  std::string out;
+  (appendPart(out, parts), ...);
+  return out;
 }
 
 }  // namespace zlog

@@ -9,10 +9,18 @@ namespace {
 
 const platform::WideString kCsvSuffix = WIDE_TEXT(".csv");
 
+// A field of the time stamp: `width` digits with leading zeros (fields are
+// never negative; one wider than `width` keeps all its digits, as "%0*d").
 void appendPadded(std::string& out, int value, int width) {
-  char buffer[16];
-  const int length = std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-  if (length > 0) out.append(buffer, static_cast<std::size_t>(length));
+  char digits[12];
+  int length = 0;
+  unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
+  do {
+    digits[length++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  for (int i = length; i < width; ++i) out += '0';
+  while (length > 0) out += digits[--length];
 }
 
 // Date, separator, time with milliseconds, separator.

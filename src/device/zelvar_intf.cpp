@@ -48,6 +48,7 @@ void ZelvarIntf::load(const platform::WideString& path) {
     slots.fill(nullptr);
   }
   ZLOG("ZelvarIntf::load", "Search library in ", platform::utf16ToUtf8(path));
+  zlog::flush();  // loading runs the library's own start-up code
   module = platform::loadModule(path);
   if (!module) {
     const unsigned long error = platform::lastError();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/log.h"
 #include "device/poll_schedule.h"
 #include "platform/platform.h"
 #include "platform/wide.h"
@@ -103,8 +104,11 @@ class ZelvarIntf {
   void setPolling(const device::PollSchedule& schedule, device::PollClock* clock = nullptr);
 
  private:
+  // Every call into the library goes through here; what was logged before
+  // it reaches the file first, so a crash in the library loses none of it.
   template <typename Fn>
   Fn slot(int index) const {
+    zlog::flush();
     return reinterpret_cast<Fn>(slots[index]);
   }
   int readCall(int index, std::int32_t handle, std::string* result);

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "config/log.h"
 #include "test_files.h"
 
 namespace testfiles {
 
 // The file split at the platform's line ends; every line end must be one.
+// What this process logged is handed to the file first, as the end of a
+// host call would.
 inline std::vector<std::string> logLines(const WideString& path) {
+  zlog::flush();
   const std::string data = readFile(path);
   const std::string end = platform::kLineEnd;
   std::vector<std::string> out;

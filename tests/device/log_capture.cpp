@@ -32,6 +32,7 @@ LogCapture::LogCapture() : start(logSize()) {}
 
 // Text form: "<date> <time> DEBUG [<thread>] [<context>@<line>] <message>".
 std::vector<LogRecord> LogCapture::records() const {
+  zlog::flush();
   std::ifstream in(logPath(), std::ios::binary);
   in.seekg(static_cast<std::streamoff>(start));
   std::vector<LogRecord> out;
