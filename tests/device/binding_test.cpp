@@ -488,4 +488,32 @@ TEST(BindingLoad, SecondLoadOfABoundObjectDoesNothing) {
   EXPECT_TRUE(log.messages("ZelvarIntf::load").empty());
 }
 
+// A crash in the device library loses nothing logged before the call: the
+// records are in the file when the library is entered.
+TEST(BindingLog, RecordsReachTheFileBeforeTheLibraryIsCalled) {
+  LogCapture log;
+  const platform::WideString probe = libraryPath("ZELVAR3_LOG_PROBE");
+  ASSERT_FALSE(probe.empty());
+  ZelvarIntf intf;
+  intf.load(probe);
+  ASSERT_TRUE(intf.loaded());
+  std::int32_t handle = 0;
+  // The probe reads the file named by the connection text: this program's log.
+  EXPECT_EQ(device::kProtocolError, intf.open(DEVICE_TEST_LOG, kSerial, handle));
+  platform::ModuleHandle module = platform::loadModule(probe);
+  ASSERT_NE(nullptr, module);
+  const auto seen =
+      reinterpret_cast<const char* (*)()>(platform::findSymbol(module, "probe_seen"));
+  ASSERT_NE(nullptr, seen);
+  const std::string text = seen();
+  platform::freeModule(module);
+  const std::string last = std::string("[ZelvarIntf::open@");
+  const std::size_t at = text.rfind(last);
+  ASSERT_NE(std::string::npos, at) << "the connection record is in the file";
+  EXPECT_EQ(std::string("] ") + DEVICE_TEST_LOG + platform::kLineEnd,
+            text.substr(text.find(']', at)));
+  // After the call the library's answer is logged too.
+  EXPECT_EQ((std::vector<std::string>{DEVICE_TEST_LOG, "-3"}), log.messages("ZelvarIntf::open"));
+}
+
 }  // namespace

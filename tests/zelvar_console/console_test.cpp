@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -220,6 +221,54 @@ TEST(ConsoleScenario, ShowsWhatTheAddInLoggedSinceTheLastLook) {
   EXPECT_EQ(logs[0].find("call DeviceTest as func"), std::string::npos) << logs[0];
   EXPECT_NE(logs[1].find("call DeviceTest as func"), std::string::npos) << logs[1];
   EXPECT_EQ(logs[1].find("call Open as func"), std::string::npos) << "only what is new\n" << logs[1];
+}
+
+// A record's line without what changes from run to run: "<stamp> DEBUG
+// [<thread>] [<context>@<line>] <message>" becomes "DEBUG [<context>]
+// <message>", and the device library's path "<library>". Lines of a message
+// that spans lines stay as they are.
+std::string withoutStamp(const std::string& line) {
+  static const std::regex record(
+      R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} (DEBUG) \[\d+\] \[([^@\]]*)@\d+\] (.*)$)");
+  std::smatch m;
+  if (!std::regex_match(line, m, record)) return line;
+  std::string message = m[3];
+  if (m[2] == "ZelvarIntf::load" && message.rfind("Search library in ", 0) == 0)
+    message = "Search library in <library>";
+  return m[1].str() + " [" + m[2].str() + "] " + message;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The day at the till logs the same records in the same order as the log
+// before its writer was buffered (the file beside this test, made by that
+// build), time stamps, thread and source lines aside. The 64-bit builds' second
+// record "Win32" is left out of both.
+TEST(ConsoleScenario, TheDayLogsTheSameRecordsInTheSameOrder) {
+  const std::string folder = makerFolder("AddInZelvar");
+  std::filesystem::create_directories(folder);
+  const std::string log = folder + "day-records.log";
+  std::filesystem::remove(log);
+  writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\n");
+  const ConsoleRun run =
+      runConsole({"--keep-going", "run", std::string(ZC_EXAMPLES) + "day-at-the-till.scenario"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> got;
+  for (const std::string& line : lines(readText(log)))
+    if (withoutStamp(line) != "DEBUG [AddInZelvar::AddInZelvar] Win32") got.push_back(withoutStamp(line));
+  const std::vector<std::string> expected = lines(readText(ZC_LOG_RECORDS));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(expected.size(), got.size());
+  for (std::size_t i = 0; i < std::min(expected.size(), got.size()); ++i)
+    ASSERT_EQ(expected[i], got[i]) << "line " << i + 1;
 }
 
 TEST(ConsoleScenario, ReadsCallsFromTheStandardInput) {
