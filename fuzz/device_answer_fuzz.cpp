@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "device/answer_status.h"
 #include "device/zelvar_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,5 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (open.response != base.response || open.extended != base.extended))
     std::abort();
   if (text.find('{') == std::string::npos && base.valid()) std::abort();
+  // The binding's quick status reader agrees with the full one whenever it reads.
+  std::int32_t response = 0, extended = 0;
+  if (device::scanStatus(text.c_str(), response, extended) &&
+      (!base.valid() || response != base.response || extended != base.extended))
+    std::abort();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "device/zelvar_intf.h"
 
 #include "config/log.h"
+#include "device/answer_status.h"
 #include "device/answer_codes.h"
 #include "device/result_code.h"
 #include "device/zelvar_exports.h"
@@ -100,6 +101,14 @@ int ZelvarIntf::open(const std::string& connection, const std::string& expectedS
   return kOk;
 }
 
+bool ZelvarIntf::readStatus(const char* text, std::int32_t& response, std::int32_t& extended) {
+  if (device::scanStatus(text, response, extended)) return true;
+  const ZelvarResponse answer(text);
+  response = answer.response;
+  extended = answer.extended;
+  return answer.valid();
+}
+
 int ZelvarIntf::close(std::int32_t handle) {
   if (!bound) return kLibraryNotLoaded;
   return resultCode(kCloseResults, slot<CloseFn>(kClose)(handle));
@@ -110,9 +119,9 @@ int ZelvarIntf::readCall(int index, std::int32_t handle, std::string* result) {
   const char* text = nullptr;
   if (int code = resultCode(kReadResults, slot<ReadFn>(index)(handle, kDeviceTimeout, &text)))
     return code;
-  const ZelvarResponse answer(text);
-  if (!answer.valid()) return kProtocolError;
-  const int code = answerCode(kReadAnswers, answer.response, answer.extended);
+  std::int32_t response = 0, extended = 0;
+  if (!readStatus(text, response, extended)) return kProtocolError;
+  const int code = answerCode(kReadAnswers, response, extended);
   if (code == kOk && result) *result = text;
   return code;
 }
@@ -134,9 +143,9 @@ int ZelvarIntf::enterExitCall(int index, std::int32_t handle) {
   const char* text = nullptr;
   if (int code = resultCode(kReadResults, slot<ReadFn>(index)(handle, kDeviceTimeout, &text)))
     return code;
-  const ZelvarResponse answer(text);
-  if (!answer.valid()) return kProtocolError;
-  return answerCode(kEnterExitAnswers, answer.response, answer.extended);
+  std::int32_t response = 0, extended = 0;
+  if (!readStatus(text, response, extended)) return kProtocolError;
+  return answerCode(kEnterExitAnswers, response, extended);
 }
 
 int ZelvarIntf::fremuEnter(std::int32_t handle) {

@@ -111,6 +111,9 @@ class ZelvarIntf {
     zlog::flush();
     return reinterpret_cast<Fn>(slots[index]);
   }
+  // An answer's status numbers; false when the answer does not read (the
+  // full reader has logged why).
+  static bool readStatus(const char* text, std::int32_t& response, std::int32_t& extended);
   int readCall(int index, std::int32_t handle, std::string* result);
   int enterExitCall(int index, std::int32_t handle);
   int poll(std::int32_t handle, device::Task task, std::int32_t number, std::uint64_t startedUs,

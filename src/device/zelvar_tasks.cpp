@@ -57,9 +57,9 @@ int ZelvarIntf::callTask(std::int32_t handle, Task task, const char* request, st
                                             request ? request : "null", &text)
           : slot<TaskFn>(entry.slot)(handle, kDeviceTimeout, &number, &text);
   if (int code = resultCode(kTaskResults, started)) return code;
-  const ZelvarResponse first(text);
-  if (!first.valid()) return kProtocolError;
-  const int code = answerCode(kFirstTaskAnswers, first.response, first.extended);
+  std::int32_t response = 0, extended = 0;
+  if (!readStatus(text, response, extended)) return kProtocolError;
+  const int code = answerCode(kFirstTaskAnswers, response, extended);
   if (code != kGoOn) return code;
   return poll(handle, task, number, startedUs, result);
 }
@@ -73,12 +73,12 @@ int ZelvarIntf::poll(std::int32_t handle, Task task, std::int32_t number, std::u
         const int queried = slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, number, &text);
         code = resultCode(kReadResults, queried);
         if (code != kOk) return PollAnswer::failed;
-        const ZelvarResponse answer(text);
-        if (!answer.valid()) {
+        std::int32_t response = 0, extended = 0;
+        if (!readStatus(text, response, extended)) {
           code = kProtocolError;
           return PollAnswer::failed;
         }
-        code = answerCode(kPollAnswers, answer.response, answer.extended);
+        code = answerCode(kPollAnswers, response, extended);
         if (code == kGoOn) return PollAnswer::running;
         if (code != kOk) return PollAnswer::failed;
         if (result) *result = text;
