@@ -24,6 +24,15 @@ constexpr bool ascending() {
 // first use needs no guard.
 static_assert(ascending(), "key table must be in ascending identifier order");
 
+// Requests write the names without JSON escaping.
+constexpr bool plainNames() {
+  for (const KeyEntry& e : kKeys)
+    for (const char* c = e.text; *c; ++c)
+      if (!((*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '_')) return false;
+  return true;
+}
+static_assert(plainNames(), "key names are lower-case letters, digits and underscores");
+
 }  // namespace
 
 const char* keyName(KeyId id) {

@@ -1,6 +1,8 @@
 #include "device/request.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -51,24 +53,30 @@ void appendNumber(std::string& out, std::int64_t value) {
 
 }  // namespace
 
-Request& Request::set(KeyId key, const std::string& value) {
-  const char* name = keyName(key);
-  if (*name) members[name] = value;
+Request& Request::put(const char* name, Value value) {
+  if (!*name) return *this;
+  auto at = std::lower_bound(members.begin(), members.end(), name,
+                             [](const auto& member, const char* n) { return std::strcmp(member.first, n) < 0; });
+  if (at != members.end() && std::strcmp(at->first, name) == 0)
+    at->second = std::move(value);
+  else
+    members.emplace(at, name, std::move(value));
   return *this;
 }
+
+Request& Request::set(KeyId key, const std::string& value) { return put(keyName(key), value); }
 
 Request& Request::set(KeyId key, const char* value) {
   return set(key, std::string(value ? value : ""));
 }
 
-Request& Request::setNumber(KeyId key, std::int64_t value) {
-  const char* name = keyName(key);
-  if (*name) members[name] = value;
-  return *this;
-}
+Request& Request::setNumber(KeyId key, std::int64_t value) { return put(keyName(key), value); }
 
 bool Request::has(KeyId key) const {
-  return members.count(keyName(key)) != 0;
+  const char* name = keyName(key);
+  for (const auto& member : members)
+    if (std::strcmp(member.first, name) == 0) return true;
+  return false;
 }
 
 std::string Request::text() const {
@@ -79,7 +87,9 @@ std::string Request::text() const {
   for (const auto& [name, value] : members) {
     out += separator;
     separator = ',';
-    appendString(out, name);
+    out += '"';
+    out += name;  // key names are plain ASCII
+    out += '"';
     out += ':';
     if (const auto* number = std::get_if<std::int64_t>(&value))
       appendNumber(out, *number);

@@ -2,10 +2,11 @@
 // A device request: one flat JSON object of integers and texts, keyed by key
 // identifiers, serialised compactly with its keys in ascending byte order.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "device/keys.h"
 
@@ -30,9 +31,12 @@ class Request {
   std::string text() const;
 
  private:
+  using Value = std::variant<std::int64_t, std::string>;
+  Request& put(const char* name, Value value);
   Request& setNumber(KeyId key, std::int64_t value);
 
-  std::map<std::string, std::variant<std::int64_t, std::string>> members;
+  // Kept in ascending byte order of the names (the key table's own texts).
+  std::vector<std::pair<const char*, Value>> members;
 };
 
 }  // namespace device
