@@ -1,25 +1,34 @@
-// Latency of a 10-position receipt (12 tasks) when the device takes a given
-// time per task, against that device time: the binding with the old fixed
-// 200 ms wait and with the shipped schedule, and ProcessCheck through the
-// binary interface (shipped schedule).
-//   latency_bench [--receipts N] [--addin P] [--emulator P]
+// The cashier's wait: a 10-position receipt (12 tasks) and a 50-line text
+// document when the device takes a given time per task, against that device
+// time. Through the binding with the schedule before this one (a quarter of
+// the elapsed time between queries, nothing learned) and with the shipped
+// one, in alternating rounds, and ProcessCheck through the binary interface
+// (shipped schedule). Each figure is the median of the rounds' ratios to the
+// device time, with the lowest and highest.
+//   latency_bench [--rounds N] [--tasks 10,12,30,37,100,500] [--addin P] [--emulator P]
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "device/zelvar_intf.h"
+#include "driver/receipt_requests.h"
 #include "platform/utf.h"
 #include "receipt.h"
 #include "setup.h"
 #include "timing.h"
 #include "till.h"
+#include "xml/item_kind.h"
 
 using namespace bench;
 
 namespace {
 
-constexpr device::PollSchedule kFixed200 = {200, 200, 0, 0, false};
+constexpr device::PollSchedule kQuarter = {5, 200, 4, 120000, false};
 constexpr int kPositions = 10;
+constexpr int kTextLines = 50;
 
 // The receipt's calls through the binding, as the handler makes them.
 bool receiptThroughBinding(ZelvarIntf& intf, std::int32_t handle,
@@ -37,22 +46,49 @@ bool receiptThroughBinding(ZelvarIntf& intf, std::int32_t handle,
   return true;
 }
 
-template <typename Receipt>
-double meanSeconds(int receipts, Receipt receipt, bool& ok) {
+bool textThroughBinding(ZelvarIntf& intf, std::int32_t handle) {
+  for (int i = 0; i < kTextLines; ++i) {
+    const std::string line = "line " + std::to_string(i + 1) + " of the text document";
+    if (intf.fremuPrint(handle, driver::textLineRequest(xml::kTextString, line).text()) != 0)
+      return false;
+  }
+  return true;
+}
+
+struct Spread {
+  double median = 0, low = 0, high = 0;
+};
+
+Spread spreadOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.front(), v.back()};
+}
+
+std::string shown(const Spread& s) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.3f [%.3f-%.3f]", s.median, s.low, s.high);
+  return text;
+}
+
+// Seconds of one run of `work`; clears `ok` when it fails.
+double timed(const std::function<bool()>& work, bool& ok) {
   const auto start = Clock::now();
-  for (int i = 0; i < receipts; ++i) ok = receipt() && ok;
-  return secondsSince(start) / receipts;
+  ok = work() && ok;
+  return secondsSince(start);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int receipts = std::stoi(option(argc, argv, "receipts", "3"));
+  const int rounds = std::stoi(option(argc, argv, "rounds", "7"));
   const Paths paths = pathsFrom(argc, argv);
   Bench b(paths);
   HostMemory memory;
   const std::vector<DeviceCall> calls = receiptCalls(kPositions);
   const std::string package = receiptPackage(kPositions);
+  std::vector<int> taskLengths;
+  std::istringstream lengths(option(argc, argv, "tasks", "10,12,30,37,100,500"));
+  for (std::string n; std::getline(lengths, n, ',');) taskLengths.push_back(std::stoi(n));
 
   ZelvarIntf intf;
   intf.load(platform::utf8ToUtf16(paths.emulator));
@@ -61,39 +97,44 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("10-position receipt (%zu tasks), mean of %d receipts (1 at 500 ms)\n",
-              calls.size(), receipts);
-  std::printf("%8s %10s %12s %7s %12s %7s %12s %7s\n", "task ms", "device s", "fixed 200", "x",
-              "following", "x", "ProcessCheck", "x");
+  std::printf("the cashier's wait / the device's time: medians of %d alternating rounds "
+              "[lowest-highest]\n",
+              rounds);
+  std::printf("%-26s %8s %10s %22s %22s %22s\n", "document", "task ms", "device s",
+              "quarter, unlearned", "shipped", "ProcessCheck");
   bool allOk = true;
-  for (int taskMs : {10, 30, 100, 500}) {
-    const int n = taskMs >= 500 ? 1 : receipts;
+  auto row = [&](const char* what, int taskMs, double device,
+                 const std::function<bool(std::int32_t)>& document, bool withHost) {
     b.freshRegister("{\"task_ms\":" + std::to_string(taskMs) + "}");
     std::int32_t handle = 0;
     intf.open("127.0.0.22", kSerial, handle);
     intf.fremuEnter(handle);
-    const double device = calls.size() * taskMs / 1000.0;
-
-    bool ok = true;
-    intf.setPolling(kFixed200);
-    const double fixed = meanSeconds(n, [&] { return receiptThroughBinding(intf, handle, calls); }, ok);
-    intf.setPolling(device::kPollSchedule);
-    const double following =
-        meanSeconds(n, [&] { return receiptThroughBinding(intf, handle, calls); }, ok);
     Till till(b.library, memory, kSerial);
-    double driver = 0;
-    bool driverOk = till.open();
-    if (driverOk) driver = meanSeconds(n, [&] { return till.processCheck(package); }, driverOk);
+    bool hostOk = withHost && till.open();
+    std::vector<double> quarter, shipped, host;
+    bool ok = true;
+    for (int r = 0; r < rounds; ++r) {
+      intf.setPolling(kQuarter);
+      quarter.push_back(timed([&] { return document(handle); }, ok) / device);
+      intf.setPolling(device::kPollSchedule);
+      shipped.push_back(timed([&] { return document(handle); }, ok) / device);
+      if (hostOk) host.push_back(timed([&] { return till.processCheck(package); }, hostOk) / device);
+    }
     till.close();
-    allOk = allOk && ok;
-    if (driverOk)
-      std::printf("%8d %10.2f %12.3f %7.2f %12.3f %7.2f %12.3f %7.2f\n", taskMs, device, fixed,
-                  fixed / device, following, following / device, driver, driver / device);
-    else
-      std::printf("%8d %10.2f %12.3f %7.2f %12.3f %7.2f %12s\n", taskMs, device, fixed,
-                  fixed / device, following, following / device, "n/a");
+    intf.fremuExit(handle);
     intf.close(handle);
-  }
-  if (!allOk) std::printf("a receipt through the binding failed\n");
+    allOk = allOk && ok;
+    std::printf("%-26s %8d %10.2f %22s %22s %22s\n", what, taskMs, device,
+                shown(spreadOf(quarter)).c_str(), shown(spreadOf(shipped)).c_str(),
+                hostOk ? shown(spreadOf(host)).c_str() : "-");
+    std::fflush(stdout);
+  };
+  for (int taskMs : taskLengths)
+    row("10-position receipt", taskMs, calls.size() * taskMs / 1000.0,
+        [&](std::int32_t handle) { return receiptThroughBinding(intf, handle, calls); }, true);
+  for (int taskMs : {12, 100})
+    row("50-line text document", taskMs, kTextLines * taskMs / 1000.0,
+        [&](std::int32_t handle) { return textThroughBinding(intf, handle); }, false);
+  if (!allOk) std::printf("a document through the binding failed\n");
   return allOk ? 0 : 2;
 }

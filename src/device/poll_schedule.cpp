@@ -23,22 +23,42 @@ PollClock& systemPollClock() {
   return clock;
 }
 
+namespace {
+constexpr std::uint64_t kSmallestStepUs = 50;
+constexpr unsigned kFloorKeptFor = 32;
+// A task that ran this much past the hold has changed its pace: learned anew.
+constexpr std::uint64_t kNewPaceUs = 10000;
+}  // namespace
+
 void learnTiming(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
                  std::uint64_t lastRunningUs, std::uint64_t doneUs) {
-  const bool probe = t.timed && t.sawRunning && plannedUs < t.doneUs;
-  if (!t.timed || (sawRunning && !probe)) {
-    // First of its export, or it ran past the bound it used to end by: the
-    // bounds of this task, to be narrowed again.
-    t = ExportTiming{true, sawRunning, false, lastRunningUs, doneUs};
+  const bool anew =
+      !t.timed || t.instant || (sawRunning && lastRunningUs > plannedUs + kNewPaceUs);
+  if (anew) {
+    t = ExportTiming{};
+    t.timed = true;
+    t.instant = !sawRunning;
+    if (t.instant) return;
+    t.floorUs = lastRunningUs;
+    t.goodUs = doneUs;
+    t.holdUs = lastRunningUs + (doneUs - lastRunningUs) / 2;
+    t.stepUs = std::max(kSmallestStepUs, t.holdUs / 100);
     return;
   }
-  if (probe) t.probed = true;
-  if (!sawRunning) {
-    t.doneUs = std::min(t.doneUs, doneUs);
-  } else {
-    // The probe came too early: it ends after it, by the old bound.
-    t.runningUs = std::max(t.runningUs, lastRunningUs);
+  if (sawRunning) {
+    t.doneAtHold = 0;
+    t.floorUs = std::max(t.floorUs, lastRunningUs);
+    t.holdUs = std::max(t.goodUs, t.floorUs + t.stepUs);
+    t.goodUs = std::max(t.goodUs, t.holdUs);
+    return;
   }
+  t.goodUs = plannedUs;
+  if (++t.doneAtHold >= kFloorKeptFor) {
+    t.doneAtHold = 0;
+    t.floorUs = 0;
+  }
+  const std::uint64_t lower = plannedUs > t.stepUs ? plannedUs - t.stepUs : 0;
+  t.holdUs = std::max(lower, t.floorUs + t.stepUs);
 }
 
 }  // namespace device

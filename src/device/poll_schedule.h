@@ -4,8 +4,9 @@
 // time the task has run so far (at least the shortest wait, at most the
 // longest), so a task ends at most one shortest wait or one share past its
 // end. An export that has run before is first queried just after its usual
-// duration: a run of the same export costs little more than the device's
-// own time. A task that still runs at the limit has hung: the call gives up.
+// duration (ExportTiming): a run of the same export costs little more than
+// the device's own time. A task that still runs at the limit has hung: the
+// call gives up.
 #include <algorithm>
 #include <cstdint>
 
@@ -26,24 +27,30 @@ constexpr std::uint64_t pollWaitUs(const PollSchedule& s, std::uint64_t elapsedU
                                    s.longestWaitMs * 1000ull);
 }
 
-// What the session knows of one export's duration, from its latest tasks:
-// the task ended after `runningUs` (a query that found it running) and by
-// `doneUs` (a query that found it done), both from the task's start.
+// What the session knows of one export's duration. Its tasks are first
+// queried at `holdUs` from their start. The first task of an export is timed
+// by the fine queries; the next is tried midway between the last query that
+// found it running and the one that found it done. A task done at the hold
+// moves the hold a step earlier (a hundredth of the duration), but not below
+// a step past `floorUs`, a time at which a task was found still running. A
+// task still running at the hold (which costs a whole shortest wait) moves
+// the floor up to that time and the hold back to `goodUs`, the latest hold
+// at which one was done. So with a steady duration the hold settles within a
+// step after its end, and an early query stays rare. After 32 tasks in a row
+// done at the hold the floor is dropped, so a device that got faster is
+// followed down; one that runs well past the hold is timed anew.
 struct ExportTiming {
   bool timed = false;
-  bool sawRunning = false;  // false: the task was done at once
-  bool probed = false;      // the middle of the two was tried once
-  std::uint64_t runningUs = 0;
-  std::uint64_t doneUs = 0;
+  bool instant = false;  // done at its first query, which goes out at once
+  std::uint64_t holdUs = 0;
+  std::uint64_t floorUs = 0;
+  std::uint64_t goodUs = 0;
+  std::uint64_t stepUs = 0;
+  unsigned doneAtHold = 0;
 };
 
-// When the first query of the next task of this export goes out. One query
-// between the two bounds narrows them; after that the task is queried at the
-// bound it is known to end by, since a query too early costs a whole wait.
 constexpr std::uint64_t firstQueryUs(const ExportTiming& t) {
-  if (!t.timed || !t.sawRunning) return 0;
-  if (!t.probed && t.runningUs < t.doneUs) return t.runningUs + (t.doneUs - t.runningUs) / 2;
-  return t.doneUs;
+  return t.timed && !t.instant ? t.holdUs : 0;
 }
 
 // Takes in how a task went that ended well: the first query was planned at

@@ -88,19 +88,18 @@ TEST(PollSchedule, RunsOfTheSameExportCostAtMost5PercentOverTheDevice) {
   }
 }
 
-// What a first task costs in a run of ten, measured: the 12 ms one ends at
-// 15 ms (one query each 5 ms), the next at the middle of what it learned.
-TEST(PollSchedule, TenTasksFromTheFirstOfTheirExport) {
-  const std::pair<std::uint64_t, std::uint64_t> cases[] = {
-      // length ms, the ten tasks' total us
-      {10, 102500}, {12, 127500}, {37, 377500}, {100, 1002500},
-  };
-  for (const auto& [ms, total] : cases) {
+// From the first task of an export on, ten tasks cost more: the first is
+// found done up to one shortest wait late (12 ms at 15 ms), and finding its
+// end takes one query too early, which costs another. Measured: 10 ms 1.074,
+// 12 ms 1.076, 37 ms 1.025, 100 ms 1.007 times the device's time.
+TEST(PollSchedule, FirstTenOfAnExportCostAtMostTwoShortestWaitsMore) {
+  for (std::uint64_t ms : kLengthsMs) {
     ScriptedClock clock;
     ExportTiming timing;
+    const std::uint64_t length = ms * 1000;
     std::uint64_t ten = 0;
-    for (int i = 0; i < 10; ++i) ten += runTask(clock, timing, ms * 1000).endedUs;
-    EXPECT_EQ(total, ten) << ms << " ms";
+    for (int i = 0; i < 10; ++i) ten += runTask(clock, timing, length).endedUs;
+    EXPECT_LE(ten, 10 * length * 105 / 100 + 2 * kShortestUs) << ms << " ms";
   }
 }
 
