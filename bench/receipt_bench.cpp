@@ -44,7 +44,7 @@ std::vector<DeviceCall> recordCalls(Bench& b, Till& till, int positions, bool& d
 
 int main(int argc, char** argv) {
   const double seconds = std::stod(option(argc, argv, "seconds", "0.5"));
-  const int rounds = std::stoi(option(argc, argv, "rounds", "5"));
+  const int rounds = std::stoi(option(argc, argv, "rounds", "7"));
   Bench b(pathsFrom(argc, argv));
   b.freshRegister();
   HostMemory memory;
@@ -94,17 +94,20 @@ int main(int argc, char** argv) {
   }
 
   std::printf("\nreceipt of n positions, instant device: medians of %d alternating rounds of "
-              "%.1f s (ratio: driver / floor per round)\n",
+              "%.1f s (ratio: driver / floor per round, [lowest-highest])\n",
               rounds, seconds);
-  std::printf("%9s %7s %11s %11s %6s %11s %6s %13s\n", "positions", "calls", "floor us",
+  std::printf("%9s %7s %11s %11s %18s %11s %18s %13s\n", "positions", "calls", "floor us",
               "log off us", "ratio", "log on us", "ratio", "added us/pos");
   for (const Row& r : rows) {
     if (!driverWorks) {
       std::printf("%9d %7zu %11.1f %11s\n", r.positions, r.calls.size(), r.off.first * 1e6, "n/a");
       continue;
     }
-    std::printf("%9d %7zu %11.1f %11.1f %6.2f %11.1f %6.2f %13.2f\n", r.positions, r.calls.size(),
-                r.off.first * 1e6, r.off.second * 1e6, r.off.ratio, r.on.second * 1e6, r.on.ratio,
+    char off[32], on[32];
+    std::snprintf(off, sizeof off, "%.2f [%.2f-%.2f]", r.off.ratio, r.off.lowest, r.off.highest);
+    std::snprintf(on, sizeof on, "%.2f [%.2f-%.2f]", r.on.ratio, r.on.lowest, r.on.highest);
+    std::printf("%9d %7zu %11.1f %11.1f %18s %11.1f %18s %13.2f\n", r.positions, r.calls.size(),
+                r.off.first * 1e6, r.off.second * 1e6, off, r.on.second * 1e6, on,
                 (r.off.second - r.off.first) * 1e6 / r.positions);
   }
   if (!logPath.empty()) std::printf("log file: %llu bytes\n", fileBytes(logPath));

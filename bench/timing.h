@@ -31,6 +31,8 @@ struct Pair {
   double first = 0;   // median seconds of one repetition of the first work
   double second = 0;  // the same of the second
   double ratio = 0;   // median of second / first over the rounds
+  double lowest = 0;  // the lowest and highest of those ratios
+  double highest = 0;
 };
 
 // The two works in alternating rounds, so that both see the same load of the
@@ -49,7 +51,8 @@ Pair alternating(First first, Second second, Between between, int rounds, double
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  return {median(a), median(b), median(ratio)};
+  const auto [low, high] = std::minmax_element(ratio.begin(), ratio.end());
+  return {median(a), median(b), median(ratio), *low, *high};
 }
 
 }  // namespace bench
