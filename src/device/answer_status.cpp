@@ -64,7 +64,31 @@ class Scanner {
     return true;
   }
 
-  // Printable ASCII and the short escapes; \u and other bytes give up.
+  // A well-formed UTF-8 sequence after its lead byte (RFC 3629: no
+  // overlongs, no surrogates, nothing above U+10FFFF), as the full reader
+  // checks it.
+  bool utf8Sequence() {
+    const unsigned char lead = static_cast<unsigned char>(*at_);
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead == 0xE0) length = 3, low = 0xA0;
+    else if (lead >= 0xE1 && lead <= 0xEC) length = 3;
+    else if (lead == 0xED) length = 3, high = 0x9F;
+    else if (lead >= 0xEE && lead <= 0xEF) length = 3;
+    else if (lead == 0xF0) length = 4, low = 0x90;
+    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+    else if (lead == 0xF4) length = 4, high = 0x8F;
+    else return false;
+    for (int k = 1; k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(at_[k]);
+      if (k == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF)) return false;
+    }
+    at_ += length - 1;  // the loop steps past the last byte
+    return true;
+  }
+
+  // Printable ASCII, UTF-8 and the short escapes; \u and control bytes give up.
   bool string() {
     if (*at_ != '"') return false;
     for (++at_;; ++at_) {
@@ -78,7 +102,11 @@ class Scanner {
         if (!std::strchr("\"\\/bfnrt", *at_) || *at_ == '\0') return false;
         continue;
       }
-      if (c < 0x20 || c > 0x7E) return false;
+      if (c >= 0x80) {
+        if (!utf8Sequence()) return false;
+        continue;
+      }
+      if (c < 0x20 || c == 0x7F) return false;
     }
   }
 

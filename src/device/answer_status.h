@@ -8,7 +8,8 @@ namespace device {
 
 // Reads a plain answer: one JSON object whose "response" and "extended",
 // where present, are null, true, false or a whole number of at most nine
-// digits, and whose text holds only ASCII. True with both numbers (0 when
+// digits, and whose strings hold no \u escapes and no control characters.
+// True with both numbers (0 when
 // absent or null) when the text is such an answer. False for any other text,
 // valid or not; ZelvarResponse then reads it in full. So a true answer is
 // always the one the full reader would give.

@@ -32,7 +32,14 @@ TEST(AnswerStatus, PlainAnswersReadOthersAreLeftToTheFullReader) {
       {R"({"response":"0"})", false, 0, 0},
       {R"({"response":{}})", false, 0, 0},
       {R"({"data":"\u0041"})", false, 0, 0},
-      {"{\"data\":\"\xD0\x96\"}", false, 0, 0},
+      {"{\"data\":\"\xD0\x96 \xE2\x82\xAC \xF0\x9F\x98\x80\"}", true, 0, 0},
+      {"{\"data\":\"\x7F\"}", false, 0, 0},
+      // Not UTF-8: the full reader refuses it.
+      {"{\"data\":\"\xD0\"}", false, 0, 0},
+      {"{\"data\":\"\xC0\xAF\"}", false, 0, 0},
+      {"{\"data\":\"\xED\xA0\x80\"}", false, 0, 0},
+      {"{\"data\":\"\xF4\x90\x80\x80\"}", false, 0, 0},
+      {"{\"data\":\"\xFF\"}", false, 0, 0},
       // Not JSON, or not one object.
       {"", false, 0, 0},
       {"[]", false, 0, 0},
