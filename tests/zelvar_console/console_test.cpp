@@ -248,10 +248,11 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-// The day at the till logs the same records in the same order as the log
-// before its writer was buffered (the file beside this test, made by that
-// build), time stamps, thread and source lines aside. The 64-bit builds' second
-// record "Win32" is left out of both.
+// A day at the till (log-records/, a fixed copy of the example day) logs
+// the same records in the same order as the log did before its writer was
+// buffered (records.expected, made by that build), time stamps, thread and
+// source lines aside. The 64-bit builds' second record "Win32" is left out of
+// both.
 TEST(ConsoleScenario, TheDayLogsTheSameRecordsInTheSameOrder) {
   const std::string folder = makerFolder("AddInZelvar");
   std::filesystem::create_directories(folder);
@@ -259,12 +260,13 @@ TEST(ConsoleScenario, TheDayLogsTheSameRecordsInTheSameOrder) {
   std::filesystem::remove(log);
   writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\n");
   const ConsoleRun run =
-      runConsole({"--keep-going", "run", std::string(ZC_EXAMPLES) + "day-at-the-till.scenario"});
+      runConsole({"--keep-going", "run", std::string(ZC_LOG_RECORDS) + "day-at-the-till.scenario"});
   EXPECT_EQ(run.status, 0) << run.output;
   std::vector<std::string> got;
   for (const std::string& line : lines(readText(log)))
     if (withoutStamp(line) != "DEBUG [AddInZelvar::AddInZelvar] Win32") got.push_back(withoutStamp(line));
-  const std::vector<std::string> expected = lines(readText(ZC_LOG_RECORDS));
+  const std::vector<std::string> expected =
+      lines(readText(std::string(ZC_LOG_RECORDS) + "records.expected"));
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(expected.size(), got.size());
   for (std::size_t i = 0; i < std::min(expected.size(), got.size()); ++i)
