@@ -25,7 +25,10 @@ PollClock& systemPollClock() {
 
 namespace {
 constexpr std::uint64_t kSmallestStepUs = 50;
-constexpr unsigned kFloorKeptFor = 32;
+constexpr unsigned kFloorKeptFor = 128;
+// How far past the floor the hold stays, in steps: the device's end moves a
+// little from task to task, and a query before it costs a whole wait.
+constexpr std::uint64_t kMarginSteps = 2;
 // A task that ran this much past the hold has changed its pace: learned anew.
 constexpr std::uint64_t kNewPaceUs = 10000;
 }  // namespace
@@ -48,7 +51,7 @@ void learnTiming(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
   if (sawRunning) {
     t.doneAtHold = 0;
     t.floorUs = std::max(t.floorUs, lastRunningUs);
-    t.holdUs = std::max(t.goodUs, t.floorUs + t.stepUs);
+    t.holdUs = std::max(t.goodUs, t.floorUs + kMarginSteps * t.stepUs);
     t.goodUs = std::max(t.goodUs, t.holdUs);
     return;
   }
@@ -58,7 +61,7 @@ void learnTiming(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
     t.floorUs = 0;
   }
   const std::uint64_t lower = plannedUs > t.stepUs ? plannedUs - t.stepUs : 0;
-  t.holdUs = std::max(lower, t.floorUs + t.stepUs);
+  t.holdUs = std::max(lower, t.floorUs + kMarginSteps * t.stepUs);
 }
 
 }  // namespace device

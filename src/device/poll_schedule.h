@@ -32,13 +32,13 @@ constexpr std::uint64_t pollWaitUs(const PollSchedule& s, std::uint64_t elapsedU
 // by the fine queries; the next is tried midway between the last query that
 // found it running and the one that found it done. A task done at the hold
 // moves the hold a step earlier (a hundredth of the duration), but not below
-// a step past `floorUs`, a time at which a task was found still running. A
-// task still running at the hold (which costs a whole shortest wait) moves
+// two steps past `floorUs`, a time at which a task was found still running.
+// A task still running at the hold (which costs a whole shortest wait) moves
 // the floor up to that time and the hold back to `goodUs`, the latest hold
-// at which one was done. So with a steady duration the hold settles within a
-// step after its end, and an early query stays rare. After 32 tasks in a row
-// done at the hold the floor is dropped, so a device that got faster is
-// followed down; one that runs well past the hold is timed anew.
+// at which one was done. So with a steady duration the hold settles within
+// two steps after its end, and an early query stays rare. After 128 tasks in
+// a row done at the hold the floor is dropped, so a device that got faster
+// is followed down; one that runs well past the hold is timed anew.
 struct ExportTiming {
   bool timed = false;
   bool instant = false;  // done at its first query, which goes out at once
