@@ -100,7 +100,8 @@ TEST(ConsoleCall, EnglishAndRussianNamesReachTheSameMethod) {
 TEST(ConsoleCall, PrintsTheAnswerTheOutArgumentAndTheLastError) {
   const ConsoleRun run = runConsole({"call", "GetDescription"});
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("> GetDescription()\n  = true    code 0: No error\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("> GetDescription()\n  = true    no result code set by this call\n"), std::string::npos)
+      << run.output;
   EXPECT_NE(run.output.find("MainDriverInstalled=\"true\""), std::string::npos) << run.output;
 
   const ConsoleRun ru = runConsole({"--lang", "ru", "call", "OpenCashDrawer", "zelvar7"});
@@ -120,7 +121,13 @@ TEST(ConsoleCall, SaysClearlyWhatWasWrong) {
   } cases[] = {
       {{"call", "Foo"}, 2, "the add-in has no method \"Foo\""},
       {{"call", "getdescription"}, 2, "did you mean GetDescription?"},
-      {{"call", "Close", "zelvar1", "extra"}, 2, "Close takes 1 argument (device id), 2 were given"},
+      {{"call", "Close", "zelvar1", "extra"}, 2, "Close takes 1 argument (device id), 2 given; usage: Close [device id]"},
+      {{"call", "GetDescription", "x"}, 2, "GetDescription takes 0 arguments, 1 given"},
+      {{"call", "Opn"}, 2, "no method \"Opn\"; did you mean Open?"},
+      {{"call", "ProcesCheck"}, 2, "did you mean ProcessCheck?"},
+      {{"call", "ТестУстройство"}, 2, "did you mean ТестУстройства?"},
+      {{"call", "PrintXRepotr"}, 2, "did you mean PrintXReport?"},  // two letters swapped
+      {{"call", "Zzzzzz"}, 2, "no method \"Zzzzzz\" (.list shows them)"},
       {{"call", "OperationFN", "zelvar1", "one", "@x.xml"}, 2, "must be a whole number, not \"one\""},
       {{"call", "CashInOutcome", "zelvar1", "", "12,50"}, 2, "must be a number with a decimal point"},
       {{"call", "PrintTextDocument", "zelvar1", "@missing.xml"}, 2, "cannot read the file missing.xml"},
@@ -139,6 +146,71 @@ TEST(ConsoleCall, SaysClearlyWhatWasWrong) {
   }
 }
 
+TEST(ConsoleCall, UnderRussianHelpAndErrorsAreRussianAndNameTheMethodAsTyped) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"call", "Отключить", "zelvar1", "лишний"},
+       "Отключить принимает 1 аргумент (идентификатор устройства), передано: 2; вызов: Отключить [идентификатор "
+       "устройства]"},
+      {{"call", "Close", "zelvar1", "лишний"}, "Close принимает 1 аргумент (идентификатор устройства), передано: 2"},
+      {{"call", "ОперацияФН", "zelvar1", "один", "x"}, "аргумент 2 (операция: 1 регистрация, 2 изменение, 3 закрытие "
+                                                       "архива): нужно целое число, а не \"один\""},
+      {{"call", "ТестУстройство"}, "у компоненты нет метода \"ТестУстройство\"; может быть, ТестУстройства?"},
+      {{"call", "Отключить"}, "устройство ещё не подключено, сначала вызовите Подключить"},
+      {{"--colour", "list"}, "неизвестный ключ --colour"},
+      {{"--colour", "list"}, "вызов: zelvar_console [ключи]"},
+      {{"--help"}, "--yes                     разрешить вызовы, печатающие фискальные документы"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--lang", "ru"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ConsoleRun run = runConsole(args);
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.says << "\n" << run.output;
+  }
+  writeText("help.txt", ".help\n");
+  const ConsoleRun help = runConsole({"--lang", "ru", "run", "-"}, "help.txt");
+  EXPECT_NE(help.output.find("Каждая строка — один вызов"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("Команды: .list (методы)"), std::string::npos) << help.output;
+}
+
+TEST(ConsoleOutput, CountsTakeTheRightPluralInBothLanguages) {
+  // calls, then input problems: 1 and 2, 2 and 5, 5 and 1, 21 and 0.
+  const struct {
+    int calls, problems;
+    const char* english;
+    const char* russian;
+  } cases[] = {
+      {1, 2, "-- 1 call, 0 failed, 2 input problems", "-- 1 вызов, 0 неуспешных, 2 ошибки ввода"},
+      {2, 5, "-- 2 calls, 0 failed, 5 input problems", "-- 2 вызова, 0 неуспешных, 5 ошибок ввода"},
+      {5, 1, "-- 5 calls, 0 failed, 1 input problem", "-- 5 вызовов, 0 неуспешных, 1 ошибка ввода"},
+      {21, 0, "-- 21 calls, 0 failed", "-- 21 вызов, 0 неуспешных"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (int i = 0; i < c.calls; ++i) text += "GetInterfaceRevision\n";
+    for (int i = 0; i < c.problems; ++i) text += "NoSuchMethod\n";
+    writeText("counts.scenario", text);
+    EXPECT_NE(runConsole({"--keep-going", "run", "counts.scenario"}).output.find(c.english), std::string::npos)
+        << c.english;
+    const ConsoleRun ru = runConsole({"--lang", "ru", "--keep-going", "run", "counts.scenario"});
+    EXPECT_NE(ru.output.find(c.russian), std::string::npos) << c.russian << "\n" << ru.output;
+  }
+  writeText("failed.scenario", "Close zelvar98\nClose zelvar99\nClose zelvar97\n");
+  EXPECT_NE(runConsole({"--lang", "ru", "--keep-going", "run", "failed.scenario"}).output.find(
+                "-- 3 вызова, 3 неуспешных"),
+            std::string::npos);
+  writeText("one-failed.scenario", "Close zelvar98\n");
+  EXPECT_NE(runConsole({"--lang", "ru", "run", "one-failed.scenario"}).output.find("-- 1 вызов, 1 неуспешный"),
+            std::string::npos);
+  const ConsoleRun list = runConsole({"--lang", "ru", "list"});
+  for (const char* row : {"0  ПолучитьРевизиюИнтерфейса / GetInterfaceRevision   (0 параметров)",
+                          "5  Подключить / Open   (1 параметр)", "7  ТестУстройства / DeviceTest   (2 параметра)",
+                          "14 СформироватьЧек / ProcessCheck   (4 параметра)"})
+    EXPECT_NE(list.output.find(row), std::string::npos) << row << "\n" << list.output;
+}
+
 TEST(ConsoleScenario, StopsAtTheFirstFailureUnlessToldToGoOn) {
   writeText("stops.scenario",
             "\xEF\xBB\xBF# the wrong device id fails with code 3 (a byte-order mark before it)\r\n"
@@ -148,13 +220,29 @@ TEST(ConsoleScenario, StopsAtTheFirstFailureUnlessToldToGoOn) {
   const ConsoleRun stopped = runConsole({"run", "stops.scenario"});
   EXPECT_EQ(stopped.status, 1);
   EXPECT_NE(stopped.output.find("code 3: Invalid Device ID"), std::string::npos) << stopped.output;
-  EXPECT_NE(stopped.output.find("stopped at line 3"), std::string::npos) << stopped.output;
+  EXPECT_NE(stopped.output.find("stops.scenario:3: Close failed: code 3"), std::string::npos) << stopped.output;
+  EXPECT_NE(stopped.output.find("stops.scenario:3: warning: stopped at this line"), std::string::npos) << stopped.output;
   EXPECT_EQ(stopped.output.find("> DeviceTest()"), std::string::npos) << stopped.output;
 
   const ConsoleRun going = runConsole({"--keep-going", "run", "stops.scenario"});
   EXPECT_EQ(going.status, 1);
   EXPECT_NE(going.output.find("> DeviceTest()\n  = true"), std::string::npos) << going.output;
   EXPECT_NE(going.output.find("-- 3 calls, 1 failed"), std::string::npos) << going.output;
+
+  // Lines that cannot be run are named by file and line too, in JSON as "at".
+  writeText("wrong.scenario", "Open\n\nOpn\n.tap\nClose \"zelvar1\n");
+  const ConsoleRun wrong = runConsole({"--keep-going", "run", "wrong.scenario"});
+  EXPECT_EQ(wrong.status, 2);
+  for (const char* says : {"wrong.scenario:3: the add-in has no method \"Opn\"; did you mean Open?",
+                           "wrong.scenario:4: unknown command .tap; did you mean .tape?",
+                           "wrong.scenario:5: a double quote is not closed: Close \"zelvar1",
+                           "-- 1 call, 0 failed, 3 input problems"})
+    EXPECT_NE(wrong.output.find(says), std::string::npos) << says << "\n" << wrong.output;
+  const auto errors = records(runConsole({"--json", "--keep-going", "run", "wrong.scenario"}).output);
+  std::vector<std::string> at;
+  for (const auto& j : errors)
+    if (j.contains("error")) at.push_back(j.value("at", std::string()));
+  EXPECT_EQ(at, (std::vector<std::string>{"wrong.scenario:3", "wrong.scenario:4", "wrong.scenario:5"}));
 }
 
 TEST(ConsoleScenario, TheOpenDeviceIdIsUsedWhenLeftOutAndArgumentsReachTheDevice) {
@@ -207,20 +295,55 @@ TEST(ConsoleScenario, NumbersAndAmountsReachTheDeviceAsTyped) {
                                                 "null"}));  // operation 3 closes the archive
 }
 
-TEST(ConsoleScenario, ShowsWhatTheAddInLoggedSinceTheLastLook) {
+TEST(ConsoleScenario, ShowsWhatTheAddInLoggedFromItsLoadOnSinceTheLastLook) {
   const std::string folder = makerFolder("AddInZelvar");
   std::filesystem::create_directories(folder);
-  writeText(folder + "config", "[logs]\r\npath = " + folder + "console-test.log\r\nenabled = true\r\n");
+  const std::string file = folder + "console-test.log";
+  std::filesystem::remove(file);
+  writeText(folder + "config", "[logs]\r\npath = " + file + "\r\nenabled = true\r\n");
   writeText("log.scenario", "Open\n.log\nDeviceTest\n.log\n");
-  std::vector<std::string> logs;
-  for (const auto& j : records(runConsole({"--json", "run", "log.scenario"}).output))
-    if (j.contains("log")) logs.push_back(j["log"]);
-  ASSERT_EQ(logs.size(), 2u);
-  EXPECT_NE(logs[0].find("call Open as func"), std::string::npos) << logs[0];
-  EXPECT_NE(logs[0].find("AddInZelvar::openDevice"), std::string::npos) << logs[0];
-  EXPECT_EQ(logs[0].find("call DeviceTest as func"), std::string::npos) << logs[0];
-  EXPECT_NE(logs[1].find("call DeviceTest as func"), std::string::npos) << logs[1];
-  EXPECT_EQ(logs[1].find("call Open as func"), std::string::npos) << "only what is new\n" << logs[1];
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  // The second run appends to the first one's file: it shows only its own lines.
+  for (int run = 0; run < 2; ++run) {
+    std::vector<std::string> logs;
+    for (const auto& j : records(runConsole({"--json", "run", "log.scenario"}).output))
+      if (j.contains("log")) logs.push_back(j["log"]);
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(count(logs[0], "log started"), 1u) << "the start-up lines, once\n" << logs[0];
+    EXPECT_LT(logs[0].find("log started"), logs[0].find("call Open as func")) << logs[0];
+    EXPECT_NE(logs[0].find("AddInZelvar::openDevice"), std::string::npos) << logs[0];
+    EXPECT_EQ(logs[0].find("call DeviceTest as func"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[1].find("call DeviceTest as func"), std::string::npos) << logs[1];
+    EXPECT_EQ(logs[1].find("call Open as func"), std::string::npos) << "only what is new\n" << logs[1];
+  }
+  std::filesystem::remove(folder + "config");
+}
+
+TEST(ConsoleCall, ACallThatSetsNoResultCodeShowsNoneRatherThanTheLastCallsCode) {
+  writeText("nocode.scenario", "Close zelvar99\nDoAdditionalAction Anything\nGetParameters\nGetLastError\n");
+  const ConsoleRun run = runConsole({"--keep-going", "run", "nocode.scenario"});
+  EXPECT_NE(run.output.find("> Close(zelvar99)\n  = false    code 3: Invalid Device ID"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("> DoAdditionalAction(Anything)\n  = false    no result code set by this call"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("> GetParameters()\n  = true    no result code set by this call"), std::string::npos)
+      << run.output;
+  // GetLastError still tells the code an earlier call left.
+  EXPECT_NE(run.output.find("> GetLastError()\n  = 3    code 3: Invalid Device ID"), std::string::npos) << run.output;
+  const ConsoleRun ru = runConsole({"--lang", "ru", "call", "НапечататьКопиюЧека", "zelvar1", "1"});
+  EXPECT_NE(ru.output.find("= вызов отклонён (CallAsFunc ответил false)    этот вызов не устанавливает код результата"),
+            std::string::npos)
+      << ru.output;
+
+  const auto all = records(runConsole({"--json", "--keep-going", "run", "nocode.scenario"}).output);
+  const auto action = callsOf(all, "DoAdditionalAction");
+  ASSERT_EQ(action.size(), 1u);
+  EXPECT_TRUE(action[0]["code"].is_null());
+  EXPECT_EQ(callsOf(all, "Close")[0]["code"], 3);
 }
 
 // A record's line without what changes from run to run: "<stamp> DEBUG
@@ -365,4 +488,38 @@ TEST(ConsoleOutput, TheLaidOutDocumentHoldsEveryCharacterOfTheOneTheAddInGave) {
   EXPECT_NE(human.output.find("\n        <CountersOperationType1>\n          <Parameters CheckCount=\"0\""),
             std::string::npos)
       << human.output;
+}
+
+TEST(ConsoleGuard, ARealRegisterPrintsFiscalDocumentsFromAScenarioOnlyWithYes) {
+  // Any device library without the emulator's control side stands for a real
+  // one: here the add-in itself, which binds nothing, so calls answer code 7.
+  const std::string console = ZC_CONSOLE;
+  const size_t cut = console.find_last_of("\\/");
+  const bool windows = console[cut] == '\\';
+  const std::string other = console.substr(0, cut + 1) +
+                            (windows ? (sizeof(void*) == 4 ? "AddInZelvar.dll" : "AddInZelvar64.dll")
+                                     : "libAddInZelvar64.so");
+  writeText("fiscal.scenario", "DeviceTest\nGetLineLength zelvar1\nОткрытьСмену zelvar1 \"\"\nProcessCheck zelvar1 x\n");
+  const ConsoleRun refused = runConsole({"--library", other, "--keep-going", "run", "fiscal.scenario"});
+  EXPECT_EQ(refused.status, 2) << refused.output;
+  EXPECT_NE(refused.output.find("> DeviceTest()"), std::string::npos) << "other calls are made\n" << refused.output;
+  EXPECT_NE(refused.output.find("> GetLineLength(zelvar1)"), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("fiscal.scenario:3: ОткрытьСмену prints a real fiscal document (the device library " +
+                                other + " is not the emulator): give --yes"),
+            std::string::npos)
+      << refused.output;
+  EXPECT_NE(refused.output.find("fiscal.scenario:4: ProcessCheck prints a real fiscal document"), std::string::npos)
+      << refused.output;
+  EXPECT_EQ(refused.output.find("> ОткрытьСмену("), std::string::npos) << refused.output;
+  EXPECT_EQ(refused.output.find("> OpenShift("), std::string::npos) << refused.output;
+  EXPECT_EQ(refused.output.find("> ProcessCheck("), std::string::npos) << refused.output;
+
+  const ConsoleRun allowed = runConsole({"--library", other, "--yes", "--keep-going", "run", "fiscal.scenario"});
+  EXPECT_NE(allowed.output.find("> OpenShift(zelvar1, \"\")\n  = false    code 7"), std::string::npos) << allowed.output;
+  EXPECT_NE(allowed.output.find("> ProcessCheck(zelvar1, false, x)"), std::string::npos) << allowed.output;
+  EXPECT_EQ(allowed.output.find("prints a real fiscal document"), std::string::npos) << allowed.output;
+
+  // The emulator needs no --yes.
+  writeText("emulated.scenario", "Open\nOpenShift \"\"\n");
+  EXPECT_EQ(runConsole({"run", "emulated.scenario"}).status, 0);
 }

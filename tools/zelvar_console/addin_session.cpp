@@ -1,6 +1,7 @@
 #include "addin_session.h"
 
 #include "system.h"
+#include "texts.h"
 
 namespace zc {
 
@@ -11,7 +12,7 @@ AddinSession::~AddinSession() {
 bool AddinSession::load(const std::string& path, std::string& error) {
   library = loadLibrary(path);
   if (!library) {
-    error = "the add-in " + path + " does not load: " + loadError();
+    error = say(Say::AddinDoesNotLoad, {path, loadError()});
     return false;
   }
   using Names = const char16_t* (*)();
@@ -21,7 +22,7 @@ bool AddinSession::load(const std::string& path, std::string& error) {
   destroyObject = reinterpret_cast<long (*)(void**)>(findExport(library, "DestroyObject"));
   if (!names || !create || !destroyObject) {
     destroyObject = nullptr;
-    error = path + " is not a native add-in: GetClassNames, GetClassObject or DestroyObject is missing";
+    error = say(Say::NotAnAddin, {path});
     return false;
   }
   std::string className = toUtf8(names());
@@ -29,7 +30,7 @@ bool AddinSession::load(const std::string& path, std::string& error) {
   const std::u16string wideName = toUtf16(className);
   if (className.empty() || !create(wideName.c_str(), &object) || !object) {
     object = nullptr;
-    error = path + " gave no component for the class \"" + className + "\"";
+    error = say(Say::NoComponent, {path, className});
     return false;
   }
   component = Component(object);
@@ -63,7 +64,10 @@ void AddinSession::readCatalogue() {
     m.english = takeText(component.getMethodName(i, 0));
     m.russian = takeText(component.getMethodName(i, 1));
     m.params = component.getNParams(i);
-    m.guide = guideFor(m.english);
+    const MethodGuide& guide = guideFor(m.english);
+    m.guide = guide.params;
+    m.setsCode = guide.setsCode;
+    m.printsFiscal = guide.printsFiscal;
     if (m.guide.size() != static_cast<size_t>(m.params)) {
       // No guide that fits: every parameter is a text.
       m.guide.assign(static_cast<size_t>(m.params < 0 ? 0 : m.params), ParamGuide{ParamKind::Text, "text", "текст"});
@@ -137,6 +141,7 @@ CallResult AddinSession::call(const MethodInfo& m, const std::vector<Argument>& 
     if (!r.outs.empty()) r.message = r.outs[0].text;
   } else {
     r.code = lastError(r.message);
+    r.codeSet = m.setsCode;
   }
   return r;
 }

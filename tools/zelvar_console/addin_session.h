@@ -15,6 +15,8 @@ struct MethodInfo {
   std::string english, russian;
   long params = 0;
   std::vector<ParamGuide> guide;  // one per parameter
+  bool setsCode = true;          // GetLastError afterwards tells this call's code
+  bool printsFiscal = false;
 };
 
 // One parameter as the console sends it.
@@ -41,6 +43,7 @@ struct CallResult {
   int64_t number = 0;
   std::vector<OutValue> outs;
   int32_t code = 0;  // GetLastError afterwards
+  bool codeSet = true;  // false: the code is an earlier call's, this one sets none
   std::string message;
   // The call did what was asked: accepted, and not a false boolean.
   bool ok() const { return accepted && !(tag == kBool && !boolean); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "system.h"
+#include "texts.h"
 
 namespace zc {
 
@@ -16,12 +17,12 @@ bool isAbsolute(const std::string& path) {
 bool readDocument(const std::string& name, const ArgumentContext& c, std::string& text, std::string& error) {
   const std::string path = isAbsolute(name) || c.baseFolder.empty() ? name : c.baseFolder + name;
   if (!readFile(path, text)) {
-    error = "cannot read the file " + path;
+    error = say(Say::CannotReadFile, {path});
     return false;
   }
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   if (!isUtf8(text)) {
-    error = "the file " + path + " is not UTF-8 text: save it as UTF-8";
+    error = say(Say::FileNotUtf8, {path});
     return false;
   }
   return true;
@@ -46,7 +47,7 @@ std::string describeInputs(const MethodInfo& m) {
   std::string out;
   for (const auto& g : m.guide) {
     if (!isInput(g.kind)) continue;
-    out += (out.empty() ? "" : ", ") + std::string(g.about);
+    out += (out.empty() ? "" : ", ") + aboutOf(g);
   }
   return out;
 }
@@ -56,10 +57,10 @@ bool fillOne(const ParamGuide& g, size_t position, const std::string& word, cons
   a.kind = g.kind;
   a.text = word;
   a.shown = word.empty() ? "\"\"" : shortened(word, 40);
-  const std::string which = "argument " + std::to_string(position) + " (" + g.about + ")";
+  const std::string which = say(Say::ArgumentWhich, {std::to_string(position), aboutOf(g)});
   if (word == "$id") {
     if (c.deviceId.empty()) {
-      error = which + ": no device is open yet, call Open first or give the device id";
+      error = say(Say::NoDeviceYet, {which});
       return false;
     }
     a.text = a.shown = c.deviceId;
@@ -78,11 +79,11 @@ bool fillOne(const ParamGuide& g, size_t position, const std::string& word, cons
       return true;
     case ParamKind::Number:
       if (parseWhole(word, a.number)) return true;
-      error = which + " must be a whole number, not \"" + word + "\"";
+      error = say(Say::NotWhole, {which, word});
       return false;
     case ParamKind::Amount:
       if (parseAmount(word, a.amount)) return true;
-      error = which + " must be a number with a decimal point, not \"" + word + "\"";
+      error = say(Say::NotAmount, {which, word});
       return false;
     default:
       return true;
@@ -105,17 +106,22 @@ std::string shortened(const std::string& text, size_t width) {
   return flat.substr(0, cut) + "...";
 }
 
-bool buildArguments(const MethodInfo& m, const std::vector<std::string>& words, const ArgumentContext& c,
-                    std::vector<Argument>& out, std::string& error) {
+std::string aboutOf(const ParamGuide& g) {
+  const std::string a = russian() ? g.aboutRu : g.about;
+  return a.rfind("out: ", 0) == 0 ? a.substr(5) : a;
+}
+
+bool buildArguments(const MethodInfo& m, const std::string& typed, const std::vector<std::string>& words,
+                    const ArgumentContext& c, std::vector<Argument>& out, std::string& error) {
   size_t inputs = 0;
   for (const auto& g : m.guide) inputs += isInput(g.kind) ? 1 : 0;
   const bool idFirst = !m.guide.empty() && m.guide[0].kind == ParamKind::DeviceId;
   std::vector<std::string> given = words;
   if (given.size() + 1 == inputs && idFirst) given.insert(given.begin(), "$id");
   if (given.size() != inputs) {
-    const std::string count = std::to_string(words.size()) + (words.size() == 1 ? " was" : " were");
-    error = m.english + " takes " + std::to_string(inputs) + (inputs == 1 ? " argument" : " arguments") +
-            (inputs ? " (" + describeInputs(m) + ")" : "") + ", " + count + " given; usage: " + usageOf(m, false);
+    error = say(Say::WrongCount, {typed, counted(static_cast<long>(inputs), Noun::Argument),
+                                  inputs ? " (" + describeInputs(m) + ")" : std::string(),
+                                  say(Say::GivenCount, {std::to_string(words.size())}), usageOf(m, typed)});
     return false;
   }
   out.clear();
@@ -134,11 +140,11 @@ bool buildArguments(const MethodInfo& m, const std::vector<std::string>& words, 
   return true;
 }
 
-std::string usageOf(const MethodInfo& m, bool russian) {
-  std::string out = russian ? m.russian : m.english;
+std::string usageOf(const MethodInfo& m, const std::string& name) {
+  std::string out = name;
   for (const auto& g : m.guide) {
-    if (g.kind == ParamKind::DeviceId) out += " [device id]";
-    else if (isInput(g.kind)) out += " <" + std::string(g.about) + ">";
+    if (g.kind == ParamKind::DeviceId) out += " [" + say(Say::DeviceIdWord) + "]";
+    else if (isInput(g.kind)) out += " <" + aboutOf(g) + ">";
   }
   return out;
 }

@@ -15,12 +15,15 @@ struct ArgumentContext {
 };
 
 // False with a message for a wrong count, an unreadable file or a word that
-// is not what its parameter takes.
-bool buildArguments(const MethodInfo& m, const std::vector<std::string>& words, const ArgumentContext& context,
-                    std::vector<Argument>& out, std::string& error);
+// is not what its parameter takes; the message names the method as typed.
+bool buildArguments(const MethodInfo& m, const std::string& typed, const std::vector<std::string>& words,
+                    const ArgumentContext& context, std::vector<Argument>& out, std::string& error);
 
-// "ProcessCheck [device id] <receipt package XML>"
-std::string usageOf(const MethodInfo& m, bool russian);
+// "ProcessCheck [device id] <receipt package XML>", under the name given.
+std::string usageOf(const MethodInfo& m, const std::string& name);
+
+// What a parameter is, in the console's language ("out: " left off).
+std::string aboutOf(const ParamGuide& g);
 
 // A text cut to fit one line of a listing.
 std::string shortened(const std::string& text, size_t width);

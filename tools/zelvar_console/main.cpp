@@ -12,39 +12,25 @@
 #include "device_control.h"
 #include "library_config.h"
 #include "output.h"
+#include "line_input.h"
+#include "log_watch.h"
 #include "runner.h"
 #include "system.h"
+#include "texts.h"
 #include "xml_layout.h"
 
 namespace {
 
-const char* const kUsage =
-    "usage: zelvar_console [options] [list | call <method> [arguments...] | run <scenario file | ->]\n"
-    "  list                      the add-in's methods: both names and their parameters\n"
-    "  call <method> [args...]   one call by its English or Russian name\n"
-    "  run <file>                a scenario: one call per line (- reads the standard input)\n"
-    "  (no command)              calls typed at the prompt; .help there shows the syntax\n"
-    "options:\n"
-    "  --addin <file>            the add-in to load (default: %s beside this program)\n"
-    "  --library emulator        the emulator %s beside this program (default)\n"
-    "  --library installed       the library named by the device library's configuration file\n"
-    "  --library <file>          that device library file\n"
-    "  --serial <text>           the setting Serial (with the emulator: 0000000001 unless given)\n"
-    "  --ip <text>               the setting Ipaddr (with the emulator: 127.0.0.1 unless given)\n"
-    "  --lang en|ru              the add-in's language (SetLocale en_US or ru_RU), default en\n"
-    "  --json                    one JSON object per line, for scripts\n"
-    "  --keep-going              a scenario goes on after a failed call\n"
-    "  --programdata <folder>    the program-data folder (Linux; Windows has its own)\n"
-    "exit status: 0 every call succeeded, 1 a call failed, 2 an argument, file or name was wrong,\n"
-    "             3 the add-in did not load, 4 the device library's configuration was not written\n";
-
 struct Options {
-  std::string addin, library = "emulator", serial, ip, lang = "en", programData, command;
-  bool json = false, keepGoing = false, serialGiven = false, ipGiven = false;
+  std::string addin, library = "emulator", serial, ip, lang = "en", programData, html, command;
+  bool json = false, keepGoing = false, yes = false, serialGiven = false, ipGiven = false;
   std::vector<std::string> rest;
 };
 
-void usage() { std::fprintf(stderr, kUsage, zc::kAddinFile, zc::kLibraryFile); }
+void usage() {
+  const std::string text = zc::say(zc::Say::Usage, {zc::kAddinFile, zc::kLibraryFile});
+  std::fputs(text.c_str(), stderr);
+}
 
 // False for options it does not know or that lack their value.
 bool parse(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -54,7 +40,7 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
     if (a.rfind("--", 0) != 0) break;
     auto value = [&](std::string& into) {
       if (i + 1 >= args.size()) {
-        error = a + " needs a value";
+        error = zc::say(zc::Say::NeedsValue, {a});
         return false;
       }
       into = args[++i];
@@ -62,6 +48,8 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
     };
     if (a == "--json") o.json = true;
     else if (a == "--keep-going") o.keepGoing = true;
+    else if (a == "--yes") o.yes = true;
+    else if (a == "--html") { if (!value(o.html)) return false; }
     else if (a == "--addin") { if (!value(o.addin)) return false; }
     else if (a == "--library") { if (!value(o.library)) return false; }
     else if (a == "--serial") { if (!value(o.serial)) return false; o.serialGiven = true; }
@@ -69,20 +57,20 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
     else if (a == "--lang") { if (!value(o.lang)) return false; }
     else if (a == "--programdata") { if (!value(o.programData)) return false; }
     else if (a == "--help") { o.command = "help"; return true; }
-    else { error = "unknown option " + a; return false; }
+    else { error = zc::say(zc::Say::UnknownOption, {a}); return false; }
   }
   if (o.lang != "en" && o.lang != "ru") {
-    error = "--lang takes en or ru";
+    error = zc::say(zc::Say::LangValue);
     return false;
   }
   if (i < args.size()) o.command = args[i++];
   o.rest.assign(args.begin() + static_cast<long>(i), args.end());
   if (!o.command.empty() && o.command != "list" && o.command != "call" && o.command != "run") {
-    error = "unknown command " + o.command;
+    error = zc::say(zc::Say::UnknownCommand, {o.command});
     return false;
   }
   if ((o.command == "call" && o.rest.empty()) || (o.command == "run" && o.rest.size() != 1)) {
-    error = o.command == "call" ? "call needs a method name" : "run needs one scenario file";
+    error = zc::say(o.command == "call" ? zc::Say::CallNeedsMethod : zc::Say::RunNeedsFile);
     return false;
   }
   return true;
@@ -93,13 +81,22 @@ std::string folderOf(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+// Messages about the command line itself already follow --lang.
+bool asksForRussian(const std::vector<std::string>& args) {
+  for (size_t i = 0; i + 1 < args.size() && args[i].rfind("--", 0) == 0; ++i)
+    if (args[i] == "--lang" && args[i + 1] == "ru") return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   zc::prepareProcess();
+  const std::vector<std::string> args = zc::arguments(argc, argv);
+  zc::setRussian(asksForRussian(args));
   Options o;
   std::string error;
-  if (!parse(zc::arguments(argc, argv), o, error)) {
+  if (!parse(args, o, error)) {
     std::fprintf(stderr, "zelvar_console: %s\n", error.c_str());
     usage();
     return 2;
@@ -111,7 +108,7 @@ int main(int argc, char** argv) {
   const bool russian = o.lang == "ru";
   std::unique_ptr<zc::Output> out = o.json ? zc::jsonOutput() : zc::humanOutput(russian);
   if (!o.programData.empty() && !zc::setProgramDataFolder(o.programData)) {
-    out->problem("--programdata: on Windows the add-in always uses the system's program-data folder");
+    out->problem(zc::say(zc::Say::ProgramDataWindows));
     return 2;
   }
 
@@ -125,8 +122,7 @@ int main(int argc, char** argv) {
   zc::LibraryConfig config;
   if (!library.empty()) {
     if (!zc::fileExists(library)) {
-      out->problem("the device library " + library + " does not exist" +
-                   (emulator ? " (--library names another one)" : ""));
+      out->problem(zc::say(zc::Say::NoLibrary, {library, emulator ? zc::say(zc::Say::AnotherLibrary) : ""}));
       return 2;
     }
     if (!config.pointAt(library, error)) {
@@ -137,6 +133,8 @@ int main(int argc, char** argv) {
     library = config.configuredLibrary();
   }
 
+  zc::LogWatch log;
+  log.beforeLoad();
   zc::AddinSession session;
   if (!session.load(addin, error)) {
     config.restore();
@@ -149,22 +147,20 @@ int main(int argc, char** argv) {
 
   zc::DeviceControl device;
   device.bind(library);
-  zc::Runner runner(session, *out, device, russian);
+  zc::Runner runner(session, *out, device, log);
+  runner.library = library;
   {
     // The driver's description says whether the device library was bound.
     const zc::MethodInfo* describe = session.find("GetDescription");
-    std::vector<zc::Argument> args(1);
-    args[0].kind = zc::ParamKind::OutText;
+    std::vector<zc::Argument> described(1);
+    described[0].kind = zc::ParamKind::OutText;
     if (describe && o.command != "list") {
-      const zc::CallResult r = session.call(*describe, args);
+      const zc::CallResult r = session.call(*describe, described);
       const std::string description = r.outs.empty() ? std::string() : r.outs[0].text;
-      if (zc::attributeOf(description, "LogIsEnabled") == "true")
-        runner.watchLog(zc::attributeOf(description, "LogPath"));
+      if (zc::attributeOf(description, "LogIsEnabled") == "true") log.follow(zc::attributeOf(description, "LogPath"));
       if (zc::attributeOf(description, "MainDriverInstalled") != "true")
-        out->warning("the add-in did not load the device library" +
-                     (library.empty() ? std::string(" (the configuration file " + config.file() + " names none)")
-                                      : " " + library) +
-                     ": device methods answer code 7");
+        out->warning(zc::say(zc::Say::LibraryNotLoaded,
+                             {library.empty() ? zc::say(zc::Say::ConfigNamesNone, {config.file()}) : library}));
     }
   }
   // The two settings, as the host gives them before Open.
@@ -175,10 +171,18 @@ int main(int argc, char** argv) {
     if ((emulator || o.serialGiven) && runner.setting("Serial", o.serial)) given += "Serial " + o.serial;
     if ((emulator || o.ipGiven) && runner.setting("Ipaddr", o.ip))
       given += (given.empty() ? "" : ", ") + std::string("Ipaddr ") + o.ip;
-    if (!given.empty() && !o.json)
-      out->echo((russian ? "# настройки переданы через УстановитьПараметр: " : "# settings given with SetParameter: ") +
-                given);
+    if (!given.empty() && !o.json) out->echo(zc::say(zc::Say::SettingsGiven, {given}));
   }
+
+  // A register that is not the emulator prints real fiscal documents: a person
+  // at the terminal is asked once, a scenario needs --yes.
+  const bool terminal = zc::inputIsTerminal();
+  std::unique_ptr<zc::LineInput> typed = terminal ? zc::terminalInput() : zc::streamInput(std::cin);
+  const bool fromTerminal = terminal && (o.command.empty() || o.command == "call");
+  runner.guard = device.bound() || o.yes ? zc::FiscalGuard::Allowed
+                 : fromTerminal         ? zc::FiscalGuard::Ask
+                                        : zc::FiscalGuard::NeedsYes;
+  if (fromTerminal) runner.answers = typed.get();
 
   runner.keepGoing = o.keepGoing;
   if (o.command == "list") {
@@ -194,21 +198,24 @@ int main(int argc, char** argv) {
   if (o.command == "run" && o.rest[0] != "-") {
     std::string text;
     if (!zc::readFile(o.rest[0], text)) {
-      out->problem("cannot read the scenario " + o.rest[0]);
+      out->problem(zc::say(zc::Say::CannotReadScenario, {o.rest[0]}));
       return 2;
     }
     // Windows editors often save a byte-order mark, or the ANSI code page.
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     if (!zc::isUtf8(text)) {
-      out->problem("the scenario " + o.rest[0] + " is not UTF-8 text: save it as UTF-8");
+      out->problem(zc::say(zc::Say::ScenarioNotUtf8, {o.rest[0]}));
       return 2;
     }
     runner.context.baseFolder = folderOf(o.rest[0]);
     std::istringstream lines(text);
-    runner.lines(lines, false);
+    runner.scenario(*zc::streamInput(lines), o.rest[0]);
+  } else if (o.command.empty() && terminal) {
+    runner.prompt(*typed);
   } else {
+    // The standard input as a scenario; without a command a person goes on after a failure.
     runner.keepGoing = runner.keepGoing || o.command.empty();
-    runner.lines(std::cin, o.command.empty() && zc::inputIsTerminal());
+    runner.scenario(*typed, zc::say(zc::Say::StandardInput));
   }
   runner.finish();
   return runner.status();

@@ -23,9 +23,15 @@ struct ParamGuide {
   const char* aboutRu;  // Russian
 };
 
-// The parameters of the method with this English name; empty when the
-// console has no guide for it (then every parameter is a text).
-const std::vector<ParamGuide>& guideFor(const std::string& englishName);
+struct MethodGuide {
+  std::vector<ParamGuide> params;
+  bool setsCode = true;      // the call leaves a result code of its own for GetLastError
+  bool printsFiscal = false; // a successful call prints a fiscal document
+};
+
+// The guide of the method with this English name; no parameters when the
+// console has none for it (then every parameter is a text).
+const MethodGuide& guideFor(const std::string& englishName);
 
 bool isInput(ParamKind k);
 bool isOutput(ParamKind k);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "arguments.h"
+#include "texts.h"
 #include "xml_layout.h"
 
 namespace zc {
@@ -17,58 +18,31 @@ void put(const std::string& line) {
   std::fputc('\n', stdout);
 }
 
-// The console's own words, in the language chosen for the add-in.
-struct Words {
-  const char* code;
-  const char* refused;
-  const char* none;
-  const char* tape;
-  const char* noTape;
-  const char* journal;
-  const char* log;
-  const char* calls;
-  const char* failed;
-  const char* problems;
-};
-const Words kEnglish{"code",
-                     "refused (CallAsFunc answered false)",
-                     "no value",
-                     "the tape the register printed",
-                     "(nothing printed)",
-                     "the requests the device library received",
-                     "the add-in's log:",
-                     "calls",
-                     "failed",
-                     "input problems"};
-const Words kRussian{"код",
-                     "вызов отклонён (CallAsFunc ответил false)",
-                     "нет значения",
-                     "лента, напечатанная ККТ",
-                     "(ничего не напечатано)",
-                     "запросы, полученные библиотекой устройства",
-                     "журнал компоненты:",
-                     "вызовов",
-                     "неуспешно",
-                     "ошибок ввода"};
-
-std::string valueText(const CallResult& r, const Words& w) {
+std::string valueText(const CallResult& r) {
   switch (r.tag) {
     case kBool: return r.boolean ? "true" : "false";
-    case kEmpty: return w.none;
+    case kEmpty: return say(Say::NoValue);
     default: return std::to_string(r.number);
   }
 }
 
-std::string aboutOut(const ParamGuide& g, bool russian = false) {
-  std::string a = russian ? g.aboutRu : g.about;
+// JSON keeps the English words for scripts.
+std::string englishAbout(const ParamGuide& g) {
+  const std::string a = g.about;
   return a.rfind("out: ", 0) == 0 ? a.substr(5) : a;
+}
+
+std::string codeText(const CallResult& r) {
+  if (!r.codeSet) return say(Say::NoCodeSet);
+  return say(Say::Code) + " " + std::to_string(r.code) + (r.message.empty() ? "" : ": " + r.message);
 }
 
 class Human : public Output {
  public:
-  explicit Human(bool russian) : russian(russian), w(russian ? kRussian : kEnglish) {}
+  explicit Human(bool russian) : russian(russian) {}
 
-  void call(const MethodInfo& m, const std::vector<Argument>& args, const CallResult& r) override {
+  void call(const MethodInfo& m, const std::vector<Argument>& args, const CallResult& r,
+            const std::string&) override {
     std::string shown;
     for (const auto& a : args) {
       if (isOutput(a.kind)) continue;
@@ -76,11 +50,11 @@ class Human : public Output {
     }
     std::string head = "> " + (russian ? m.russian : m.english) + "(" + shown + ")";
     for (const auto& l : wrapText(head, kWidth)) put(l);
-    const std::string answer = r.accepted ? "= " + valueText(r, w) : std::string("= ") + w.refused;
-    put("  " + answer + "    " + w.code + " " + std::to_string(r.code) + (r.message.empty() ? "" : ": " + r.message));
+    const std::string answer = "= " + (r.accepted ? valueText(r) : say(Say::Refused));
+    put("  " + answer + "    " + codeText(r));
     for (const auto& o : r.outs) {
       if (m.english == "GetLastError") break;  // shown as the message already
-      const std::string label = "  [" + std::to_string(o.index) + "] " + aboutOut(m.guide[o.index], russian) + ":";
+      const std::string label = "  [" + std::to_string(o.index) + "] " + aboutOf(m.guide[o.index]) + ":";
       if (o.tag == kEmpty) {
         continue;  // not written
       } else if (o.tag != kPwstr && o.tag != kPstr) {
@@ -104,35 +78,40 @@ class Human : public Output {
   void methods(const std::vector<MethodInfo>& list) override {
     for (const auto& m : list) {
       const std::string names = russian ? m.russian + " / " + m.english : m.english + " / " + m.russian;
-      const std::string n = std::to_string(m.params);
-      const std::string count = russian ? "параметров: " + n : n + (m.params == 1 ? " parameter" : " parameters");
-      put(std::to_string(m.number) + (m.number < 10 ? "  " : " ") + names + "   (" + count + ")");
+      put(std::to_string(m.number) + (m.number < 10 ? "  " : " ") + names + "   (" +
+          counted(m.params, Noun::Parameter) + ")");
       for (size_t i = 0; i < m.guide.size(); ++i) {
         const auto& g = m.guide[i];
-        const char* how = g.kind == ParamKind::DeviceId ? (russian ? "вход, можно опустить" : "in, may be left out")
-                          : isInput(g.kind)            ? (russian ? "вход" : "in")
-                          : isOutput(g.kind)           ? (russian ? "выход" : "out")
-                                                       : (russian ? "заполняет консоль" : "filled in");
-        put("     " + std::to_string(i) + ": " + aboutOut(g, russian) + "  [" + how + "]");
+        const Say how = g.kind == ParamKind::DeviceId ? Say::MayBeLeftOut
+                        : isInput(g.kind)            ? Say::InWord
+                        : isOutput(g.kind)           ? Say::OutWord
+                                                     : Say::FilledIn;
+        put("     " + std::to_string(i) + ": " + aboutOf(g) + "  [" + say(how) + "]");
       }
     }
   }
 
-  void problem(const std::string& text) override { std::fflush(stdout); std::fprintf(stderr, "zelvar_console: %s\n", text.c_str()); }
-  void warning(const std::string& text) override { problem("warning: " + text); }
+  void problem(const std::string& text, const std::string& where) override {
+    std::fflush(stdout);
+    std::fprintf(stderr, "zelvar_console: %s%s\n", where.empty() ? "" : (where + ": ").c_str(), text.c_str());
+    std::fflush(stderr);
+  }
+  void warning(const std::string& text, const std::string& where) override {
+    problem(say(Say::Warning, {text}), where);
+  }
   void echo(const std::string& text) override {
     for (const auto& l : wrapText(text, kWidth)) put(l);
     std::fflush(stdout);
   }
   void tape(const std::string& text) override {
-    put(std::string("-- ") + w.tape + " --");
-    if (text.empty()) put(std::string("  ") + w.noTape);
+    put("-- " + say(Say::TapeTitle) + " --");
+    if (text.empty()) put("  " + say(Say::NothingPrinted));
     if (!text.empty())
       for (const auto& l : wrapText(text, kWidth - 4)) put("  | " + l);
     std::fflush(stdout);
   }
   void journal(const std::string& jsonArray) override {
-    put(std::string("-- ") + w.journal + " --");
+    put("-- " + say(Say::JournalTitle) + " --");
     nlohmann::json entries = nlohmann::json::parse(jsonArray, nullptr, false);
     if (!entries.is_array()) { put("  " + shortened(jsonArray, kWidth - 2)); return; }
     for (const auto& e : entries) {
@@ -144,24 +123,24 @@ class Human : public Output {
     }
   }
   void log(const std::string& path, const std::string& text) override {
-    put(std::string("-- ") + w.log + " " + path + " --");
+    put("-- " + say(Say::LogTitle) + " " + path + " --");
     for (const auto& l : wrapText(text, kWidth - 2))
       if (!l.empty()) put("  " + l);
     std::fflush(stdout);
   }
   void summary(int calls, int failed, int problems) override {
-    put(std::string("-- ") + std::to_string(calls) + " " + w.calls + ", " + std::to_string(failed) + " " + w.failed +
-        (problems ? ", " + std::to_string(problems) + " " + w.problems : ""));
+    put("-- " + counted(calls, Noun::Call) + ", " + counted(failed, Noun::Failed) +
+        (problems ? ", " + counted(problems, Noun::InputProblem) : ""));
   }
 
  private:
   bool russian;
-  const Words& w;
 };
 
 class Json : public Output {
  public:
-  void call(const MethodInfo& m, const std::vector<Argument>& args, const CallResult& r) override {
+  void call(const MethodInfo& m, const std::vector<Argument>& args, const CallResult& r,
+            const std::string& where) override {
     nlohmann::json j;
     j["call"] = m.english;
     j["russian"] = m.russian;
@@ -191,9 +170,11 @@ class Json : public Output {
       else outs[key] = o.number;
     }
     j["out"] = outs;
-    j["code"] = r.code;
-    j["message"] = r.message;
+    // A call that sets no code of its own has none to show.
+    j["code"] = r.codeSet ? nlohmann::json(r.code) : nlohmann::json(nullptr);
+    j["message"] = r.codeSet ? nlohmann::json(r.message) : nlohmann::json(nullptr);
     j["ok"] = r.ok();
+    if (!where.empty()) j["at"] = where;
     emit(j);
   }
   void methods(const std::vector<MethodInfo>& list) override {
@@ -201,13 +182,15 @@ class Json : public Output {
       nlohmann::json params = nlohmann::json::array();
       for (const auto& g : m.guide) {
         const char* how = isInput(g.kind) ? "in" : isOutput(g.kind) ? "out" : "filled";
-        params.push_back({{"about", aboutOut(g)}, {"direction", how}});
+        params.push_back({{"about", englishAbout(g)}, {"direction", how}});
       }
       emit({{"method", m.english}, {"russian", m.russian}, {"number", m.number}, {"parameters", params}});
     }
   }
-  void problem(const std::string& text) override { emit({{"error", text}}); }
-  void warning(const std::string& text) override { emit({{"warning", text}}); }
+  void problem(const std::string& text, const std::string& where) override { emit(located("error", text, where)); }
+  void warning(const std::string& text, const std::string& where) override {
+    emit(located("warning", text, where));
+  }
   void echo(const std::string& text) override { emit({{"echo", text}}); }
   void tape(const std::string& text) override { emit({{"tape", text}}); }
   void journal(const std::string& jsonArray) override {
@@ -220,6 +203,11 @@ class Json : public Output {
   }
 
  private:
+  static nlohmann::json located(const char* key, const std::string& text, const std::string& where) {
+    nlohmann::json j{{key, text}};
+    if (!where.empty()) j["at"] = where;
+    return j;
+  }
   static void emit(const nlohmann::json& j) {
     put(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     std::fflush(stdout);

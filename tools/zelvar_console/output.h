@@ -12,11 +12,13 @@ namespace zc {
 class Output {
  public:
   virtual ~Output() = default;
-  virtual void call(const MethodInfo& m, const std::vector<Argument>& args, const CallResult& r) = 0;
+  // where: "file:line" of a scenario's call or problem, empty elsewhere.
+  virtual void call(const MethodInfo& m, const std::vector<Argument>& args, const CallResult& r,
+                    const std::string& where = std::string()) = 0;
   virtual void methods(const std::vector<MethodInfo>& list) = 0;
   // Something the person gave that the console could not use.
-  virtual void problem(const std::string& text) = 0;
-  virtual void warning(const std::string& text) = 0;
+  virtual void problem(const std::string& text, const std::string& where = std::string()) = 0;
+  virtual void warning(const std::string& text, const std::string& where = std::string()) = 0;
   virtual void echo(const std::string& text) = 0;
   virtual void tape(const std::string& text) = 0;
   virtual void journal(const std::string& jsonArray) = 0;

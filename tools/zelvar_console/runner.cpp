@@ -1,29 +1,36 @@
 #include "runner.h"
 
-#include "system.h"
-
 #include <cstdio>
-#include <iostream>
+
+#include "suggest.h"
+#include "system.h"
+#include "texts.h"
 
 namespace zc {
 
 namespace {
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+const char* const kDotCommands[] = {".list", ".tape", ".journal", ".log", ".echo", ".help", ".quit", ".exit"};
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == names.size() ? say(Say::Or) : ", ") + names[i];
+  return out;
+}
+
+bool isYes(const std::string& answer) { return answer == "y" || answer == "yes" || answer == "д" || answer == "да"; }
+bool isNo(const std::string& answer) { return answer.empty() || answer == "n" || answer == "no" || answer == "н" || answer == "нет"; }
+
 std::string lowerAscii(std::string s) {
   for (char& c : s) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
 }
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-const char* const kHelp =
-    "Each line is one call: the method's English or Russian name, then its arguments.\n"
-    "  text        a word, or \"several words\" in double quotes, \"\" for an empty text\n"
-    "  @file.xml   the file's contents (UTF-8), named relative to the scenario; @@x is the text @x\n"
-    "  $id         the device id the last Open gave; a method's first argument may be left out\n"
-    "  numbers     OperationFN's operation type, CashInOutcome's amount (decimal point: 150.50)\n"
-    "Results (out parameters) and parameters the add-in does not read are filled in by the console.\n"
-    "Commands: .list (the methods)  .tape (what the register printed)  .journal (raw device requests)\n"
-    "          .log (what the add-in logged since the last look)  .echo <text>  .help  .quit\n"
-    "Lines starting with # are comments.";
+std::string trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r\n");
+  return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
 }  // namespace
 
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -45,66 +52,86 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
       }
     }
     if (quoted) {
-      error = "a double quote is not closed";
+      error = say(Say::BadQuote, {line});
       return false;
     }
     words.push_back(word);
   }
 }
 
+std::string Runner::where() const { return source.empty() ? std::string() : source + ":" + std::to_string(lineNumber); }
+
 bool Runner::problem(const std::string& text) {
   ++problems;
-  out.problem(text);
+  out.problem(text, where());
   return false;
 }
 
-std::string Runner::suggestion(const std::string& name) const {
-  for (const auto& m : session.methods())
-    if (lowerAscii(m.english) == lowerAscii(name)) return m.english;
-  return std::string();
+bool Runner::fiscalAllowed(const std::string& typed) {
+  if (guard == FiscalGuard::Allowed) return true;
+  if (guard == FiscalGuard::NeedsYes || !answers) return problem(say(Say::FiscalNeedsYes, {typed, library}));
+  std::string question = say(Say::FiscalAsk, {typed, library});
+  while (true) {
+    std::string answer;
+    // The question goes where problems go, so that --json output stays clean.
+    std::fflush(stdout);
+    std::fputs(question.c_str(), stderr);
+    std::fflush(stderr);
+    const bool got = answers->next("", answer);
+    answer = lowerAscii(trimmed(answer));
+    if (got && isYes(answer)) {
+      guard = FiscalGuard::Allowed;
+      return true;
+    }
+    if (!got || isNo(answer)) return problem(say(Say::FiscalNotSent, {typed}));
+    question = say(Say::FiscalAskAgain);
+  }
 }
 
 bool Runner::call(const std::string& method, const std::vector<std::string>& words) {
   const MethodInfo* m = session.find(method);
   if (!m) {
-    const std::string like = suggestion(method);
-    return problem("the add-in has no method \"" + method + "\"" +
-                   (like.empty() ? std::string(" (.list shows them)") : "; did you mean " + like + "?"));
+    std::vector<std::string> names;
+    for (const auto& x : session.methods()) {
+      names.push_back(x.english);
+      names.push_back(x.russian);
+    }
+    const std::vector<std::string> like = nearestNames(method, names);
+    return problem(like.empty() ? say(Say::NoMethod, {method}) : say(Say::NoMethodLike, {method, listed(like)}));
   }
   std::vector<Argument> args;
   std::string error;
-  if (!buildArguments(*m, words, context, args, error)) return problem(error);
+  if (!buildArguments(*m, method, words, context, args, error)) return problem(error);
+  if (m->printsFiscal && !fiscalAllowed(method)) return false;
   const CallResult r = session.call(*m, args);
   ++calls;
   if (m->english == "Open" && r.ok() && !r.outs.empty()) context.deviceId = r.outs[0].text;
   if (m->english == "Close" && r.ok()) context.deviceId.clear();
-  out.call(*m, args, r);
-  if (!r.ok()) ++failed;
-  return r.ok();
+  out.call(*m, args, r, where());
+  if (r.ok()) return true;
+  ++failed;
+  if (!source.empty())
+    out.problem(say(Say::CallFailed, {method, r.codeSet ? std::to_string(r.code) : "-"}), where());
+  return false;
 }
 
 bool Runner::setting(const std::string& name, const std::string& value) {
   const MethodInfo* m = session.find("SetParameter");
   std::vector<Argument> args;
   std::string error;
-  if (!m || !buildArguments(*m, {name, value}, context, args, error)) return problem("the add-in takes no settings");
+  if (!m || !buildArguments(*m, "SetParameter", {name, value}, context, args, error))
+    return problem(say(Say::NoSettings));
   const CallResult r = session.call(*m, args);
   if (r.ok()) return true;
   ++calls;
   ++failed;
-  out.call(*m, args, r);
+  out.call(*m, args, r, where());
   return false;
 }
 
-void Runner::watchLog(const std::string& path) {
-  logPath = path;
-  std::string text;
-  logSeen = readFile(path, text) ? text.size() : 0;
-}
-
-void Runner::showTape() {
+void Runner::showTape(const std::string&) {
   if (!device.bound()) {
-    out.warning("the device library is not the emulator: it keeps no tape");
+    out.warning(say(Say::NoTape));
     return;
   }
   out.tape(device.tape());
@@ -115,25 +142,26 @@ bool Runner::command(const std::string& name, const std::string& rest, bool& qui
   if (name == ".quit" || name == ".exit") { quit = true; return true; }
   if (name == ".echo") { out.echo(rest); return true; }
   if (name == ".list") { list(); return true; }
-  if (name == ".help") { out.echo(kHelp); return true; }
-  if (name == ".tape") { showTape(); return true; }
+  if (name == ".help") { out.echo(say(Say::Help)); return true; }
+  if (name == ".tape") { showTape(rest); return true; }
   if (name == ".log") {
     std::string text;
-    if (logPath.empty() || !readFile(logPath, text)) {
-      out.warning("the add-in writes no log (LogIsEnabled is false, or its file cannot be read)");
+    if (!log.news(text)) {
+      out.warning(say(Say::NoLog));
       return true;
     }
-    out.log(logPath, text.size() >= logSeen ? text.substr(logSeen) : text);
-    logSeen = text.size();
+    out.log(log.file(), text);
     return true;
   }
   if (name == ".journal") {
-    if (!device.bound()) return problem("the device library is not the emulator: it keeps no journal");
+    if (!device.bound()) return problem(say(Say::NoJournal));
     out.journal(device.journal());
     device.clearJournal();
     return true;
   }
-  return problem("unknown command " + name + " (.help lists the commands)");
+  const std::vector<std::string> like =
+      nearestNames(name, std::vector<std::string>(std::begin(kDotCommands), std::end(kDotCommands)));
+  return problem(like.empty() ? say(Say::UnknownDotCommand, {name}) : say(Say::UnknownDotCommandLike, {name, listed(like)}));
 }
 
 bool Runner::line(const std::string& text, bool& quit) {
@@ -149,31 +177,41 @@ bool Runner::line(const std::string& text, bool& quit) {
   }
   std::vector<std::string> words;
   std::string error;
-  if (!splitWords(text, words, error)) return problem(error + ": " + text);
+  if (!splitWords(text, words, error)) return problem(error);
   const std::string method = words.front();
   words.erase(words.begin());
   return call(method, words);
 }
 
-void Runner::lines(std::istream& in, bool prompt) {
+void Runner::scenario(LineInput& in, const std::string& name) {
+  source = name;
+  lineNumber = 0;
   std::string text;
-  int number = 0;
-  while (true) {
-    if (prompt) {
-      std::fputs(russian ? "ККТ> " : "zelvar> ", stdout);
-      std::fflush(stdout);
-    }
-    if (!std::getline(in, text)) break;
-    ++number;
+  while (in.next("", text)) {
+    ++lineNumber;
     bool quit = false;
     const bool ok = line(text, quit);
     if (quit) break;
-    if (!ok && !keepGoing && !prompt) {
-      out.warning("stopped at line " + std::to_string(number) + " (--keep-going runs on)");
+    if (!ok && !keepGoing) {
+      out.warning(say(Say::StoppedHere), where());
       break;
     }
   }
-  if (prompt) std::fputs("\n", stdout);
+  source.clear();
+}
+
+void Runner::prompt(LineInput& in) {
+  const std::string sign = russian() ? "ККТ> " : "zelvar> ";
+  std::string text, last;
+  while (in.next(sign, text)) {
+    // A line run again from the history is not kept twice.
+    if (!trimmed(text).empty() && text != last) in.remember(text);
+    if (!trimmed(text).empty()) last = text;
+    bool quit = false;
+    line(text, quit);
+    if (quit) break;
+  }
+  std::fputs("\n", stdout);
 }
 
 }  // namespace zc

@@ -2,13 +2,14 @@
 // Runs calls one after another, from the command line, a scenario file or
 // the prompt: one call per line, "# ..." a comment, and a few commands of
 // the console's own that begin with a dot (.help lists them).
-#include <istream>
 #include <string>
 #include <vector>
 
 #include "addin_session.h"
 #include "arguments.h"
 #include "device_control.h"
+#include "line_input.h"
+#include "log_watch.h"
 #include "output.h"
 
 namespace zc {
@@ -17,26 +18,36 @@ namespace zc {
 // word), a backslash inside quotes takes the next character as it is.
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
 
+// Whether calls that print fiscal documents may go to the register.
+enum class FiscalGuard {
+  Allowed,   // the emulator, or --yes
+  Ask,       // a real register, a person at the terminal: asked once
+  NeedsYes,  // a real register from a scenario: refused without --yes
+};
+
 class Runner {
  public:
-  Runner(AddinSession& session, Output& out, DeviceControl& device, bool russian)
-      : session(session), out(out), device(device), russian(russian) {}
+  Runner(AddinSession& session, Output& out, DeviceControl& device, LogWatch& log)
+      : session(session), out(out), device(device), log(log) {}
 
   ArgumentContext context;
   bool keepGoing = false;
+  FiscalGuard guard = FiscalGuard::Allowed;
+  std::string library;          // the device library, as messages name it
+  LineInput* answers = nullptr;  // where the guard's question is answered
 
-  // One call; false when it failed or could not be made.
+  // One call by the name as typed; false when it failed or could not be made.
   bool call(const std::string& method, const std::vector<std::string>& words);
   // A setting given before the first call; shown only when it fails.
   bool setting(const std::string& name, const std::string& value);
   // One line of a scenario; false when it failed. Sets quit for .quit.
   bool line(const std::string& text, bool& quit);
-  // Every line of the stream; stops at the first failure unless keepGoing.
-  void lines(std::istream& in, bool prompt);
+  // Every line of a scenario, named source in messages; stops at the first
+  // failure unless keepGoing.
+  void scenario(LineInput& in, const std::string& source);
+  // Lines typed at the prompt: every one is run, and kept in the history.
+  void prompt(LineInput& in);
   void list() { out.methods(session.methods()); }
-  void showTape();
-  // The add-in's log file: .log shows what it wrote since the last look.
-  void watchLog(const std::string& path);
   void finish() { out.summary(calls, failed, problems); }
   // 0 all went well, 1 a call failed, 2 something given could not be used.
   int status() const { return problems ? 2 : failed ? 1 : 0; }
@@ -45,13 +56,16 @@ class Runner {
   AddinSession& session;
   Output& out;
   DeviceControl& device;
-  bool russian;
+  LogWatch& log;
   int calls = 0, failed = 0, problems = 0;
-  std::string logPath;
-  size_t logSeen = 0;
+  std::string source;  // the scenario being run, and its line
+  int lineNumber = 0;
+
+  std::string where() const;
   bool command(const std::string& name, const std::string& rest, bool& quit);
   bool problem(const std::string& text);
-  std::string suggestion(const std::string& name) const;
+  bool fiscalAllowed(const std::string& typed);
+  void showTape(const std::string& rest);
 };
 
 }  // namespace zc

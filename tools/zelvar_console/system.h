@@ -36,7 +36,8 @@ bool writeFile(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 void removeFile(const std::string& path);
 void makeFolder(const std::string& path);
-// A configuration file's text in the encoding the add-in reads it in.
+// A configuration file's text in the encoding the add-in reads it in, and back.
 std::string configFileText(const std::string& utf8);
+std::string configFileUtf8(const std::string& bytes);
 
 }  // namespace zc

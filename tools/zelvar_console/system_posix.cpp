@@ -78,5 +78,6 @@ void removeFile(const std::string& path) { std::remove(path.c_str()); }
 void makeFolder(const std::string& path) { mkdir(path.c_str(), 0755); }
 
 std::string configFileText(const std::string& utf8) { return utf8; }
+std::string configFileUtf8(const std::string& bytes) { return bytes; }
 
 }  // namespace zc

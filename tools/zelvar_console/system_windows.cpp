@@ -3,8 +3,6 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <io.h>
-
 #include <cstdio>
 
 #include "system.h"
@@ -40,7 +38,11 @@ void prepareProcess() {
   SetConsoleCP(CP_UTF8);  // names typed at the prompt arrive as UTF-8
 }
 
-bool inputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
+// A console, not any character device (NUL is one too).
+bool inputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
 
 std::vector<std::string> arguments(int, char**) {
   std::vector<std::string> out;
@@ -122,7 +124,14 @@ void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }
 
 void makeFolder(const std::string& path) { CreateDirectoryW(wide(path).c_str(), nullptr); }
 
-// The add-in reads its configuration files in the ANSI code page.
+// The add-in reads and writes its configuration files in the ANSI code page.
 std::string configFileText(const std::string& utf8) { return narrow(wide(utf8), CP_ACP); }
+
+std::string configFileUtf8(const std::string& bytes) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), &w[0], n);
+  return narrow(w);
+}
 
 }  // namespace zc

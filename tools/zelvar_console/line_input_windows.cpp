@@ -1,0 +1,61 @@
+// The prompt on Windows: the console's own line input (cooked mode), which
+// edits the line and keeps the history (Up arrow, F7). Ctrl-Z, and Ctrl-D as
+// a Unix terminal under Wine sends it, end the prompt at once.
+#include <windows.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "line_input.h"
+
+namespace zc {
+
+namespace {
+constexpr wchar_t kCtrlD = 0x04, kCtrlZ = 0x1A;
+
+std::string utf8(const std::wstring& w) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &out[0], n, nullptr, nullptr);
+  return out;
+}
+
+class ConsoleInput : public LineInput {
+ public:
+  explicit ConsoleInput(HANDLE in) : in(in) {}
+  bool next(const std::string& prompt, std::string& line) override {
+    std::fwrite(prompt.data(), 1, prompt.size(), stdout);
+    std::fflush(stdout);
+    std::wstring typed;
+    while (true) {
+      wchar_t buffer[1024];
+      DWORD n = 0;
+      // The console returns as soon as one of these control keys is typed.
+      CONSOLE_READCONSOLE_CONTROL control{sizeof(CONSOLE_READCONSOLE_CONTROL), 0, (1u << kCtrlD) | (1u << kCtrlZ), 0};
+      if (!ReadConsoleW(in, buffer, 1024, &n, &control) || n == 0) return false;
+      typed.append(buffer, n);
+      if (typed.find_first_of(L"\x04\x1A") != std::wstring::npos) {
+        std::fputs("\n", stdout);
+        return false;
+      }
+      if (typed.back() == L'\n') break;
+    }
+    while (!typed.empty() && (typed.back() == L'\n' || typed.back() == L'\r')) typed.pop_back();
+    line = utf8(typed);
+    return true;
+  }
+
+ private:
+  HANDLE in;
+};
+}  // namespace
+
+std::unique_ptr<LineInput> terminalInput() {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(in, &mode)) return streamInput(std::cin);
+  SetConsoleMode(in, mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+  return std::unique_ptr<LineInput>(new ConsoleInput(in));
+}
+
+}  // namespace zc

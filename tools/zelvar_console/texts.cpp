@@ -1,0 +1,245 @@
+#include "texts.h"
+
+#include <cstddef>
+
+namespace zc {
+
+namespace {
+
+bool ru = false;
+
+struct Row {
+  Say id;
+  const char* english;
+  const char* russian;
+};
+
+// In the order of Say; checked at first use.
+const Row kRows[] = {
+    {Say::Warning, "warning: {1}", "предупреждение: {1}"},
+    {Say::BadQuote, "a double quote is not closed: {1}", "двойная кавычка не закрыта: {1}"},
+    {Say::NoMethod, "the add-in has no method \"{1}\" (.list shows them)",
+     "у компоненты нет метода \"{1}\" (.list покажет все)"},
+    {Say::NoMethodLike, "the add-in has no method \"{1}\"; did you mean {2}?",
+     "у компоненты нет метода \"{1}\"; может быть, {2}?"},
+    {Say::Or, " or ", " или "},
+    {Say::NoSettings, "the add-in takes no settings", "компонента не принимает настроек"},
+    {Say::NoTape, "the device library is not the emulator: it keeps no tape",
+     "библиотека устройства не эмулятор: ленты у неё нет"},
+    {Say::NoJournal, "the device library is not the emulator: it keeps no journal",
+     "библиотека устройства не эмулятор: журнала запросов у неё нет"},
+    {Say::NoLog, "the add-in writes no log (LogIsEnabled is false, or its file cannot be read)",
+     "компонента не ведёт журнал (LogIsEnabled равен false, или его файл не читается)"},
+    {Say::UnknownDotCommand, "unknown command {1} (.help lists the commands)",
+     "неизвестная команда {1} (.help покажет команды)"},
+    {Say::UnknownDotCommandLike, "unknown command {1}; did you mean {2}?", "неизвестная команда {1}; может быть, {2}?"},
+    {Say::StoppedHere, "stopped at this line (--keep-going runs on)",
+     "остановлено на этой строке (с --keep-going сценарий идёт дальше)"},
+    {Say::CallFailed, "{1} failed: code {2}", "{1} не выполнен: код {2}"},
+    {Say::CannotReadFile, "cannot read the file {1}", "не удаётся прочитать файл {1}"},
+    {Say::FileNotUtf8, "the file {1} is not UTF-8 text: save it as UTF-8",
+     "файл {1} не в кодировке UTF-8: сохраните его в UTF-8"},
+    {Say::ArgumentWhich, "argument {1} ({2})", "аргумент {1} ({2})"},
+    {Say::NoDeviceYet, "{1}: no device is open yet, call Open first or give the device id",
+     "{1}: устройство ещё не подключено, сначала вызовите Подключить или укажите идентификатор"},
+    {Say::NotWhole, "{1} must be a whole number, not \"{2}\"", "{1}: нужно целое число, а не \"{2}\""},
+    {Say::NotAmount, "{1} must be a number with a decimal point, not \"{2}\"",
+     "{1}: нужно число с десятичной точкой, а не \"{2}\""},
+    {Say::WrongCount, "{1} takes {2}{3}, {4}; usage: {5}", "{1} принимает {2}{3}, {4}; вызов: {5}"},
+    {Say::GivenCount, "{1} given", "передано: {1}"},
+    {Say::DeviceIdWord, "device id", "идентификатор устройства"},
+    {Say::CannotWriteBeside, "cannot write beside {1} (run as a user who may write there{2})",
+     "не удаётся писать рядом с {1} (запустите от пользователя, которому можно туда писать{2})"},
+    {Say::ChooseProgramData, ", or choose the folder with --programdata", ", или выберите папку ключом --programdata"},
+    {Say::CannotWrite, "cannot write {1}", "не удаётся записать {1}"},
+    {Say::AddinDoesNotLoad, "the add-in {1} does not load: {2}", "компонента {1} не загружается: {2}"},
+    {Say::NotAnAddin, "{1} is not a native add-in: GetClassNames, GetClassObject or DestroyObject is missing",
+     "{1} не внешняя компонента: нет GetClassNames, GetClassObject или DestroyObject"},
+    {Say::NoComponent, "{1} gave no component for the class \"{2}\"", "{1} не создала объект класса \"{2}\""},
+    {Say::NeedsValue, "{1} needs a value", "{1}: нужно значение"},
+    {Say::UnknownOption, "unknown option {1}", "неизвестный ключ {1}"},
+    {Say::LangValue, "--lang takes en or ru", "--lang принимает en или ru"},
+    {Say::UnknownCommand, "unknown command {1}", "неизвестная команда {1}"},
+    {Say::CallNeedsMethod, "call needs a method name", "call: нужно имя метода"},
+    {Say::RunNeedsFile, "run needs one scenario file", "run: нужен один файл сценария"},
+    {Say::ProgramDataWindows, "--programdata: on Windows the add-in always uses the system's program-data folder",
+     "--programdata: в Windows компонента всегда берёт системную папку ProgramData"},
+    {Say::NoLibrary, "the device library {1} does not exist{2}", "библиотеки устройства {1} нет{2}"},
+    {Say::AnotherLibrary, " (--library names another one)", " (--library укажет другую)"},
+    {Say::LibraryNotLoaded, "the add-in did not load the device library {1}: device methods answer code 7",
+     "компонента не загрузила библиотеку устройства {1}: методы устройства ответят кодом 7"},
+    {Say::ConfigNamesNone, "(the configuration file {1} names none)", "(файл настроек {1} её не называет)"},
+    {Say::CannotReadScenario, "cannot read the scenario {1}", "не удаётся прочитать сценарий {1}"},
+    {Say::ScenarioNotUtf8, "the scenario {1} is not UTF-8 text: save it as UTF-8",
+     "сценарий {1} не в кодировке UTF-8: сохраните его в UTF-8"},
+    {Say::SettingsGiven, "# settings given with SetParameter: {1}", "# настройки переданы через УстановитьПараметр: {1}"},
+    {Say::NoCodeSet, "no result code set by this call", "этот вызов не устанавливает код результата"},
+    {Say::Code, "code", "код"},
+    {Say::Refused, "refused (CallAsFunc answered false)", "вызов отклонён (CallAsFunc ответил false)"},
+    {Say::NoValue, "no value", "нет значения"},
+    {Say::TapeTitle, "the tape the register printed", "лента, напечатанная ККТ"},
+    {Say::NothingPrinted, "(nothing printed)", "(ничего не напечатано)"},
+    {Say::JournalTitle, "the requests the device library received", "запросы, полученные библиотекой устройства"},
+    {Say::LogTitle, "the add-in's log:", "журнал компоненты:"},
+    {Say::InWord, "in", "вход"},
+    {Say::OutWord, "out", "выход"},
+    {Say::MayBeLeftOut, "in, may be left out", "вход, можно опустить"},
+    {Say::FilledIn, "filled in", "заполняет консоль"},
+    {Say::FiscalAsk,
+     "{1} prints a real fiscal document on the register behind {2}, and it cannot be taken back.\n"
+     "Go on with this and every later call? [y/N] ",
+     "{1} печатает настоящий фискальный документ на ККТ за библиотекой {2}, отменить его нельзя.\n"
+     "Продолжить этот и все следующие вызовы? [y/N] "},
+    {Say::FiscalAskAgain, "Type y to go on or n to leave it: ", "Введите y, чтобы продолжить, или n, чтобы отказаться: "},
+    {Say::FiscalNotSent, "{1} was not sent", "{1} не отправлен"},
+    {Say::FiscalNeedsYes,
+     "{1} prints a real fiscal document (the device library {2} is not the emulator): give --yes to allow it "
+     "outside the prompt",
+     "{1} печатает настоящий фискальный документ (библиотека устройства {2} не эмулятор): разрешите это "
+     "ключом --yes"},
+    {Say::StandardInput, "<stdin>", "<стандартный ввод>"},
+    {Say::HtmlWritten, "the tape as printed: {1} ({2})", "лента в виде бумаги: {1} ({2})"},
+    {Say::HtmlNotWritten, "cannot write {1}", "не удаётся записать {1}"},
+    {Say::HtmlNoBarcode, "no {1} image for \"{2}\": {3}", "нет изображения {1} для \"{2}\": {3}"},
+    {Say::NonFiscalDocument, "not a fiscal document", "нефискальный документ"},
+    {Say::FiscalDocument, "fiscal document {1}", "ФД № {1}"},
+    {Say::TapeHtmlTitle, "The tape the register printed", "Лента, напечатанная ККТ"},
+    {Say::Help,
+     "Each line is one call: the method's English or Russian name, then its arguments.\n"
+     "  text        a word, or \"several words\" in double quotes, \"\" for an empty text\n"
+     "  @file.xml   the file's contents (UTF-8), named relative to the scenario; @@x is the text @x\n"
+     "  $id         the device id the last Open gave; a method's first argument may be left out\n"
+     "  numbers     OperationFN's operation type, CashInOutcome's amount (decimal point: 150.50)\n"
+     "Results (out parameters) and parameters the add-in does not read are filled in by the console.\n"
+     "Commands: .list (the methods)  .tape (what the register printed)  .tape --html FILE (the same as a page)\n"
+     "          .journal (raw device requests)  .log (what the add-in logged since the last look)\n"
+     "          .echo <text>  .help  .quit\n"
+     "Lines starting with # are comments. At the prompt the arrows edit the line and go through the history;\n"
+     "an empty line's Ctrl-D (Ctrl-Z on Windows) ends the prompt.",
+     "Каждая строка — один вызов: имя метода по-русски или по-английски, затем его аргументы.\n"
+     "  текст       слово, или \"несколько слов\" в двойных кавычках, \"\" для пустого текста\n"
+     "  @файл.xml   содержимое файла (UTF-8), путь относительно сценария; @@x — это текст @x\n"
+     "  $id         идентификатор, который дал последний Подключить; первый аргумент метода можно опустить\n"
+     "  числа       тип операции ОперацияФН, сумма НапечататьЧекВнесенияВыемки (десятичная точка: 150.50)\n"
+     "Результаты (выходные параметры) и параметры, которые компонента не читает, заполняет консоль.\n"
+     "Команды: .list (методы)  .tape (что напечатала ККТ)  .tape --html ФАЙЛ (то же в виде страницы)\n"
+     "         .journal (запросы к устройству)  .log (что записала компонента с прошлого раза)\n"
+     "         .echo <текст>  .help  .quit\n"
+     "Строки, начинающиеся с #, — комментарии. В приглашении стрелки правят строку и листают историю;\n"
+     "Ctrl-D (в Windows Ctrl-Z) на пустой строке завершает ввод."},
+    {Say::Usage,
+     "usage: zelvar_console [options] [list | call <method> [arguments...] | run <scenario file | ->]\n"
+     "  list                      the add-in's methods: both names and their parameters\n"
+     "  call <method> [args...]   one call by its English or Russian name\n"
+     "  run <file>                a scenario: one call per line (- reads the standard input)\n"
+     "  (no command)              calls typed at the prompt; .help there shows the syntax\n"
+     "options:\n"
+     "  --addin <file>            the add-in to load (default: {1} beside this program)\n"
+     "  --library emulator        the emulator {2} beside this program (default)\n"
+     "  --library installed       the library named by the device library's configuration file\n"
+     "  --library <file>          that device library file\n"
+     "  --serial <text>           the setting Serial (with the emulator: 0000000001 unless given)\n"
+     "  --ip <text>               the setting Ipaddr (with the emulator: 127.0.0.1 unless given)\n"
+     "  --lang en|ru              the add-in's and the console's language (SetLocale en_US or ru_RU), default en\n"
+     "  --json                    one JSON object per line, for scripts\n"
+     "  --keep-going              a scenario goes on after a failed call\n"
+     "  --yes                     allow calls that print fiscal documents on a real register (not the emulator)\n"
+     "  --html <file>             at the end, the whole tape of this run as a page, as the paper looks\n"
+     "  --programdata <folder>    the program-data folder (Linux; Windows has its own)\n"
+     "exit status: 0 every call succeeded, 1 a call failed, 2 an argument, file or name was wrong,\n"
+     "             3 the add-in did not load, 4 the device library's configuration was not written\n",
+     "вызов: zelvar_console [ключи] [list | call <метод> [аргументы...] | run <файл сценария | ->]\n"
+     "  list                      методы компоненты: оба имени и параметры\n"
+     "  call <метод> [аргументы]  один вызов по русскому или английскому имени\n"
+     "  run <файл>                сценарий: один вызов на строку (- читает стандартный ввод)\n"
+     "  (без команды)             вызовы, набранные в приглашении; .help там покажет синтаксис\n"
+     "ключи:\n"
+     "  --addin <файл>            загружаемая компонента (по умолчанию {1} рядом с программой)\n"
+     "  --library emulator        эмулятор {2} рядом с программой (по умолчанию)\n"
+     "  --library installed       библиотека, названная в файле настроек библиотеки устройства\n"
+     "  --library <файл>          этот файл библиотеки устройства\n"
+     "  --serial <текст>          настройка Serial (с эмулятором 0000000001, если не задана)\n"
+     "  --ip <текст>              настройка Ipaddr (с эмулятором 127.0.0.1, если не задана)\n"
+     "  --lang en|ru              язык компоненты и консоли (SetLocale en_US или ru_RU), по умолчанию en\n"
+     "  --json                    один объект JSON на строку, для скриптов\n"
+     "  --keep-going              сценарий продолжается после неуспешного вызова\n"
+     "  --yes                     разрешить вызовы, печатающие фискальные документы на настоящей ККТ\n"
+     "  --html <файл>             в конце вся лента этого запуска в виде страницы, как на бумаге\n"
+     "  --programdata <папка>     папка данных программ (Linux; в Windows она своя)\n"
+     "код выхода: 0 все вызовы успешны, 1 вызов не выполнен, 2 ошибка в аргументе, файле или имени,\n"
+     "            3 компонента не загрузилась, 4 файл настроек библиотеки устройства не записан\n"},
+};
+
+struct Forms {
+  Noun noun;
+  const char* one;
+  const char* many;
+  const char* ruOne;   // 1, 21, 31...
+  const char* ruFew;   // 2-4, 22-24...
+  const char* ruMany;  // 0, 5-20, 25-30...
+};
+const Forms kNouns[] = {
+    {Noun::Call, "call", "calls", "вызов", "вызова", "вызовов"},
+    {Noun::Failed, "failed", "failed", "неуспешный", "неуспешных", "неуспешных"},
+    {Noun::InputProblem, "input problem", "input problems", "ошибка ввода", "ошибки ввода", "ошибок ввода"},
+    {Noun::Parameter, "parameter", "parameters", "параметр", "параметра", "параметров"},
+    {Noun::Argument, "argument", "arguments", "аргумент", "аргумента", "аргументов"},
+    {Noun::Document, "document", "documents", "документ", "документа", "документов"},
+};
+
+const Row& row(Say id) {
+  static const bool inOrder = [] {
+    for (size_t i = 0; i < sizeof kRows / sizeof kRows[0]; ++i)
+      if (static_cast<size_t>(kRows[i].id) != i) return false;
+    return true;
+  }();
+  const size_t i = static_cast<size_t>(id);
+  if (inOrder) return kRows[i];
+  for (const Row& r : kRows)
+    if (r.id == id) return r;
+  return kRows[0];
+}
+
+}  // namespace
+
+void setRussian(bool russian) { ru = russian; }
+bool russian() { return ru; }
+
+std::string say(Say id, std::initializer_list<std::string> values) {
+  const std::string pattern = ru ? row(id).russian : row(id).english;
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string::npos;
+    if (close != std::string::npos && close > i + 1 && close - i <= 3) {
+      const std::string digits = pattern.substr(i + 1, close - i - 1);
+      if (digits.find_first_not_of("0123456789") == std::string::npos) {
+        const size_t n = static_cast<size_t>(std::stoul(digits));
+        if (n >= 1 && n <= values.size()) out += *(values.begin() + (n - 1));
+        i = close;
+        continue;
+      }
+    }
+    out += pattern[i];
+  }
+  return out;
+}
+
+std::string counted(long n, Noun noun) {
+  const Forms* f = &kNouns[0];
+  for (const Forms& x : kNouns)
+    if (x.noun == noun) f = &x;
+  const long a = n < 0 ? -n : n;
+  const char* word;
+  if (!ru) {
+    word = a == 1 ? f->one : f->many;
+  } else if (a % 10 == 1 && a % 100 != 11) {
+    word = f->ruOne;
+  } else if (a % 10 >= 2 && a % 10 <= 4 && (a % 100 < 12 || a % 100 > 14)) {
+    word = f->ruFew;
+  } else {
+    word = f->ruMany;
+  }
+  return std::to_string(n) + " " + word;
+}
+
+}  // namespace zc
