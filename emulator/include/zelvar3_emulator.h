@@ -58,6 +58,13 @@ ZELVAR3EMU_API void zelvar3emu_clear_faults();
 // The printed tape: every printed line, each ending in "\n".
 ZELVAR3EMU_API const char* zelvar3emu_tape();
 ZELVAR3EMU_API void zelvar3emu_clear_tape();
+// How the tape's text is laid out, as byte offsets into zelvar3emu_tape()'s
+// text: {"documents": [{"at": n, "fd": fiscal document number or null}],
+//        "barcodes": [{"begin": n, "end": n, "type": "EAN-13", "value": text}]}.
+// A document runs from its "at" to the next one's; loose lines printed one
+// by one make one document; a barcode's lines are [begin, end) with the
+// exact value it encodes. Cleared with the tape.
+ZELVAR3EMU_API const char* zelvar3emu_tape_layout();
 
 // Moves the register's clock forward (seconds may be negative).
 ZELVAR3EMU_API void zelvar3emu_advance_clock(long long seconds);

@@ -52,7 +52,7 @@ void print_text_item(Tape& tape, int text_type, const std::string& text) {
   if (text_type <= 1)
     tape.text(text);
   else
-    tape.center("[" + barcode_name(text_type) + "] " + text);
+    tape.barcode(barcode_name(text_type), text);
 }
 
 void print_heading(Tape& tape, const Register& r) {
@@ -69,6 +69,7 @@ void print_fiscal_footer(Tape& tape, const Register& r, const Config& config, co
   optional_pair(tape, "ИНН", r.registration.company_inn);
   tape.pair("ФН", r.registration.fd_number);
   tape.pair("ФД", std::to_string(issued.number));
+  tape.fiscal_number(issued.number);
   tape.pair("ФП", std::to_string(issued.sign));
   optional_pair(tape, "САЙТ ФНС", r.registration.fns_site);
 }

@@ -206,6 +206,21 @@ const char* Emulator::tape_text() {
   return tape_text_.c_str();
 }
 
+const char* Emulator::tape_layout() {
+  start();
+  nlohmann::json documents = nlohmann::json::array(), barcodes = nlohmann::json::array();
+  for (const auto& d : tape_.documents()) {
+    nlohmann::json j{{"at", d.at}};
+    j["fd"] = d.fiscal_number ? nlohmann::json(d.fiscal_number) : nlohmann::json(nullptr);
+    documents.push_back(j);
+  }
+  for (const auto& b : tape_.barcodes())
+    barcodes.push_back({{"begin", b.begin}, {"end", b.end}, {"type", b.kind}, {"value", b.value}});
+  tape_layout_text_ = nlohmann::json{{"documents", documents}, {"barcodes", barcodes}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return tape_layout_text_.c_str();
+}
+
 void Emulator::clear_tape() {
   start();
   tape_.clear();

@@ -38,6 +38,7 @@ class Emulator {
   int inject(const char* fault_json);
   void clear_faults();
   const char* tape_text();
+  const char* tape_layout();
   void clear_tape();
   void advance_clock(long long seconds);
 
@@ -111,7 +112,7 @@ class Emulator {
   std::string& answer_of_this_thread();
   std::map<std::thread::id, Answer> answers_;
   unsigned long long calls_ = 0;
-  std::string journal_text_, tape_text_;
+  std::string journal_text_, tape_text_, tape_layout_text_;
 };
 
 }  // namespace zemu

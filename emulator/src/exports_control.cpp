@@ -46,6 +46,10 @@ ZELVAR3EMU_API const char* zelvar3emu_tape() {
   return guarded([](Emulator& e) { return e.tape_text(); }, "");
 }
 
+ZELVAR3EMU_API const char* zelvar3emu_tape_layout() {
+  return guarded([](Emulator& e) { return e.tape_layout(); }, "{}");
+}
+
 ZELVAR3EMU_API void zelvar3emu_clear_tape() {
   guarded([](Emulator& e) { e.clear_tape(); return 0; }, 0);
 }

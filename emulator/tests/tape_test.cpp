@@ -86,6 +86,53 @@ TEST_F(Tape, TextDocumentsPrintLineByLine) {
                                    "\nодин\nдва\n\nпосле\n");
 }
 
+TEST_F(Tape, TheLayoutNamesEachDocumentsStartAndFiscalNumberAndEachBarcodesValue) {
+  zelvar3emu_clear_tape();
+  print_a_busy_receipt();  // the shift's opening is document 2, the receipt 3
+  const std::string qr = "https://example.com/q?a=1&b=  two  spaces and a line longer than the tape is wide";
+  run(zelvar3_fremu_print, {{"text_type", 1}, {"text", "Купон"}});
+  run(zelvar3_fremu_print, {{"text_type", 5}, {"text", qr}});
+  // A refused print is taken back from the layout as from the tape.
+  ASSERT_EQ(zelvar3emu_inject(R"({"export":"zelvar3_fremu_query","call":1,"patch":{"response":3,"extended":113}})"), 0);
+  run(zelvar3_fremu_print, {{"text_type", 3}, {"text", "4600000000015"}});
+  run(zelvar3_fremu_report_x);
+
+  const std::string tape = zelvar3emu_tape();
+  const json layout = json::parse(zelvar3emu_tape_layout());
+  std::vector<std::string> starts;
+  std::vector<size_t> ats;
+  std::vector<json> numbers;
+  for (const auto& d : layout["documents"]) {
+    const size_t at = d["at"];
+    ASSERT_LE(at, tape.size());
+    starts.push_back(tape.substr(at, tape.find('\n', at) - at));
+    ats.push_back(at);
+    numbers.push_back(d["fd"]);
+    if (at > 0) {
+      EXPECT_EQ(tape.substr(at - 2, 2), "\n\n") << "a blank line before each document";
+    }
+  }
+  EXPECT_EQ(starts.size(), 4u) << tape;
+  EXPECT_EQ(numbers, (std::vector<json>{2, 3, nullptr, nullptr}));
+  EXPECT_EQ(starts[2], "Купон");
+  ASSERT_EQ(ats.size(), 4u);
+  EXPECT_EQ(tape.find("ОТЧЁТ БЕЗ ГАШЕНИЯ", ats[2]), tape.find("ОТЧЁТ БЕЗ ГАШЕНИЯ", ats[3])) << tape;
+  EXPECT_NE(tape.find("ОТЧЁТ БЕЗ ГАШЕНИЯ", ats[3]), std::string::npos) << tape;
+
+  std::vector<std::pair<std::string, std::string>> barcodes;
+  for (const auto& b : layout["barcodes"]) {
+    const size_t begin = b["begin"], end = b["end"];
+    const std::string printed = tape.substr(begin, end - begin);
+    EXPECT_NE(printed.find("[" + b["type"].get<std::string>() + "]"), std::string::npos) << printed;
+    EXPECT_EQ(printed.back(), '\n');
+    barcodes.emplace_back(b["type"], b["value"]);
+  }
+  EXPECT_EQ(barcodes, (std::vector<std::pair<std::string, std::string>>{{"EAN-13", "4600000000008"}, {"QR", qr}}));
+
+  zelvar3emu_clear_tape();
+  EXPECT_EQ(json::parse(zelvar3emu_tape_layout()), json({{"documents", json::array()}, {"barcodes", json::array()}}));
+}
+
 TEST_F(Tape, LongLinesBreakAtSpacesOrInsideWords) {
   reset({{"line_length", 16}});
   const std::pair<const char*, const char*> cases[] = {

@@ -6,11 +6,14 @@ terminal.
 
   prompt_test.py CONSOLE OTHER_LIBRARY [wine-run ARCH]
 """
+import fcntl
 import os
 import pty
 import re
 import select
+import struct
 import sys
+import termios
 import time
 
 console, other = sys.argv[1], sys.argv[2]
@@ -23,6 +26,8 @@ failures = []
 def visible(data):
     """The text a person reads: colours, cursor moves and carriage returns left out."""
     text = data.decode("utf-8", "replace")
+    # Wine's console draws blanks by moving the cursor on.
+    text = re.sub(r"\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), text)
     text = re.sub(r"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b\][^\x07]*\x07|\x1b[()][0-9A-Za-z]|\x1b[=>]", "", text)
     return text.replace("\r", "")
 
@@ -31,6 +36,8 @@ class Terminal:
     def __init__(self, *args):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            # A wide terminal, so that no message is folded at 80 columns.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 250, 0, 0))
             os.execvp(launcher[0] if launcher else console, launcher + [console] + list(args))
         self.seen = b""
         self.checked = 0
@@ -66,6 +73,7 @@ class Terminal:
             self.checked = at + len(what)
             return True
         failures.append(f"{why}: {what!r} not shown; the terminal showed:\n{text[self.checked:]}")
+        print("FAIL:", failures[-1], flush=True)
         return False
 
     def type(self, keys):
@@ -98,7 +106,9 @@ t.type(UP + "\r")
 t.expect("> GetInterfaceRevision()", "the Up arrow brings the last line back")
 t.expect("= 3001", "the line from the history runs")
 t.expect("zelvar> ", "the prompt")
-t.type(UP + UP + "\x7f" + "en\r")  # the line before it, edited: Opn -> Op -> Open
+# The line before it, edited: Opn -> Op -> Open. The Windows console keeps a
+# line run again from the history once more; the console's own history does not.
+t.type(UP * (3 if launcher else 2) + "\x7f" + "en\r")
 t.expect("> Open()", "an edited line from the history")
 t.expect("= true", "Open answers")
 t.expect("zelvar> ", "the prompt")

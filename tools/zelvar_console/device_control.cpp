@@ -11,6 +11,7 @@ bool DeviceControl::bind(const std::string& path) {
   clearTape = reinterpret_cast<void (*)()>(findExport(module, "zelvar3emu_clear_tape"));
   journal = reinterpret_cast<const char* (*)()>(findExport(module, "zelvar3emu_journal"));
   clearJournal = reinterpret_cast<void (*)()>(findExport(module, "zelvar3emu_clear_journal"));
+  tapeLayout = reinterpret_cast<const char* (*)()>(findExport(module, "zelvar3emu_tape_layout"));
   return bound();
 }
 

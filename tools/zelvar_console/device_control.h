@@ -10,6 +10,7 @@ struct DeviceControl {
   void (*clearTape)() = nullptr;
   const char* (*journal)() = nullptr;
   void (*clearJournal)() = nullptr;
+  const char* (*tapeLayout)() = nullptr;  // optional: documents and barcodes of the tape
   // Binds the exports of the library at this path; false when it has none.
   bool bind(const std::string& path);
   bool bound() const { return tape && clearTape && journal && clearJournal; }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "line_input.h"
+#include "system.h"
 
 namespace zc {
 
@@ -24,8 +25,7 @@ class ConsoleInput : public LineInput {
  public:
   explicit ConsoleInput(HANDLE in) : in(in) {}
   bool next(const std::string& prompt, std::string& line) override {
-    std::fwrite(prompt.data(), 1, prompt.size(), stdout);
-    std::fflush(stdout);
+    write(stdout, prompt);
     std::wstring typed;
     while (true) {
       wchar_t buffer[1024];
@@ -35,7 +35,7 @@ class ConsoleInput : public LineInput {
       if (!ReadConsoleW(in, buffer, 1024, &n, &control) || n == 0) return false;
       typed.append(buffer, n);
       if (typed.find_first_of(L"\x04\x1A") != std::wstring::npos) {
-        std::fputs("\n", stdout);
+        write(stdout, "\n");
         return false;
       }
       if (typed.back() == L'\n') break;

@@ -29,7 +29,7 @@ struct Options {
 
 void usage() {
   const std::string text = zc::say(zc::Say::Usage, {zc::kAddinFile, zc::kLibraryFile});
-  std::fputs(text.c_str(), stderr);
+  zc::write(stderr, text);
 }
 
 // False for options it does not know or that lack their value.
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   Options o;
   std::string error;
   if (!parse(args, o, error)) {
-    std::fprintf(stderr, "zelvar_console: %s\n", error.c_str());
+    zc::write(stderr, "zelvar_console: " + error + "\n");
     usage();
     return 2;
   }
@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
   if (fromTerminal) runner.answers = typed.get();
 
   runner.keepGoing = o.keepGoing;
+  runner.runPage = o.html;
   if (o.command == "list") {
     runner.list();
     return 0;
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
     runner.context.baseFolder.clear();
     std::vector<std::string> words(o.rest.begin() + 1, o.rest.end());
     runner.call(o.rest[0], words);
+    runner.writeRunPage();
     return runner.status();
   }
   if (o.command == "run" && o.rest[0] != "-") {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "arguments.h"
+#include "system.h"
 #include "texts.h"
 #include "xml_layout.h"
 
@@ -14,8 +15,7 @@ namespace {
 constexpr size_t kWidth = 100;
 
 void put(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
+  write(stdout, line + "\n");
 }
 
 std::string valueText(const CallResult& r) {
@@ -93,7 +93,7 @@ class Human : public Output {
 
   void problem(const std::string& text, const std::string& where) override {
     std::fflush(stdout);
-    std::fprintf(stderr, "zelvar_console: %s%s\n", where.empty() ? "" : (where + ": ").c_str(), text.c_str());
+    write(stderr, "zelvar_console: " + (where.empty() ? "" : where + ": ") + text + "\n");
     std::fflush(stderr);
   }
   void warning(const std::string& text, const std::string& where) override {

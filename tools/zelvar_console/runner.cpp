@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "suggest.h"
+#include "tape_html.h"
 #include "system.h"
 #include "texts.h"
 
@@ -75,7 +76,7 @@ bool Runner::fiscalAllowed(const std::string& typed) {
     std::string answer;
     // The question goes where problems go, so that --json output stays clean.
     std::fflush(stdout);
-    std::fputs(question.c_str(), stderr);
+    write(stderr, question);
     std::fflush(stderr);
     const bool got = answers->next("", answer);
     answer = lowerAscii(trimmed(answer));
@@ -129,13 +130,50 @@ bool Runner::setting(const std::string& name, const std::string& value) {
   return false;
 }
 
-void Runner::showTape(const std::string&) {
+std::vector<PaperDocument> Runner::takePrinted(std::string& text) {
+  text = device.tape();
+  const std::string layout = device.tapeLayout ? device.tapeLayout() : "";
+  device.clearTape();
+  std::vector<PaperDocument> documents = cutIntoDocuments(text, layout);
+  printed.insert(printed.end(), documents.begin(), documents.end());
+  return documents;
+}
+
+void Runner::writePage(const std::string& path, const std::vector<PaperDocument>& documents) {
+  const TapePage page = tapePage(documents);
+  for (const auto& p : page.problems) out.warning(p, where());
+  if (!writeFile(path, page.html)) {
+    problem(say(Say::HtmlNotWritten, {path}));
+    return;
+  }
+  out.echo(say(Say::HtmlWritten, {path, counted(static_cast<long>(documents.size()), Noun::Document)}));
+}
+
+bool Runner::showTape(const std::string& rest) {
+  std::vector<std::string> words;
+  std::string error;
+  if (!splitWords(rest, words, error)) return problem(error);
+  if (!words.empty() && (words.size() != 2 || words[0] != "--html")) return problem(say(Say::TapeUsage));
+  if (!device.bound()) {
+    out.warning(say(Say::NoTape), where());
+    return true;
+  }
+  std::string text;
+  const std::vector<PaperDocument> documents = takePrinted(text);
+  out.tape(text);
+  if (!words.empty()) writePage(words[1], documents);
+  return true;
+}
+
+void Runner::writeRunPage() {
+  if (runPage.empty()) return;
   if (!device.bound()) {
     out.warning(say(Say::NoTape));
     return;
   }
-  out.tape(device.tape());
-  device.clearTape();
+  std::string text;
+  takePrinted(text);
+  writePage(runPage, printed);
 }
 
 bool Runner::command(const std::string& name, const std::string& rest, bool& quit) {
@@ -143,7 +181,7 @@ bool Runner::command(const std::string& name, const std::string& rest, bool& qui
   if (name == ".echo") { out.echo(rest); return true; }
   if (name == ".list") { list(); return true; }
   if (name == ".help") { out.echo(say(Say::Help)); return true; }
-  if (name == ".tape") { showTape(rest); return true; }
+  if (name == ".tape") return showTape(rest);
   if (name == ".log") {
     std::string text;
     if (!log.news(text)) {
@@ -211,7 +249,7 @@ void Runner::prompt(LineInput& in) {
     line(text, quit);
     if (quit) break;
   }
-  std::fputs("\n", stdout);
+  write(stdout, "\n");
 }
 
 }  // namespace zc

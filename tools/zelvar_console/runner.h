@@ -11,6 +11,7 @@
 #include "line_input.h"
 #include "log_watch.h"
 #include "output.h"
+#include "paper.h"
 
 namespace zc {
 
@@ -35,6 +36,7 @@ class Runner {
   FiscalGuard guard = FiscalGuard::Allowed;
   std::string library;          // the device library, as messages name it
   LineInput* answers = nullptr;  // where the guard's question is answered
+  std::string runPage;           // --html: the whole run's tape as a page, written at the end
 
   // One call by the name as typed; false when it failed or could not be made.
   bool call(const std::string& method, const std::vector<std::string>& words);
@@ -48,7 +50,12 @@ class Runner {
   // Lines typed at the prompt: every one is run, and kept in the history.
   void prompt(LineInput& in);
   void list() { out.methods(session.methods()); }
-  void finish() { out.summary(calls, failed, problems); }
+  // The --html page of the whole run, when asked for.
+  void writeRunPage();
+  void finish() {
+    writeRunPage();
+    out.summary(calls, failed, problems);
+  }
   // 0 all went well, 1 a call failed, 2 something given could not be used.
   int status() const { return problems ? 2 : failed ? 1 : 0; }
 
@@ -65,7 +72,11 @@ class Runner {
   bool command(const std::string& name, const std::string& rest, bool& quit);
   bool problem(const std::string& text);
   bool fiscalAllowed(const std::string& typed);
-  void showTape(const std::string& rest);
+  std::vector<PaperDocument> printed;  // every document of this run so far
+  bool showTape(const std::string& rest);
+  // What the emulator printed since the last look, taken from it.
+  std::vector<PaperDocument> takePrinted(std::string& text);
+  void writePage(const std::string& path, const std::vector<PaperDocument>& documents);
 };
 
 }  // namespace zc

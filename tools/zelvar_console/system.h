@@ -1,6 +1,7 @@
 #pragma once
 // What the console needs from the operating system. The build picks
 // system_posix.cpp or system_windows.cpp; nothing else knows the system.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ std::string absolutePath(const std::string& path);
 std::string programDataFolder();
 // Whether the program-data folder can be chosen for this process (--programdata).
 bool setProgramDataFolder(const std::string& folder);
+
+// UTF-8 text to the standard output or error; a Windows console gets it as
+// UTF-16, so that it shows right whatever its code page.
+void write(std::FILE* stream, const std::string& utf8);
 
 bool readFile(const std::string& path, std::string& bytes);
 bool writeFile(const std::string& path, const std::string& bytes);

@@ -53,6 +53,11 @@ std::string programDataFolder() {
 
 bool setProgramDataFolder(const std::string& folder) { return setenv("PROGRAMDATA", folder.c_str(), 1) == 0; }
 
+void write(std::FILE* stream, const std::string& utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  std::fflush(stream);
+}
+
 bool readFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;

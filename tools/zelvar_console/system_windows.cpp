@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "system.h"
@@ -95,6 +96,29 @@ std::string programDataFolder() {
 
 // The add-in asks the system for the folder; a process cannot choose it.
 bool setProgramDataFolder(const std::string&) { return false; }
+
+void write(std::FILE* stream, const std::string& utf8) {
+  std::fflush(stream);
+  HANDLE h = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(h, &mode)) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+    std::fflush(stream);
+    return;
+  }
+  // The console's own line ends; the C run-time would write "\r\n" for "\n" too.
+  std::wstring text;
+  for (wchar_t c : wide(utf8)) {
+    if (c == L'\n') text += L'\r';
+    text += c;
+  }
+  for (size_t at = 0; at < text.size();) {
+    DWORD n = 0;
+    const DWORD part = static_cast<DWORD>(std::min<size_t>(text.size() - at, 8192));
+    if (!WriteConsoleW(h, text.data() + at, part, &n, nullptr) || n == 0) break;
+    at += n;
+  }
+}
 
 bool readFile(const std::string& path, std::string& bytes) {
   FILE* f = _wfopen(wide(path).c_str(), L"rb");

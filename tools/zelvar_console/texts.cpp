@@ -99,6 +99,7 @@ const Row kRows[] = {
      "ключом --yes"},
     {Say::StandardInput, "<stdin>", "<стандартный ввод>"},
     {Say::HtmlWritten, "the tape as printed: {1} ({2})", "лента в виде бумаги: {1} ({2})"},
+    {Say::TapeUsage, ".tape takes nothing, or --html and a file name", ".tape принимает --html и имя файла или ничего"},
     {Say::HtmlNotWritten, "cannot write {1}", "не удаётся записать {1}"},
     {Say::HtmlNoBarcode, "no {1} image for \"{2}\": {3}", "нет изображения {1} для \"{2}\": {3}"},
     {Say::NonFiscalDocument, "not a fiscal document", "нефискальный документ"},

@@ -67,6 +67,7 @@ enum class Say {
   FiscalNeedsYes,
   StandardInput,
   HtmlWritten,
+  TapeUsage,
   HtmlNotWritten,
   HtmlNoBarcode,
   NonFiscalDocument,
