@@ -243,6 +243,14 @@ TEST(ConsoleScenario, StopsAtTheFirstFailureUnlessToldToGoOn) {
   for (const auto& j : errors)
     if (j.contains("error")) at.push_back(j.value("at", std::string()));
   EXPECT_EQ(at, (std::vector<std::string>{"wrong.scenario:3", "wrong.scenario:4", "wrong.scenario:5"}));
+  // A failed call is not an input problem: in JSON its record carries the line.
+  const auto failed = records(runConsole({"--json", "--keep-going", "run", "stops.scenario"}).output);
+  size_t errorRecords = 0;
+  for (const auto& j : failed) errorRecords += j.contains("error");
+  EXPECT_EQ(errorRecords, 0u);
+  const auto close = callsOf(failed, "Close");
+  ASSERT_EQ(close.size(), 1u);
+  EXPECT_EQ(close[0]["at"], "stops.scenario:3");
 }
 
 TEST(ConsoleScenario, TheOpenDeviceIdIsUsedWhenLeftOutAndArgumentsReachTheDevice) {

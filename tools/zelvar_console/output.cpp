@@ -99,6 +99,7 @@ class Human : public Output {
   void warning(const std::string& text, const std::string& where) override {
     problem(say(Say::Warning, {text}), where);
   }
+  void failedAt(const std::string& text, const std::string& where) override { problem(text, where); }
   void echo(const std::string& text) override {
     for (const auto& l : wrapText(text, kWidth)) put(l);
     std::fflush(stdout);
@@ -191,6 +192,7 @@ class Json : public Output {
   void warning(const std::string& text, const std::string& where) override {
     emit(located("warning", text, where));
   }
+  void failedAt(const std::string&, const std::string&) override {}
   void echo(const std::string& text) override { emit({{"echo", text}}); }
   void tape(const std::string& text) override { emit({{"tape", text}}); }
   void journal(const std::string& jsonArray) override {

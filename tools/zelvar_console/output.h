@@ -19,6 +19,8 @@ class Output {
   // Something the person gave that the console could not use.
   virtual void problem(const std::string& text, const std::string& where = std::string()) = 0;
   virtual void warning(const std::string& text, const std::string& where = std::string()) = 0;
+  // A scenario's call that failed, named by its line (JSON has "at" in the call's record).
+  virtual void failedAt(const std::string& text, const std::string& where) = 0;
   virtual void echo(const std::string& text) = 0;
   virtual void tape(const std::string& text) = 0;
   virtual void journal(const std::string& jsonArray) = 0;

@@ -112,7 +112,7 @@ bool Runner::call(const std::string& method, const std::vector<std::string>& wor
   if (r.ok()) return true;
   ++failed;
   if (!source.empty())
-    out.problem(say(Say::CallFailed, {method, r.codeSet ? std::to_string(r.code) : "-"}), where());
+    out.failedAt(say(Say::CallFailed, {method, r.codeSet ? std::to_string(r.code) : "-"}), where());
   return false;
 }
 
