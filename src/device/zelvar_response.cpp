@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/log.h"
+#include "device/answer_depth.h"
 
 using nlohmann::json;
 
@@ -82,6 +83,13 @@ ZelvarResponse::ZelvarResponse(device::AnswerText answer) : parsed(std::make_uni
   if (!text) {
     malformed = true;
     ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: no answer text");
+    return;
+  }
+  // Refused before the parser, the log or a copy walks it level by level.
+  if (!device::nestsWithin(text, device::kMaxAnswerDepth)) {
+    malformed = true;
+    ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: answer nested deeper than ",
+         device::kMaxAnswerDepth, " levels");
     return;
   }
   json document = json::parse(text, nullptr, false);

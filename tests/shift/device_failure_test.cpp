@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "support/small_stack_thread.h"
 #include "till_fixture.h"
 
 namespace {
@@ -101,6 +102,36 @@ TEST_F(DeviceFailure, EachDeviceCallOfEachHandler) {
     EXPECT_EQ(code(), c.code);
     EXPECT_EQ(out.vt, VTYPE_EMPTY) << "no result document";
     EXPECT_EQ(emulator().calls("zelvar3_fremu_cancel_doc").size(), static_cast<size_t>(c.cancels));
+  }
+}
+
+// An answer nested 8,000 levels deep (16 KB) in each kind of answer a
+// handler reads, with the log on, on a thread with a host thread's 1 MB stack.
+TEST_F(DeviceFailure, DeepAnswersAreProtocolErrorsOnAOneMegabyteStack) {
+  std::string deep = R"({"response":0,"data":)";
+  for (int i = 0; i < 8000; ++i) deep += R"({"x":)";
+  deep += "0" + std::string(8000, '}') + "}";
+  const struct {
+    const char* method;
+    const char* exportName;
+  } cases[] = {
+      {"GetDataKKT", "zelvar3_get_info"},      {"GetDataKKT", "zelvar3_get_state"},
+      {"GetDataKKT", "zelvar3_get_fdstate"},   {"GetCurrentStatus", "zelvar3_get_fdstate"},
+      {"OpenShift", "zelvar3_fremu_open_shift"}, {"OpenShift", "zelvar3_fremu_query"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.exportName);
+    resetDevice();
+    emulator().inject(answer(c.exportName, deep.c_str()));
+    LogCapture lines;
+    bool ok = true;
+    tVariant out = emptyValue();
+    ASSERT_TRUE(runOnStackOf(kHostThreadStack, [&] { ok = run(c.method, id, out); }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(code(), 1);
+    EXPECT_EQ(out.vt, VTYPE_EMPTY);
+    EXPECT_EQ(std::vector<std::string>{"protocol error: answer nested deeper than 64 levels"},
+              lines.messages("ZelvarResponse::ZelvarResponse"));
   }
 }
 
