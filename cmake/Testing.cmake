@@ -29,13 +29,17 @@ endfunction()
 
 # zelvar_add_test(NAME name SOURCES ... [LIBS ...] [ENV VAR=value ...])
 function(zelvar_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
+  # NO_TEST: the program only; its caller adds the tests that run it.
+  cmake_parse_arguments(T "NO_TEST" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE gtest_main gtest zelvar_flags ${T_LIBS})
   # The code under test keeps its build's flags; the test code itself is built
   # unoptimised around one precompiled GoogleTest, which halves the build.
   target_compile_options(${T_NAME} PRIVATE -O0)
   target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h>)
+  if(T_NO_TEST)
+    return()
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)

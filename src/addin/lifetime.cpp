@@ -25,6 +25,8 @@ AddInZelvar::AddInZelvar() {
   }
   logEnabled = config.isLogEnabled();
   if (logEnabled) zlog::setUp(logPath);
+  // Reported on only while records are written somewhere.
+  logEnabled = logEnabled && zlog::enabled();
   ZLOG("AddInZelvar::AddInZelvar", "log started");
   if (sizeof(void*) == 8) ZLOG("AddInZelvar::AddInZelvar", "Win32");
   zlog::flush();

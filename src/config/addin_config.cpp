@@ -17,17 +17,31 @@ const WideChar* const kLibrary = WIDE_TEXT("library");
 const WideChar* const kPath = WIDE_TEXT("path");
 const WideChar* const kEnabled = WIDE_TEXT("enabled");
 
-// PD, separator, maker folder, separator, subfolder, separator; empty when the
-// program-data folder is unknown.
-WideString makerSubfolder(const WideChar* subfolder) {
+// PD, separator, maker folder, separator; empty when the program-data folder
+// is unknown.
+WideString makerFolder() {
   WideString folder = programDataFolder();
   if (folder.empty()) return folder;
   if (folder.back() != platform::kPathSeparator) folder += platform::kPathSeparator;
   folder += kMakerFolder;
   folder += platform::kPathSeparator;
+  return folder;
+}
+
+// The maker folder, subfolder, separator; empty when the folder is unknown.
+WideString makerSubfolder(const WideChar* subfolder) {
+  WideString folder = makerFolder();
+  if (folder.empty()) return folder;
   folder += subfolder;
   folder += platform::kPathSeparator;
   return folder;
+}
+
+// Each missing level below the program-data folder: the maker's folder is
+// not there on a machine without the device library's installation.
+void createFolders(const WideString& maker, const WideString& component) {
+  for (const WideString* folder : {&maker, &component})
+    if (!platform::isDirectory(*folder)) platform::createDirectory(*folder);
 }
 
 }  // namespace
@@ -59,7 +73,7 @@ bool readBoolean(const WideString& text) {
 AddInConfig::AddInConfig() : folder_(makerSubfolder(kComponentFolder)) {
   if (!available()) return;
   filePath_ = folder_ + kFileName;
-  if (!platform::isDirectory(folder_)) platform::createDirectory(folder_);
+  createFolders(makerFolder(), folder_);
   ini_.load(filePath_);
 }
 

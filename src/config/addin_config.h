@@ -16,8 +16,9 @@ platform::WideString readLibraryPath();
 // with "on" in any letter case; false otherwise, also for empty text.
 bool readBoolean(const platform::WideString& text);
 
-// One object per use, never kept: constructing it creates the component folder
-// when missing and loads the component's file (missing or unreadable: empty).
+// One object per use, never kept: constructing it creates the maker's and the
+// component's folder when missing and loads the component's file (missing,
+// unreadable or no regular file: empty).
 // When the program-data folder is unknown it touches no file: a path relative
 // to the host's current folder would read and write whatever lies there.
 class AddInConfig {
@@ -34,7 +35,8 @@ class AddInConfig {
   void setLogEnabled(bool enabled);
   // False when the key is missing.
   bool isLogEnabled() const;
-  // Writes the whole contents back; false (and nothing else) when it cannot.
+  // Writes the whole contents back as a new file renamed over the old; false,
+  // the old file untouched, when it cannot.
   bool save() const;
 
   // The component folder, ending in a separator, and the file inside it.

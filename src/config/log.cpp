@@ -94,12 +94,28 @@ class AppendFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 std::mutex setUpLock;
 bool setUpDone = false;
 std::atomic<bool> writing{false};
+std::string whyOff;  // under setUpLock
+
+// Why a path cannot take the log; empty when it may be opened.
+const char* refusal(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::folder: return "the log path names a folder";
+    case platform::FileKind::other: return "the log path names no regular file (a FIFO or a device)";
+    default: return "";
+  }
+}
 
 // Opens the file for appending (created when missing) and starts a new CSV
-// file with its header. Null when it cannot be opened.
-std::FILE* openLogFile(const platform::WideString& path, LogForm form) {
-  std::FILE* file = platform::openFile(path, "ab");
-  if (!file) return nullptr;
+// file with its header. Only a regular file: a FIFO would block the host for
+// good. Null when it cannot be opened, with the reason.
+std::FILE* openLogFile(const platform::WideString& path, LogForm form, std::string& reason) {
+  reason = refusal(platform::fileKind(path));
+  if (!reason.empty()) return nullptr;
+  std::FILE* file = platform::openRegularFile(path, "ab");
+  if (!file) {
+    reason = "the log file cannot be opened (system error " + std::to_string(platform::lastError()) + ")";
+    return nullptr;
+  }
   std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
   if (form == LogForm::csv && std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == 0) {
     std::fputs(kCsvHeader, file);
@@ -117,7 +133,7 @@ void setUp(const platform::WideString& path) {
     if (setUpDone) return;
     setUpDone = true;
     const LogForm form = formOfPath(path);
-    std::FILE* file = openLogFile(path, form);
+    std::FILE* file = openLogFile(path, form, whyOff);
     // A file that cannot be opened leaves the log off: nothing would be written.
     if (!file) return;
     std::shared_ptr<AppendFileSink> sink;
@@ -139,6 +155,15 @@ void setUp(const platform::WideString& path) {
 }
 
 bool enabled() { return writing.load(std::memory_order_acquire); }
+
+std::string offReason() {
+  try {
+    std::lock_guard<std::mutex> guard(setUpLock);
+    return whyOff;
+  } catch (...) {
+    return std::string();
+  }
+}
 
 void write(const char* context, int line, const std::string& message) {
   if (!enabled()) return;

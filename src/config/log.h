@@ -14,6 +14,9 @@ namespace zlog {
 // Sets the log up once per process at the given path; later calls do nothing.
 void setUp(const platform::WideString& path);
 bool enabled();
+// Why a set-up left the log off (the path names a folder, a FIFO or a device,
+// or the file cannot be opened); empty while the log is on or before any set-up.
+std::string offReason();
 void write(const char* context, int line, const std::string& message);
 // Hands what was written so far to the file. Called before every call into
 // the device library and at the end of every host call: a crash there loses

@@ -49,6 +49,14 @@ void ZelvarIntf::load(const platform::WideString& path) {
     slots.fill(nullptr);
   }
   ZLOG("ZelvarIntf::load", "Search library in ", platform::utf16ToUtf8(path));
+  // The system loader would wait on a FIFO for good and read a device
+  // without end; a missing path still goes to it, which may search for it.
+  const platform::FileKind kind = platform::fileKind(path);
+  if (kind == platform::FileKind::folder || kind == platform::FileKind::other) {
+    ZLOG("ZelvarIntf::load", "Load library error: ",
+         kind == platform::FileKind::folder ? "a folder" : "not a regular file");
+    return;
+  }
   zlog::flush();  // loading runs the library's own start-up code
   module = platform::loadModule(path);
   if (!module) {

@@ -8,6 +8,7 @@
 
 #include <new>
 
+#include "platform/platform.h"
 #include "platform/utf.h"
 
 namespace platform {
@@ -17,7 +18,6 @@ using IniDocument = CSimpleIniW;
 constexpr bool kStoredAsUtf8 = false;  // the ANSI code page
 static const wchar_t* iniText(const WideString& text, std::wstring&) { return text.c_str(); }
 static WideString fromIniText(const wchar_t* text) { return text; }
-static const wchar_t* iniPath(const WideString& path, std::wstring&) { return path.c_str(); }
 #else
 using IniDocument = CSimpleIniA;
 constexpr bool kStoredAsUtf8 = true;
@@ -26,9 +26,6 @@ static const char* iniText(const WideString& text, std::string& buffer) {
   return buffer.c_str();
 }
 static WideString fromIniText(const char* text) { return utf8ToUtf16(text); }
-static const char* iniPath(const WideString& path, std::string& buffer) {
-  return iniText(path, buffer);
-}
 #endif
 using IniString = std::basic_string<IniDocument::SI_CHAR_T>;
 
@@ -43,11 +40,16 @@ IniFile::~IniFile() = default;
 
 bool IniFile::load(const WideString& path) {
   contents_->document.Reset();
-  IniString buffer;
+  // Only a regular file: a FIFO would block the read, a device never end it.
+  std::FILE* file = openRegularFile(path, "rb");
+  if (!file) return false;
+  SI_Error loaded = SI_FAIL;
   try {
-    if (contents_->document.LoadFile(iniPath(path, buffer)) == SI_OK) return true;
+    loaded = contents_->document.LoadFile(file);
   } catch (const std::bad_alloc&) {
   }
+  std::fclose(file);
+  if (loaded == SI_OK) return true;
   contents_->document.Reset();
   return false;
 }
@@ -78,8 +80,9 @@ void IniFile::setValue(const WideString& section, const WideString& key, const W
 
 bool IniFile::save(const WideString& path) const {
   try {
-    IniString buffer;
-    return contents_->document.SaveFile(iniPath(path, buffer), /*addSignature*/ false) == SI_OK;
+    std::string bytes;
+    if (contents_->document.Save(bytes, /*addSignature*/ false) != SI_OK) return false;
+    return replaceFile(path, bytes);
   } catch (const std::bad_alloc&) {
     return false;
   }

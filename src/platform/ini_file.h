@@ -18,13 +18,14 @@ class IniFile {
   IniFile& operator=(const IniFile&) = delete;
 
   // Replaces the contents with the file's; false, with empty contents, when the
-  // file is missing or cannot be read.
+  // file is missing, cannot be read or is no regular file.
   bool load(const WideString& path);
   // False when the section or the key is missing.
   bool value(const WideString& section, const WideString& key, WideString& out) const;
   // Replaces any earlier value; adds the section and key when missing.
   void setValue(const WideString& section, const WideString& key, const WideString& value);
-  // Writes the whole contents over the file; false when it cannot be written.
+  // Writes the whole contents as a new file renamed over the old one; false,
+  // with the old file as it was, when it cannot be written whole.
   bool save(const WideString& path) const;
 
  private:

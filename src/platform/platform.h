@@ -43,7 +43,7 @@ bool setEnv(const WideString& name, const WideString& value);
 // Machine-wide program-data folder without a trailing separator; empty when unknown.
 // Windows: the known folder FOLDERID_ProgramData; a thread without COM gets it
 // initialised for the lookup alone. Linux: $PROGRAMDATA when set and not
-// empty, else /var/lib.
+// empty, else /var/lib; unknown when $PROGRAMDATA is a relative path.
 WideString programDataFolder();
 // The same, ignoring any override.
 WideString systemProgramDataFolder();
@@ -59,10 +59,27 @@ bool samePathText(const WideString& a, const WideString& b);
 bool isDirectory(const WideString& path);
 bool createDirectory(const WideString& path);
 
+// What a path names, found without opening it (links followed). Anything but
+// a regular file or a folder is `other`: a FIFO, a device (on Windows also a
+// device name such as NUL or COM1, or a path in the device namespace), a
+// socket. A path that cannot be examined counts as missing.
+enum class FileKind { missing, regular, folder, other };
+FileKind fileKind(const WideString& path);
+
 // Narrow form of a path for the C library (UTF-8 on Linux, ANSI on Windows).
 std::string nativeNarrowPath(const WideString& path);
 // fopen with a native path (wide on Windows); mode as for fopen. Null on failure.
 std::FILE* openFile(const WideString& path, const char* mode);
+// The same for a regular file only (or a missing one that the mode creates):
+// a FIFO, a device or a folder is refused without blocking, and one put in
+// the path's place while it opens is closed again. Null on failure.
+std::FILE* openRegularFile(const WideString& path, const char* mode);
+// Writes the bytes as a new file beside the path ("<path>.new") and renames it
+// over the path, so the path holds either its old or its whole new contents,
+// never a part. False, with the old file as it was and no new file left, when
+// it cannot: a full disk, no rights, or a path or new file that is not a
+// regular file.
+bool replaceFile(const WideString& path, const std::string& bytes);
 
 // The system's component services (COM) initialised on the calling thread for
 // the scope's life; nothing on systems without them. The host does this for its

@@ -1,6 +1,8 @@
 // Linux side of the platform layer. Paths are UTF-8 with '/' separators.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -86,6 +88,8 @@ bool setEnv(const WideString& name, const WideString& value) {
 WideString systemProgramDataFolder() {
   WideString folder;
   if (!getEnv(u"PROGRAMDATA", folder) || folder.empty()) folder = u"/var/lib";
+  // A relative folder would be the host's current one: unknown, as on Windows.
+  if (folder[0] != u'/') return WideString();
   while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
   return folder;
 }
@@ -101,10 +105,85 @@ bool createDirectory(const WideString& path) {
   return mkdir(nativeNarrowPath(path).c_str(), 0777) == 0;
 }
 
+FileKind fileKind(const WideString& path) {
+  struct stat info {};
+  if (stat(nativeNarrowPath(path).c_str(), &info) != 0) return FileKind::missing;
+  if (S_ISREG(info.st_mode)) return FileKind::regular;
+  return S_ISDIR(info.st_mode) ? FileKind::folder : FileKind::other;
+}
+
 std::string nativeNarrowPath(const WideString& path) { return utf16ToUtf8(path); }
 
 std::FILE* openFile(const WideString& path, const char* mode) {
   return std::fopen(nativeNarrowPath(path).c_str(), mode);
+}
+
+namespace {
+
+// open(2) flags of an fopen mode.
+int openFlags(const char* mode) {
+  const bool both = std::strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'w': return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return both ? O_RDWR : O_RDONLY;
+  }
+}
+
+// Opens without blocking (a FIFO would wait for its other end) and keeps the
+// descriptor only when it is a regular file. -1 otherwise, errno set.
+int openRegular(const std::string& path, int flags) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  const char* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = write(fd, next, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::FILE* openRegularFile(const WideString& path, const char* mode) {
+  const int fd = openRegular(nativeNarrowPath(path), openFlags(mode));
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, mode);
+  if (!file) close(fd);
+  return file;
+}
+
+bool replaceFile(const WideString& path, const std::string& bytes) {
+  const std::string target = nativeNarrowPath(path);
+  const std::string fresh = target + ".new";
+  if (fileKind(path) != FileKind::regular && fileKind(path) != FileKind::missing) return false;
+  // O_NOFOLLOW: a link put there must not send the write elsewhere.
+  const int fd = openRegular(fresh, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  bool written = writeAll(fd, bytes) && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (written && rename(fresh.c_str(), target.c_str()) == 0) return true;
+  unlink(fresh.c_str());
+  return false;
 }
 
 ComScope::ComScope() {}

@@ -4,7 +4,10 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <io.h>
+
 #include <cwchar>
+#include <cwctype>
 #include <mutex>
 
 #include "platform/platform.h"
@@ -150,6 +153,61 @@ bool createDirectory(const WideString& path) {
   return CreateDirectoryW(path.c_str(), nullptr) != 0;
 }
 
+namespace {
+
+// The DOS device names, which name a device in any folder and with any
+// extension (C:\logs\nul.log is NUL).
+const wchar_t* const kDeviceNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$",
+                                       L"COM1", L"COM2", L"COM3", L"COM4", L"COM5", L"COM6",
+                                       L"COM7", L"COM8", L"COM9", L"LPT1", L"LPT2", L"LPT3",
+                                       L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9"};
+
+bool namesDevice(const WideString& path) {
+  // The device namespace (\\.\pipe\x, \\.\COM1), but for a drive or a share
+  // reached through it (\\?\C:\..., \\?\UNC\server\...).
+  if (path.size() >= 4 && path[0] == L'\\' && path[1] == L'\\' && (path[2] == L'.' || path[2] == L'?') &&
+      path[3] == L'\\') {
+    const WideString rest = path.substr(4);
+    const bool drive = rest.size() >= 3 && std::iswalpha(rest[0]) && rest[1] == L':' && rest[2] == L'\\';
+    const bool share = rest.size() >= 4 && CompareStringOrdinal(rest.c_str(), 4, L"UNC\\", 4, TRUE) == CSTR_EQUAL;
+    if (!drive && !share) return true;
+  }
+  const std::size_t cut = path.find_last_of(L"\\/:");
+  WideString name = path.substr(cut == WideString::npos ? 0 : cut + 1);
+  name = name.substr(0, name.find(L'.'));
+  while (!name.empty() && name.back() == L' ') name.pop_back();
+  for (const wchar_t* device : kDeviceNames)
+    if (CompareStringOrdinal(name.c_str(), -1, device, -1, TRUE) == CSTR_EQUAL) return true;
+  return false;
+}
+
+bool isDiskFile(HANDLE handle) {
+  return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+bool writeAll(HANDLE handle, const std::string& bytes) {
+  const char* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const DWORD chunk = left > 0x10000000u ? 0x10000000u : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!WriteFile(handle, next, chunk, &written, nullptr) || written == 0) return false;
+    next += written;
+    left -= written;
+  }
+  return true;
+}
+
+}  // namespace
+
+FileKind fileKind(const WideString& path) {
+  if (namesDevice(path)) return FileKind::other;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::missing;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::folder;
+  return attributes & FILE_ATTRIBUTE_DEVICE ? FileKind::other : FileKind::regular;
+}
+
 std::string nativeNarrowPath(const WideString& path) {
   if (path.empty()) return {};
   const int size = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()),
@@ -165,6 +223,39 @@ std::FILE* openFile(const WideString& path, const char* mode) {
   WideString wideMode;
   for (const char* m = mode; *m; ++m) wideMode += static_cast<WideChar>(*m);
   return _wfopen(path.c_str(), wideMode.c_str());
+}
+
+std::FILE* openRegularFile(const WideString& path, const char* mode) {
+  const FileKind kind = fileKind(path);
+  if (kind != FileKind::regular && kind != FileKind::missing) {
+    SetLastError(kind == FileKind::folder ? ERROR_DIRECTORY : ERROR_BAD_FILE_TYPE);
+    return nullptr;
+  }
+  std::FILE* file = openFile(path, mode);
+  if (file && !isDiskFile(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) {
+    std::fclose(file);
+    SetLastError(ERROR_BAD_FILE_TYPE);
+    return nullptr;
+  }
+  return file;
+}
+
+bool replaceFile(const WideString& path, const std::string& bytes) {
+  const WideString fresh = path + L".new";
+  for (const WideString* p : {&path, &fresh}) {
+    const FileKind kind = fileKind(*p);
+    if (kind != FileKind::regular && kind != FileKind::missing) return false;
+  }
+  const HANDLE handle = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool written = isDiskFile(handle) && writeAll(handle, bytes) && FlushFileBuffers(handle);
+  written = CloseHandle(handle) && written;
+  if (written && MoveFileExW(fresh.c_str(), path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  DeleteFileW(fresh.c_str());
+  return false;
 }
 
 ComScope::ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}

@@ -55,10 +55,22 @@ TEST_F(AddInConfigTest, ProgramDataFolderWithTrailingSeparatorGetsNoSecondOne) {
   EXPECT_EQ(config.folder(), component + platform::kPathSeparator);
 }
 
-TEST_F(AddInConfigTest, MissingMakerFolderCreatesNothingAndKeepsDefaultsInMemory) {
+TEST_F(AddInConfigTest, MissingMakerFolderIsCreatedWithTheComponentFolder) {
   std::filesystem::remove_all(fsPath(maker));
   AddInConfig config;
-  EXPECT_FALSE(exists(maker)) << "only the component folder is ever created";
+  EXPECT_TRUE(platform::isDirectory(maker));
+  EXPECT_TRUE(platform::isDirectory(component));
+  writeDefaultsWhenPathMissing(config);
+  EXPECT_EQ(readFile(configFile),
+            lines({"[logs]", ("path = " + platform::utf16ToUtf8(config.defaultLogPath())).c_str(),
+                   "enabled = true"}));
+}
+
+TEST_F(AddInConfigTest, MissingProgramDataFolderCreatesNothingAndKeepsDefaultsInMemory) {
+  const WideString gone = join(root, "gone");
+  platform::setProgramDataFolderOverride(gone);
+  AddInConfig config;
+  EXPECT_FALSE(exists(gone)) << "only levels below the program-data folder are created";
   EXPECT_EQ(config.getLogPath(), WideString());
   config.setLogPath(config.defaultLogPath());
   config.setLogEnabled(true);

@@ -4,7 +4,7 @@
 
 using platform::WideString;
 
-TEST(ProgramData, IsTheVariableWhenSetElseVarLib) {
+TEST(ProgramData, IsTheVariableWhenSetElseVarLibAndUnknownWhenRelative) {
   struct Case {
     const char16_t* variable;  // null: absent
     const char16_t* folder;
@@ -15,6 +15,12 @@ TEST(ProgramData, IsTheVariableWhenSetElseVarLib) {
       {u"/", u"/"},
       {u"", u"/var/lib"},
       {nullptr, u"/var/lib"},
+      // Relative: the host's current folder, so no folder at all.
+      {u"data", u""},
+      {u"./data", u""},
+      {u"../var/lib", u""},
+      {u"~/data", u""},
+      {u" /srv/data", u""},
   };
   for (const Case& c : cases) {
     if (c.variable)
