@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "device/answer_depth.h"
+
 namespace device {
 namespace {
 
@@ -47,7 +49,10 @@ class Scanner {
   }
 
  private:
-  static constexpr int kDeepest = 64;
+  // A container that is a member of the answer object (depth 0) is level 2
+  // of the answer; beyond the answer readers' limit the full reader refuses
+  // the answer, so the scanner must not read it either.
+  static constexpr int kDeepest = static_cast<int>(kMaxAnswerDepth) - 2;
 
   void space() {
     while (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r') ++at_;
@@ -162,10 +167,9 @@ class Scanner {
   }
 
   bool value(int depth) {
-    if (depth > kDeepest) return false;
     switch (*at_) {
-      case '{': return container('}', true, depth);
-      case '[': return container(']', false, depth);
+      case '{': return depth <= kDeepest && container('}', true, depth);
+      case '[': return depth <= kDeepest && container(']', false, depth);
       case '"': return string();
       case 't': return literal("true");
       case 'f': return literal("false");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "device/answer_status.h"
 #include "device/zelvar_records.h"
 #include "log_capture.h"
 #include "support/small_stack_thread.h"
@@ -81,6 +82,24 @@ TEST(DeepAnswers, EveryRecordRefusesThemOnAOneMegabyteStack) {
       }
     }
   }
+}
+
+// The binding's quick status reader reads the same answers as the records.
+TEST(DeepAnswers, TheStatusScannerTakesNoDeeperAnswer) {
+  for (const DepthCase& depth : depthCases()) {
+    SCOPED_TRACE(depth.what);
+    std::int32_t response = -1, extended = -1;
+    const bool scanned = device::scanStatus(depth.text.c_str(), response, extended);
+    if (!depth.valid) {
+      EXPECT_FALSE(scanned);
+    }
+    if (scanned) {
+      EXPECT_EQ(ZelvarResponse(depth.text).response, response);
+    }
+  }
+  std::int32_t response = -1, extended = -1;
+  EXPECT_TRUE(device::scanStatus(answerWithData(63).c_str(), response, extended));
+  EXPECT_EQ(0, response);
 }
 
 TEST(DeepAnswers, TheDeepestReadableAnswerIsRead) {
