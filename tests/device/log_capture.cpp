@@ -28,7 +28,12 @@ std::uintmax_t logSize() {
 
 }  // namespace
 
-LogCapture::LogCapture() : start(logSize()) {}
+// Records still in the log's buffer were written before the capture began.
+LogCapture::LogCapture() {
+  logPath();
+  zlog::flush();
+  start = logSize();
+}
 
 // Text form: "<date> <time> DEBUG [<thread>] [<context>@<line>] <message>".
 std::vector<LogRecord> LogCapture::records() const {
