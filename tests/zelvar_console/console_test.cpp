@@ -201,6 +201,12 @@ TEST(ConsoleOutput, CountsTakeTheRightPluralInBothLanguages) {
   EXPECT_NE(runConsole({"--lang", "ru", "--keep-going", "run", "failed.scenario"}).output.find(
                 "-- 3 вызова, 3 неуспешных"),
             std::string::npos);
+  // --lang counts wherever it stands among the options, also after one with a value.
+  EXPECT_NE(runConsole({"--html", "counts.html", "--lang", "ru", "--keep-going", "run", "failed.scenario"})
+                .output.find("-- 3 вызова, 3 неуспешных"),
+            std::string::npos);
+  EXPECT_NE(runConsole({"--serial", "1", "--lang", "ru", "--colour"}).output.find("неизвестный ключ --colour"),
+            std::string::npos);
   writeText("one-failed.scenario", "Close zelvar98\n");
   EXPECT_NE(runConsole({"--lang", "ru", "run", "one-failed.scenario"}).output.find("-- 1 вызов, 1 неуспешный"),
             std::string::npos);

@@ -83,8 +83,10 @@ std::string folderOf(const std::string& path) {
 
 // Messages about the command line itself already follow --lang.
 bool asksForRussian(const std::vector<std::string>& args) {
-  for (size_t i = 0; i + 1 < args.size() && args[i].rfind("--", 0) == 0; ++i)
-    if (args[i] == "--lang" && args[i + 1] == "ru") return true;
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "list" || args[i] == "call" || args[i] == "run") break;  // options come before the command
+    if (args[i] == "--lang") return args[i + 1] == "ru";
+  }
   return false;
 }
 
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool russian = o.lang == "ru";
+  zc::setRussian(russian);
   std::unique_ptr<zc::Output> out = o.json ? zc::jsonOutput() : zc::humanOutput(russian);
   if (!o.programData.empty() && !zc::setProgramDataFolder(o.programData)) {
     out->problem(zc::say(zc::Say::ProgramDataWindows));
