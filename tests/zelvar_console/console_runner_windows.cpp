@@ -46,10 +46,18 @@ ConsoleRun runConsole(const std::vector<std::string>& args, const std::string& s
   CloseHandle(writeEnd);
   if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (started) {
+    // Read while the program runs, then what it left in the pipe. Not up to the
+    // pipe's end: a process Wine starts meanwhile (its desktop) may inherit the
+    // write end and keep it open for good.
     char buffer[4096];
-    DWORD n = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) run.output.append(buffer, n);
-    WaitForSingleObject(pi.hProcess, INFINITE);
+    auto drain = [&] {
+      DWORD ready = 0, n = 0;
+      while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &ready, nullptr) && ready > 0 &&
+             ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        run.output.append(buffer, n);
+    };
+    while (WaitForSingleObject(pi.hProcess, 20) == WAIT_TIMEOUT) drain();
+    drain();
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
     run.status = static_cast<int>(code);
