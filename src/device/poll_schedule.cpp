@@ -31,28 +31,41 @@ constexpr unsigned kFloorKeptFor = 128;
 constexpr std::uint64_t kMarginSteps = 2;
 // A task that ran this much past the hold has changed its pace: learned anew.
 constexpr std::uint64_t kNewPaceUs = 10000;
-}  // namespace
 
-void learnTiming(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
-                 std::uint64_t lastRunningUs, std::uint64_t doneUs) {
-  const bool anew =
-      !t.timed || t.instant || (sawRunning && lastRunningUs > plannedUs + kNewPaceUs);
-  if (anew) {
-    t = ExportTiming{};
-    t.timed = true;
-    t.instant = !sawRunning;
-    if (t.instant) return;
-    t.floorUs = lastRunningUs;
-    t.goodUs = doneUs;
-    t.holdUs = lastRunningUs + (doneUs - lastRunningUs) / 2;
-    t.stepUs = std::max(kSmallestStepUs, t.holdUs / 100);
-    return;
-  }
+std::uint64_t lowestHold(const ExportTiming& t) { return t.floorUs + kMarginSteps * t.stepUs; }
+
+// The hold after a task done at the hold (or the first task): halfway to the
+// floor until a query has come too early, a step after that.
+std::uint64_t nextHold(const ExportTiming& t) {
+  if (t.goodUs <= lowestHold(t)) return t.goodUs;
+  if (t.foundEarly) return std::max(t.goodUs - t.stepUs, lowestHold(t));
+  return std::max(t.floorUs + (t.goodUs - t.floorUs) / 2, lowestHold(t));
+}
+
+void learnAnew(ExportTiming& t, const SessionPace& pace, bool sawRunning,
+               std::uint64_t lastRunningUs, std::uint64_t doneUs) {
+  t = ExportTiming{};
+  t.timed = true;
+  t.instant = !sawRunning;
+  if (t.instant) return;
+  t.floorUs = lastRunningUs;
+  // Another export's floor, when this task allows it: the session's tasks
+  // tend to take alike, and a floor set too high only costs a little wait.
+  if (pace.floorUs > t.floorUs && pace.floorUs < doneUs) t.floorUs = pace.floorUs;
+  t.goodUs = doneUs;
+  t.stepUs = std::max(kSmallestStepUs, doneUs / 100);
+  t.holdUs = nextHold(t);
+}
+
+void learnAgain(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
+                std::uint64_t lastRunningUs, std::uint64_t doneUs) {
   if (sawRunning) {
     t.doneAtHold = 0;
+    t.foundEarly = true;
     t.floorUs = std::max(t.floorUs, lastRunningUs);
-    t.holdUs = std::max(t.goodUs, t.floorUs + kMarginSteps * t.stepUs);
-    t.goodUs = std::max(t.goodUs, t.holdUs);
+    // Running past the good time too: the device got slower.
+    if (t.goodUs <= t.floorUs) t.goodUs = doneUs;
+    t.holdUs = std::max(t.goodUs, lowestHold(t));
     return;
   }
   t.goodUs = plannedUs;
@@ -60,8 +73,18 @@ void learnTiming(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
     t.doneAtHold = 0;
     t.floorUs = 0;
   }
-  const std::uint64_t lower = plannedUs > t.stepUs ? plannedUs - t.stepUs : 0;
-  t.holdUs = std::max(lower, t.floorUs + kMarginSteps * t.stepUs);
+  t.holdUs = nextHold(t);
+}
+
+}  // namespace
+
+void learnTiming(ExportTiming& t, SessionPace& pace, std::uint64_t plannedUs, bool sawRunning,
+                 std::uint64_t lastRunningUs, std::uint64_t doneUs) {
+  const bool anew =
+      !t.timed || t.instant || (sawRunning && lastRunningUs > plannedUs + kNewPaceUs);
+  if (anew) learnAnew(t, pace, sawRunning, lastRunningUs, doneUs);
+  else learnAgain(t, plannedUs, sawRunning, lastRunningUs, doneUs);
+  if (!t.instant) pace = {t.floorUs, t.holdUs};
 }
 
 }  // namespace device

@@ -3,10 +3,12 @@
 // queried at once, then after each "still running" at a fine share of the
 // time the task has run so far (at least the shortest wait, at most the
 // longest), so a task ends at most one shortest wait or one share past its
-// end. An export that has run before is first queried just after its usual
-// duration (ExportTiming): a run of the same export costs little more than
-// the device's own time. A task that still runs at the limit has hung: the
-// call gives up.
+// end. Once the session has timed another export, the first query of an
+// untimed one goes out within one shortest wait, placed so that the queries
+// fall on that export's usual duration (SessionPace). An export that has run
+// before is first queried just after its usual duration (ExportTiming): a
+// run of the same export costs little more than the device's own time. A
+// task that still runs at the limit has hung: the call gives up.
 #include <algorithm>
 #include <cstdint>
 
@@ -27,21 +29,22 @@ constexpr std::uint64_t pollWaitUs(const PollSchedule& s, std::uint64_t elapsedU
                                    s.longestWaitMs * 1000ull);
 }
 
-// What the session knows of one export's duration. Its tasks are first
-// queried at `holdUs` from their start. The first task of an export is timed
-// by the fine queries; the next is tried midway between the last query that
-// found it running and the one that found it done. A task done at the hold
-// moves the hold a step earlier (a hundredth of the duration), but not below
-// two steps past `floorUs`, a time at which a task was found still running.
-// A task still running at the hold (which costs a whole shortest wait) moves
-// the floor up to that time and the hold back to `goodUs`, the latest hold
-// at which one was done. So with a steady duration the hold settles within
-// two steps after its end, and an early query stays rare. After 128 tasks in
-// a row done at the hold the floor is dropped, so a device that got faster
-// is followed down; one that runs well past the hold is timed anew.
+// What the session knows of one export's duration: a task ends after
+// `floorUs` (a query found one running then) and by `goodUs` (one was done
+// then). Its tasks are first queried at `holdUs`. The first task is timed by
+// the fine queries; until a query comes too early, each next hold halves the
+// time between floor and good, so a duration far below the first estimate is
+// found in a few tasks. A query too early (which costs a whole shortest wait)
+// moves the floor up and the hold back to the good time; from then on a task
+// done at the hold moves it a step earlier (a hundredth of the duration), so
+// a steady duration costs an early query rarely. The hold never comes closer
+// than two steps to the floor. After 128 tasks in a row done at the hold the
+// floor is dropped, so a device that got faster is followed down; one that
+// runs well past the hold is timed anew.
 struct ExportTiming {
   bool timed = false;
   bool instant = false;  // done at its first query, which goes out at once
+  bool foundEarly = false;  // a query at the hold has found a task running
   std::uint64_t holdUs = 0;
   std::uint64_t floorUs = 0;
   std::uint64_t goodUs = 0;
@@ -49,14 +52,26 @@ struct ExportTiming {
   unsigned doneAtHold = 0;
 };
 
-constexpr std::uint64_t firstQueryUs(const ExportTiming& t) {
-  return t.timed && !t.instant ? t.holdUs : 0;
+// The latest export the session timed (not an instant one): the first query
+// of an untimed export is placed by its hold, and the first timing of that
+// export starts from its floor when it falls within what the task showed.
+struct SessionPace {
+  std::uint64_t floorUs = 0;
+  std::uint64_t holdUs = 0;  // 0: nothing timed yet
+};
+
+// Within one shortest wait, so a task of an untimed export still ends at most
+// one shortest wait past its end (an instant one too).
+constexpr std::uint64_t firstQueryUs(const PollSchedule& s, const ExportTiming& t,
+                                     const SessionPace& pace) {
+  if (t.timed) return t.instant ? 0 : t.holdUs;
+  return pace.holdUs % (s.shortestWaitMs * 1000ull);
 }
 
 // Takes in how a task went that ended well: the first query was planned at
 // `plannedUs`; `lastRunningUs` is the last query that found it running
 // (when `sawRunning`), `doneUs` the one that found it done.
-void learnTiming(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
+void learnTiming(ExportTiming& t, SessionPace& pace, std::uint64_t plannedUs, bool sawRunning,
                  std::uint64_t lastRunningUs, std::uint64_t doneUs);
 
 // Time as the poll sees it. The binding uses the system's; tests put in one
@@ -75,11 +90,11 @@ enum class PollEnd { done, failed, hung };
 
 // Queries a task started at `startedUs` until `query` answers other than
 // running, or until it still runs at the schedule's limit. Learns the
-// export's timing from a task that ends done.
+// export's timing and the session's pace from a task that ends done.
 template <typename Query>
 PollEnd pollTask(const PollSchedule& s, PollClock& clock, ExportTiming& timing,
-                 std::uint64_t startedUs, Query query) {
-  const std::uint64_t plannedUs = s.learns ? firstQueryUs(timing) : 0;
+                 SessionPace& pace, std::uint64_t startedUs, Query query) {
+  const std::uint64_t plannedUs = s.learns ? firstQueryUs(s, timing, pace) : 0;
   if (plannedUs > 0) {
     const std::uint64_t elapsedUs = clock.nowUs() - startedUs;
     if (elapsedUs < plannedUs) clock.sleepUs(plannedUs - elapsedUs);
@@ -91,7 +106,7 @@ PollEnd pollTask(const PollSchedule& s, PollClock& clock, ExportTiming& timing,
     const PollAnswer answer = query();
     if (answer == PollAnswer::failed) return PollEnd::failed;
     if (answer == PollAnswer::done) {
-      if (s.learns) learnTiming(timing, plannedUs, sawRunning, lastRunningUs, askedUs);
+      if (s.learns) learnTiming(timing, pace, plannedUs, sawRunning, lastRunningUs, askedUs);
       return PollEnd::done;
     }
     sawRunning = true;

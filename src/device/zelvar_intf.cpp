@@ -88,6 +88,7 @@ int ZelvarIntf::open(const std::string& connection, const std::string& expectedS
   ZLOG("ZelvarIntf::open", connection);
   // Another connection may be another register: its tasks are timed anew.
   timings = {};
+  pace = {};
   const char* text = nullptr;
   const int opened = slot<OpenFn>(kOpen)(connection.c_str(), kDeviceTimeout, &text);
   ZLOG("ZelvarIntf::open", opened);

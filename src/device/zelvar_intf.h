@@ -124,6 +124,8 @@ class ZelvarIntf {
   std::array<void*, device::kExportCount> slots{};
   device::PollSchedule pollSchedule = device::kPollSchedule;
   device::PollClock* pollClock = &device::systemPollClock();
-  // How long each task export took in this session; forgotten at open.
+  // How long each task export took in this session, and the pace of the
+  // latest one timed; forgotten at open.
   std::array<device::ExportTiming, device::kTaskCount> timings{};
+  device::SessionPace pace{};
 };

@@ -68,7 +68,7 @@ int ZelvarIntf::poll(std::int32_t handle, Task task, std::int32_t number, std::u
                      std::string* result) {
   int code = kOk;
   const PollEnd end = pollTask(
-      pollSchedule, *pollClock, timings[static_cast<int>(task)], startedUs, [&] {
+      pollSchedule, *pollClock, timings[static_cast<int>(task)], pace, startedUs, [&] {
         const char* text = nullptr;
         const int queried = slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, number, &text);
         code = resultCode(kReadResults, queried);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "device/poll_schedule.h"
@@ -28,13 +29,20 @@ struct TaskRun {
 constexpr std::uint64_t kShortestUs = 5000;
 constexpr std::uint64_t kLongestUs = 200000;
 
+// One session (one open): its clock and what it learned across exports.
+struct Session {
+  ScriptedClock clock;
+  SessionPace pace;
+};
+
 // One task of `lengthUs` device time. Checks the spacing of its queries on
 // the way: never closer than the shortest wait, never further than the longest.
-TaskRun runTask(ScriptedClock& clock, ExportTiming& timing, std::uint64_t lengthUs) {
+TaskRun runTask(Session& session, ExportTiming& timing, std::uint64_t lengthUs) {
+  ScriptedClock& clock = session.clock;
   const std::uint64_t start = clock.now;
   std::vector<std::uint64_t> asked;
   TaskRun run;
-  run.end = pollTask(kPollSchedule, clock, timing, start, [&] {
+  run.end = pollTask(kPollSchedule, clock, timing, session.pace, start, [&] {
     asked.push_back(clock.now - start);
     return asked.back() >= lengthUs ? PollAnswer::done : PollAnswer::running;
   });
@@ -49,38 +57,78 @@ TaskRun runTask(ScriptedClock& clock, ExportTiming& timing, std::uint64_t length
 
 constexpr std::uint64_t kLengthsMs[] = {10, 12, 37, 100, 500, 2000};
 
+// Task lengths off the 5 ms grid too: 10 to 40 ms by 0.1 ms.
+std::vector<std::uint64_t> finelySpacedLengthsUs() {
+  std::vector<std::uint64_t> lengths;
+  for (std::uint64_t us = 10000; us <= 40000; us += 100) lengths.push_back(us);
+  return lengths;
+}
+
+// The overrun a first task of an untimed export may have.
+void expectUntimedBound(const TaskRun& run, std::uint64_t length, const std::string& what) {
+  ASSERT_EQ(PollEnd::done, run.end) << what;
+  EXPECT_GE(run.endedUs, length) << what;
+  if (length >= 100000) {
+    EXPECT_LE(run.endedUs, length * 105 / 100) << what;
+  } else {
+    EXPECT_LE(run.endedUs, length + kShortestUs) << what;
+  }
+}
+
 TEST(PollSchedule, UntimedTaskEndsWithin5PercentOrOneShortestWait) {
   for (std::uint64_t ms : kLengthsMs) {
-    ScriptedClock clock;
+    Session session;
     ExportTiming timing;
-    const std::uint64_t length = ms * 1000;
-    const TaskRun run = runTask(clock, timing, length);
-    ASSERT_EQ(PollEnd::done, run.end);
-    EXPECT_GE(run.endedUs, length);
-    if (ms >= 100) {
-      EXPECT_LE(run.endedUs, length * 105 / 100) << ms << " ms";
-    } else {
-      EXPECT_LE(run.endedUs, length + kShortestUs) << ms << " ms";
-    }
+    const TaskRun run = runTask(session, timing, ms * 1000);
+    expectUntimedBound(run, ms * 1000, std::to_string(ms) + " ms");
     if (ms == 100) {
       EXPECT_LE(run.queries, 30);
     }
   }
 }
 
+// What another export taught the session places the first query, never so
+// late that an untimed task (an instant one too) ends later than the bound.
+TEST(PollSchedule, UntimedTaskAfterAnotherExportKeepsTheSameBound) {
+  for (std::uint64_t otherMs : {10, 12, 37, 2000}) {
+    for (std::uint64_t ms : {0, 3, 10, 12, 37, 100, 500, 2000}) {
+      Session session;
+      ExportTiming other, untimed;
+      for (int i = 0; i < 3; ++i) runTask(session, other, otherMs * 1000);
+      const TaskRun run = runTask(session, untimed, ms * 1000);
+      expectUntimedBound(run, ms * 1000,
+                         std::to_string(ms) + " ms after " + std::to_string(otherMs) + " ms");
+      if (ms == 100) {
+        EXPECT_LE(run.queries, 30);
+      }
+    }
+  }
+}
+
+struct Receipt {
+  ExportTiming openDoc, addItem, closeDoc;
+};
+
+// A 10-position receipt: open, 10 positions, close, every task `lengthUs`.
+std::uint64_t runReceipt(Session& session, Receipt& r, std::uint64_t lengthUs) {
+  std::uint64_t waited = runTask(session, r.openDoc, lengthUs).endedUs;
+  for (int i = 0; i < 10; ++i) waited += runTask(session, r.addItem, lengthUs).endedUs;
+  return waited + runTask(session, r.closeDoc, lengthUs).endedUs;
+}
+
 TEST(PollSchedule, RunsOfTheSameExportCostAtMost5PercentOverTheDevice) {
   for (std::uint64_t ms : kLengthsMs) {
-    ScriptedClock clock;
+    Session session;
     ExportTiming timing;
     const std::uint64_t length = ms * 1000;
     // A 50-line text document from the session's first task on.
     std::uint64_t fifty = 0;
-    for (int i = 0; i < 50; ++i) fifty += runTask(clock, timing, length).endedUs;
+    for (int i = 0; i < 50; ++i) fifty += runTask(session, timing, length).endedUs;
     EXPECT_LE(fifty, 50 * length * 105 / 100) << ms << " ms, 50 tasks";
     // The 10 positions of a receipt once the export has been timed.
     std::uint64_t ten = 0;
     for (int i = 0; i < 10; ++i) {
-      const TaskRun run = runTask(clock, timing, length);
+      const TaskRun run = runTask(session, timing, length);
       EXPECT_EQ(1, run.queries) << ms << " ms, task " << i;
       ten += run.endedUs;
     }
@@ -88,57 +136,104 @@ TEST(PollSchedule, RunsOfTheSameExportCostAtMost5PercentOverTheDevice) {
   }
 }
 
-// From the first task of an export on, ten tasks cost more: the first is
-// found done up to one shortest wait late (12 ms at 15 ms), and finding its
-// end takes one query too early, which costs another. Measured: 10 ms 1.074,
-// 12 ms 1.076, 37 ms 1.025, 100 ms 1.007 times the device's time.
-TEST(PollSchedule, FirstTenOfAnExportCostAtMostTwoShortestWaitsMore) {
+// From the session's second receipt on, every receipt; an export met once a
+// receipt (open, close) may still take one query too early while its end is
+// found, which costs a shortest wait. Measured at these lengths: at most
+// 1.052 (10 ms, the fourth receipt), 1.044 at 12 ms, 1.018 from 37 ms up.
+TEST(PollSchedule, ReceiptsAfterTheFirstCostAtMost5PercentAndOneEarlyQueryMore) {
   for (std::uint64_t ms : kLengthsMs) {
-    ScriptedClock clock;
-    ExportTiming timing;
+    Session session;
+    Receipt receipt;
     const std::uint64_t length = ms * 1000;
+    runReceipt(session, receipt, length);
+    for (int n = 2; n <= 10; ++n)
+      EXPECT_LE(runReceipt(session, receipt, length), 12 * length * 105 / 100 + kShortestUs)
+          << ms << " ms, receipt " << n;
+  }
+}
+
+// Off the 5 ms grid the first estimate can be up to a shortest wait late;
+// halving towards the floor finds the end within a few tasks. Measured over
+// these lengths: a 50-line text document from the first task at most 1.054,
+// receipts from the third on at most 1.055, 10 of 2,408 receipts over 1.05
+// (the schedule that only stepped down by a hundredth: 1.070 and 1.088).
+TEST(PollSchedule, DocumentsOffTheGridStayNearTheDevice) {
+  for (std::uint64_t length : finelySpacedLengthsUs()) {
+    Session text;
+    ExportTiming line;
+    std::uint64_t fifty = 0;
+    for (int i = 0; i < 50; ++i) fifty += runTask(text, line, length).endedUs;
+    EXPECT_LE(fifty, 50 * length * 106 / 100) << length << " us, 50 lines";
+
+    Session till;
+    Receipt receipt;
+    for (int n = 1; n <= 2; ++n) runReceipt(till, receipt, length);
+    for (int n = 3; n <= 10; ++n)
+      EXPECT_LE(runReceipt(till, receipt, length), 12 * length * 106 / 100)
+          << length << " us, receipt " << n;
+  }
+}
+
+// The session's first receipt and an export's first ten tasks cost more: the
+// first task is found done up to one shortest wait late (12 ms at 15 ms),
+// and finding the end may take a query too early, which costs another.
+// Measured: the first receipt 1.099 at 10 and 12 ms, 1.019 at 37 ms; the
+// first ten tasks 1.080, 1.118 and 1.023.
+TEST(PollSchedule, FirstTasksOfASessionCostAtMostTwoShortestWaitsMore) {
+  for (std::uint64_t ms : kLengthsMs) {
+    const std::uint64_t length = ms * 1000;
+    Session session;
+    ExportTiming timing;
     std::uint64_t ten = 0;
-    for (int i = 0; i < 10; ++i) ten += runTask(clock, timing, length).endedUs;
-    EXPECT_LE(ten, 10 * length * 105 / 100 + 2 * kShortestUs) << ms << " ms";
+    for (int i = 0; i < 10; ++i) ten += runTask(session, timing, length).endedUs;
+    EXPECT_LE(ten, 10 * length * 105 / 100 + 2 * kShortestUs) << ms << " ms, ten tasks";
+    Session till;
+    Receipt receipt;
+    EXPECT_LE(runReceipt(till, receipt, length), 12 * length * 105 / 100 + 2 * kShortestUs)
+        << ms << " ms, first receipt";
   }
 }
 
 TEST(PollSchedule, ExportThatSlowsDownOrSpeedsUpStillEndsNearItsEnd) {
-  ScriptedClock clock;
+  Session session;
   ExportTiming timing;
-  for (int i = 0; i < 3; ++i) runTask(clock, timing, 40000);
+  for (int i = 0; i < 3; ++i) runTask(session, timing, 40000);
   // Slower than it was: the early query finds it running, then the usual waits.
-  const TaskRun slower = runTask(clock, timing, 90000);
+  const TaskRun slower = runTask(session, timing, 90000);
   EXPECT_LE(slower.endedUs, 90000 + kShortestUs);
   // It learns the new length again.
-  for (int i = 0; i < 2; ++i) runTask(clock, timing, 90000);
-  EXPECT_LE(runTask(clock, timing, 90000).endedUs, 90000u * 105 / 100);
+  for (int i = 0; i < 2; ++i) runTask(session, timing, 90000);
+  EXPECT_LE(runTask(session, timing, 90000).endedUs, 90000u * 105 / 100);
   // Faster: queried at the bound it was known to end by.
-  const TaskRun faster = runTask(clock, timing, 20000);
+  const TaskRun faster = runTask(session, timing, 20000);
   EXPECT_EQ(1, faster.queries);
   EXPECT_LE(faster.endedUs, 90000u * 105 / 100);
 }
 
 TEST(PollSchedule, InstantTasksAreQueriedAtOnce) {
-  ScriptedClock clock;
+  Session session;
   ExportTiming timing;
   for (int i = 0; i < 3; ++i) {
-    const TaskRun run = runTask(clock, timing, 0);
+    const TaskRun run = runTask(session, timing, 0);
     EXPECT_EQ(0u, run.endedUs);
     EXPECT_EQ(1, run.queries);
   }
+  // Once timed as instant, also in a session that has timed a slow export.
+  ExportTiming slow;
+  runTask(session, slow, 37000);
+  EXPECT_EQ(0u, runTask(session, timing, 0).endedUs);
 }
 
 TEST(PollSchedule, TaskStillRunningAt120SecondsHasHung) {
-  ScriptedClock clock;
+  Session session;
   ExportTiming timing;
-  runTask(clock, timing, 30000);
-  const TaskRun hung = runTask(clock, timing, UINT64_MAX);
+  runTask(session, timing, 30000);
+  const TaskRun hung = runTask(session, timing, UINT64_MAX);
   EXPECT_EQ(PollEnd::hung, hung.end);
   EXPECT_GE(hung.endedUs, 120000000u);
   EXPECT_LT(hung.endedUs, 120000000u + kLongestUs);
   // One that ends at its last query is not cut off.
-  ScriptedClock again;
+  Session again;
   ExportTiming fresh;
   runTask(again, fresh, 30000);
   EXPECT_EQ(PollEnd::done, runTask(again, fresh, hung.endedUs).end);
@@ -147,12 +242,14 @@ TEST(PollSchedule, TaskStillRunningAt120SecondsHasHung) {
 TEST(PollSchedule, FailedQueryEndsThePollAndTeachesNothing) {
   ScriptedClock clock;
   ExportTiming timing;
+  SessionPace pace;
   int queries = 0;
-  EXPECT_EQ(PollEnd::failed, pollTask(kPollSchedule, clock, timing, clock.now, [&] {
+  EXPECT_EQ(PollEnd::failed, pollTask(kPollSchedule, clock, timing, pace, clock.now, [&] {
               return ++queries < 3 ? PollAnswer::running : PollAnswer::failed;
             }));
   EXPECT_EQ(3, queries);
   EXPECT_FALSE(timing.timed);
+  EXPECT_EQ(0u, pace.holdUs);
 }
 
 TEST(PollWait, A25thOfTheElapsedTimeBetween5And200Ms) {
