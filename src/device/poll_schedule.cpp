@@ -58,14 +58,15 @@ void learnAnew(ExportTiming& t, const SessionPace& pace, bool sawRunning,
 }
 
 void learnAgain(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
-                std::uint64_t lastRunningUs, std::uint64_t doneUs) {
+                std::uint64_t lastRunningUs) {
   if (sawRunning) {
     t.doneAtHold = 0;
     t.foundEarly = true;
     t.floorUs = std::max(t.floorUs, lastRunningUs);
-    // Running past the good time too: the device got slower.
-    if (t.goodUs <= t.floorUs) t.goodUs = doneUs;
+    // Running past the good time too is the device's own wobble, so the hold
+    // moves only to just past the floor (a task slower by far is timed anew).
     t.holdUs = std::max(t.goodUs, lowestHold(t));
+    t.goodUs = t.holdUs;
     return;
   }
   t.goodUs = plannedUs;
@@ -83,7 +84,7 @@ void learnTiming(ExportTiming& t, SessionPace& pace, std::uint64_t plannedUs, bo
   const bool anew =
       !t.timed || t.instant || (sawRunning && lastRunningUs > plannedUs + kNewPaceUs);
   if (anew) learnAnew(t, pace, sawRunning, lastRunningUs, doneUs);
-  else learnAgain(t, plannedUs, sawRunning, lastRunningUs, doneUs);
+  else learnAgain(t, plannedUs, sawRunning, lastRunningUs);
   if (!t.instant) pace = {t.floorUs, t.holdUs};
 }
 

@@ -73,11 +73,12 @@ TEST_F(Polling, FirstQueryAtOnceThenAfterTheExportsUsualDuration) {
   ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
   EXPECT_EQ((std::vector<std::uint64_t>{12500, 5000, 5000, 5000}), clock.waits);
   // Another export has not been timed: first queried within a shortest
-  // wait, so that its queries fall on the first one's usual duration (found
-  // running at 22.5 ms, done at 27.5 ms: 2.5 ms, then every 5 ms).
+  // wait, so that its queries fall on the first one's hold (found running
+  // at 22.5 ms, it moved to two steps of 150 us past that: 2.8 ms, then
+  // every 5 ms).
   clock.waits.clear();
   ASSERT_EQ(kOk, intf.fremuReportX(handle));
-  EXPECT_EQ((std::vector<std::uint64_t>{2500, 5000, 5000, 5000}), clock.waits);
+  EXPECT_EQ((std::vector<std::uint64_t>{2800, 5000, 5000, 5000}), clock.waits);
 
   // A new connection times its tasks anew.
   intf.fremuExit(handle);
