@@ -4,7 +4,6 @@
 #include "addin/method_table.h"
 #include "addin/texts.h"
 #include "config/log.h"
-#include "platform/locale.h"
 
 namespace {
 constexpr long kComponentInfo = 2000;
@@ -93,8 +92,9 @@ bool AddInZelvar::CallAsFunc(const long number, tVariant* result, tVariant* para
 }
 
 void AddInZelvar::SetLocale(const WCHAR_T* locale) {
+  // Only the language: the C run-time locale belongs to the host's process,
+  // and every number the driver reads or writes is locale-free.
   guarded(0, [&] {
-    platform::setProcessLocale(locale);
     const bool russian = locale && locale[0] == WCHAR_T('r') && locale[1] == WCHAR_T('u');
     addin::selectLanguage(russian);
     return 0;

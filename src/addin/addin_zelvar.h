@@ -94,7 +94,8 @@ class AddInZelvar final : public IComponentBase {
   // The device identifier in parameter 0 names the open device; else code 3,
   // also when the parameter is not a text.
   bool checkDeviceId(const tVariant* params);
-  // A text argument other than the identifier; code 9 when it is not a text.
+  // An XML document argument (addin::readDocumentText); code 9 when it is
+  // not a text.
   bool readTextArg(const tVariant& param, std::string& out);
   // OpenShift's and CloseShift's start: the common steps, then the shift task
   // with the cashier of parameter 1; true when the task succeeded.

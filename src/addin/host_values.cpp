@@ -74,14 +74,16 @@ WCHAR_T* allocHostText(IMemoryManager* memory, const std::string& text) {
 namespace {
 
 // Characters of a host text: its stored length, or up to the first zero when
-// the length is 0; an embedded zero ends the text either way.
+// the length is 0. An embedded zero ends the text, unless `keepZeros`.
 template <typename Char>
-bool hostChars(const Char* text, uint32_t stored, std::basic_string<Char>& out) {
+bool hostChars(const Char* text, uint32_t stored, bool keepZeros, std::basic_string<Char>& out) {
   out.clear();
   if (!text) return stored == 0;
   size_t n = 0;
   if (stored == 0) {
     while (text[n] != 0) ++n;
+  } else if (keepZeros) {
+    n = stored;
   } else {
     while (n < stored && text[n] != 0) ++n;
   }
@@ -120,7 +122,9 @@ constexpr double kTwoTo63 = 9223372036854775808.0;
 
 }  // namespace
 
-bool readText(const tVariant& param, std::string& out) {
+namespace {
+
+bool readTextOf(const tVariant& param, std::string& out, bool keepZeros) {
   out.clear();
   bool ok = true;
   switch (param.vt) {
@@ -129,13 +133,13 @@ bool readText(const tVariant& param, std::string& out) {
       return true;
     case VTYPE_PWSTR: {
       WideString chars;
-      if (!hostChars(param.wstr.pwstrVal, param.wstr.wstrLen, chars)) return false;
+      if (!hostChars(param.wstr.pwstrVal, param.wstr.wstrLen, keepZeros, chars)) return false;
       out = platform::utf16ToUtf8(chars, &ok);
       break;
     }
     case VTYPE_PSTR: {
       std::string bytes;
-      if (!hostChars(param.str.pstrVal, param.str.strLen, bytes)) return false;
+      if (!hostChars(param.str.pstrVal, param.str.strLen, keepZeros, bytes)) return false;
       platform::utf8ToUtf16(bytes, &ok);
       out = std::move(bytes);
       break;
@@ -149,6 +153,12 @@ bool readText(const tVariant& param, std::string& out) {
   }
   return true;
 }
+
+}  // namespace
+
+bool readText(const tVariant& param, std::string& out) { return readTextOf(param, out, false); }
+
+bool readDocumentText(const tVariant& param, std::string& out) { return readTextOf(param, out, true); }
 
 bool readWholeNumber(const tVariant& param, int64_t& out) {
   out = 0;

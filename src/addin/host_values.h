@@ -43,6 +43,10 @@ WCHAR_T* allocHostText(IMemoryManager* memory, const std::string& text);
 // a null pointer with a non-zero length: false. A text of a text tag that does
 // not convert throws BadHostText, which ends the call as bad input.
 bool readText(const tVariant& param, std::string& out);
+// An XML document argument: as readText, but a stored length is read whole,
+// zeros included, so that the document's reader sees a zero and refuses the
+// text rather than reading the part before it.
+bool readDocumentText(const tVariant& param, std::string& out);
 // A whole number: every integer kind as its value (VTYPE_INT 32-bit, VTYPE_UINT
 // 64-bit as it is written); VTYPE_R4/VTYPE_R8 only when they hold a whole
 // number that a 64-bit integer can hold.

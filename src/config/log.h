@@ -3,6 +3,7 @@
 // the message is joined only when it is on.
 #include <charconv>
 #include <cstdio>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -47,6 +48,7 @@ void appendPart(std::string& out, const T& value) {
     out.append(digits, end);
   } else {
     std::ostringstream other;
+    other.imbue(std::locale::classic());  // whatever global locale the host set
     other << value;
     out += other.str();
   }

@@ -147,6 +147,7 @@ double ZelvarResponse::money(std::int64_t tenThousandths) {
   return static_cast<double>(tenThousandths / 100) / 100.0;
 }
 
+// At full width: a register counting unsigned 32-bit seconds goes past 2038.
 std::int64_t ZelvarResponse::date(const json& value, device::KeyId key) {
-  return get<std::int32_t>(value, key);
+  return get<std::int64_t>(value, key);
 }

@@ -50,7 +50,7 @@ bool AddInZelvar::checkDeviceId(const tVariant* params) {
 }
 
 bool AddInZelvar::readTextArg(const tVariant& param, std::string& out) {
-  if (addin::readText(param, out)) return true;
+  if (addin::readDocumentText(param, out)) return true;
   resultCode = device::kInputParametersError;
   return false;
 }

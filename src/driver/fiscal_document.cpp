@@ -24,9 +24,17 @@ bool buildEnds(const xml::CheckPackage& p, const device::Request& open, FiscalDo
   return true;
 }
 
+// A package the reader could not take whole sends nothing.
+bool readWhole(const xml::CheckPackage& p) {
+  if (p.wellFormed()) return true;
+  ZLOG("FiscalDocument::build", "package refused: ", p.refusal);
+  return false;
+}
+
 }  // namespace
 
 std::int32_t buildReceipt(const xml::CheckPackage& p, FiscalDocument& d) {
+  if (!readWhole(p)) return device::kInputParametersError;
   std::int32_t docKind = 0;
   if (!receiptDocKind(p.operationType, docKind)) return device::kInputParametersError;
   const device::Request receiptAgent = agentRequest(p.agentType, p.agent, p.vendor);
@@ -57,6 +65,7 @@ std::int32_t buildReceipt(const xml::CheckPackage& p, FiscalDocument& d) {
 }
 
 std::int32_t buildCorrection(const xml::CheckPackage& p, FiscalDocument& d) {
+  if (!readWhole(p)) return device::kInputParametersError;
   std::int32_t docKind = 0;
   if (!correctionDocKind(p.operationType, docKind)) return device::kInputParametersError;
   d.lines.clear();

@@ -98,7 +98,7 @@ bool AddInZelvar::getDataKKT(tVariant* params) {
   if (resultCode != device::kOk) return false;
   ZelvarResponseGetFdState fdState(answerText);
   if (!driver::answerRead(fdState, resultCode)) return false;
-  doc.setDocumentNumber(fdState.fd_reg_document);
+  doc.setDocumentNumber(static_cast<uint32_t>(fdState.fd_reg_document));
   doc.setDateTime(fdState.fd_reg_date);
   doc.setFfdVersionKkt(fdState.kkt_ffd_version);
   doc.setFfdVersionFn(fdState.ffd_version);

@@ -12,6 +12,11 @@ bool AddInZelvar::printTextDocument(tVariant* params) {
   if (!readTextArg(params[1], packageText)) return false;
   ZLOG("AddInZelvar::printTextDocument", packageText);
   const xml::DocumentPackage package(packageText);
+  // Half a document is not printed: what does not read whole prints nothing.
+  if (!package.wellFormed) {
+    resultCode = device::kInputParametersError;
+    return false;
+  }
   // A failed line stops the document: the lines before it stay printed.
   for (const xml::DocumentItem& item : package.items) {
     resultCode = intf->fremuPrint(deviceHandle, driver::textLineRequest(item.kind, item.text).text());

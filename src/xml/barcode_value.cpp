@@ -3,17 +3,21 @@
 #include <tinyxml2.h>
 
 #include "xml/base64.h"
+#include "xml/xml_chars.h"
 
 namespace xml {
 
-bool readBarcodeValue(const tinyxml2::XMLElement& element, std::string& value) {
+BarcodeValue readBarcodeValue(const tinyxml2::XMLElement& element, std::string& value) {
   value.clear();
   if (const char* plain = element.Attribute("Value")) {
     value = plain;
-    return true;
+  } else {
+    const char* encoded = element.Attribute("ValueBase64");
+    if (!encoded || !decodeBase64(encoded, value)) return BarcodeValue::Missing;
   }
-  const char* encoded = element.Attribute("ValueBase64");
-  return encoded && decodeBase64(encoded, value);
+  if (isUtf8(value)) return BarcodeValue::Read;
+  value.clear();
+  return BarcodeValue::NotText;
 }
 
 }  // namespace xml

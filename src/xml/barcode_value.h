@@ -8,9 +8,14 @@ class XMLElement;
 
 namespace xml {
 
+enum class BarcodeValue {
+  Read,     // `value` holds the code
+  Missing,  // no attribute, or a ValueBase64 that is not base64
+  NotText,  // the bytes are not UTF-8: the register would print another code
+};
+
 // `Value` when the element has it; otherwise the bytes that `ValueBase64`
-// encodes (newer hosts send codes that way). False when neither gives a
-// value (no attribute, or text that is not base64); `value` is then empty.
-bool readBarcodeValue(const tinyxml2::XMLElement& element, std::string& value);
+// encodes (newer hosts send codes that way). `value` is empty unless Read.
+BarcodeValue readBarcodeValue(const tinyxml2::XMLElement& element, std::string& value);
 
 }  // namespace xml

@@ -7,6 +7,7 @@
 #include "xml/date_time.h"
 #include "xml/item_kind.h"
 #include "xml/number_text.h"
+#include "xml/package_text.h"
 
 namespace xml {
 
@@ -16,158 +17,189 @@ using tinyxml2::XMLElement;
 
 constexpr const char* kLogContext = "CheckPackage::CheckPackage";
 
-// Attribute readers: a missing attribute leaves the field as it is.
-void readText(const XMLElement& e, const char* name, std::string& out) {
-  if (const char* value = e.Attribute(name)) out = value;
-}
-void readInteger(const XMLElement& e, const char* name, std::int32_t& out) {
-  if (const char* value = e.Attribute(name)) out = xml::readInteger(value);
-}
-void readReal(const XMLElement& e, const char* name, double& out) {
-  if (const char* value = e.Attribute(name)) out = xml::readReal(value);
-}
+// Attribute readers: a missing attribute (or a blank number) leaves the field
+// as it is; a number that does not read whole is noted as the refusal.
+class Reader {
+ public:
+  explicit Reader(std::string& refusal) : refusal_(refusal) {}
 
-void readCorrection(const XMLElement& e, CorrectionData& c) {
-  readInteger(e, "Type", c.type);
-  readText(e, "Description", c.description);
+  void text(const XMLElement& e, const char* name, std::string& out) {
+    if (const char* value = e.Attribute(name)) out = value;
+  }
+  // True when the attribute gave a number.
+  bool integer(const XMLElement& e, const char* name, std::int32_t& out) {
+    return number(e, name, readInteger(e.Attribute(name), out));
+  }
+  bool real(const XMLElement& e, const char* name, double& out) {
+    return number(e, name, readReal(e.Attribute(name), out));
+  }
+  void refuse(const std::string& reason) {
+    if (refusal_.empty()) refusal_ = reason;
+  }
+
+ private:
+  bool number(const XMLElement& e, const char* name, NumberText read) {
+    if (read == NumberText::Malformed)
+      refuse(std::string(e.Name()) + " " + name + " is not a number: " + e.Attribute(name));
+    return read == NumberText::Number;
+  }
+
+  std::string& refusal_;
+};
+
+void readCorrection(Reader& r, const XMLElement& e, CorrectionData& c) {
+  r.integer(e, "Type", c.type);
+  r.text(e, "Description", c.description);
   if (const char* date = e.Attribute("Date")) c.date = parseDateTime(date);
-  readText(e, "Number", c.number);
+  r.text(e, "Number", c.number);
 }
 
 // Agent and vendor data count only when their element carries an attribute.
-void readAgent(const XMLElement* e, AgentData& a) {
+void readAgent(Reader& r, const XMLElement* e, AgentData& a) {
   if (!e || !e->FirstAttribute()) return;
   ZLOG(kLogContext, "agent data here");
   a.present = true;
-  readText(*e, "Code", a.code);
-  readText(*e, "UUID", a.uuid);
-  readInteger(*e, "AgentType", a.agentType);
-  readText(*e, "AgentOperation", a.agentOperation);
-  readText(*e, "AgentPhone", a.agentPhone);
-  readText(*e, "PaymentProcessorPhone", a.paymentProcessorPhone);
-  readText(*e, "AcquirerOperatorPhone", a.acquirerOperatorPhone);
-  readText(*e, "AcquirerOperatorName", a.acquirerOperatorName);
-  readText(*e, "AcquirerOperatorAddress", a.acquirerOperatorAddress);
-  readText(*e, "AcquirerOperatorINN", a.acquirerOperatorInn);
+  r.text(*e, "Code", a.code);
+  r.text(*e, "UUID", a.uuid);
+  r.integer(*e, "AgentType", a.agentType);
+  r.text(*e, "AgentOperation", a.agentOperation);
+  r.text(*e, "AgentPhone", a.agentPhone);
+  r.text(*e, "PaymentProcessorPhone", a.paymentProcessorPhone);
+  r.text(*e, "AcquirerOperatorPhone", a.acquirerOperatorPhone);
+  r.text(*e, "AcquirerOperatorName", a.acquirerOperatorName);
+  r.text(*e, "AcquirerOperatorAddress", a.acquirerOperatorAddress);
+  r.text(*e, "AcquirerOperatorINN", a.acquirerOperatorInn);
 }
 
-void readVendor(const XMLElement* e, VendorData& v) {
+void readVendor(Reader& r, const XMLElement* e, VendorData& v) {
   if (!e || !e->FirstAttribute()) return;
   ZLOG(kLogContext, "vendor data here");
   v.present = true;
-  readText(*e, "Code", v.code);
-  readText(*e, "UUID", v.uuid);
-  readText(*e, "VendorName", v.vendorName);
-  readText(*e, "VendorPhone", v.vendorPhone);
-  readText(*e, "VendorINN", v.vendorInn);
+  r.text(*e, "Code", v.code);
+  r.text(*e, "UUID", v.uuid);
+  r.text(*e, "VendorName", v.vendorName);
+  r.text(*e, "VendorPhone", v.vendorPhone);
+  r.text(*e, "VendorINN", v.vendorInn);
 }
 
-void readGoodsCode(const XMLElement& e, GoodCodeData& g) {
+void readGoodsCode(Reader& r, const XMLElement& e, GoodCodeData& g) {
   ZLOG(kLogContext, "goods code data here");
-  readText(e, "StampType", g.stampType);
-  readText(e, "Stamp", g.stamp);
-  readText(e, "GTIN", g.gtin);
-  readText(e, "SerialNumber", g.serialNumber);
-  readText(e, "MarkingCode", g.markingCode);
+  r.text(e, "StampType", g.stampType);
+  r.text(e, "Stamp", g.stamp);
+  r.text(e, "GTIN", g.gtin);
+  r.text(e, "SerialNumber", g.serialNumber);
+  r.text(e, "MarkingCode", g.markingCode);
 }
 
-void readParameters(const XMLElement& e, CheckPackage& p) {
-  readText(e, "CashierName", p.cashierName);
+void readParameters(Reader& r, const XMLElement& e, CheckPackage& p) {
+  r.text(e, "CashierName", p.cashierName);
   if (e.Attribute("CashierInn")) {
-    readText(e, "CashierInn", p.cashierInn);
+    r.text(e, "CashierInn", p.cashierInn);
   } else {
-    readText(e, "CashierINN", p.cashierInn);  // the spelling of the other documents
+    r.text(e, "CashierINN", p.cashierInn);  // the spelling of the other documents
   }
-  readInteger(e, "OperationType", p.operationType);
-  if (const XMLElement* c = e.FirstChildElement("CorrectionData")) readCorrection(*c, p.correction);
-  readInteger(e, "TaxationSystem", p.taxationSystem);
-  readText(e, "CustomerInfo", p.customerInfo);
-  readText(e, "CustomerINN", p.customerInn);
-  readText(e, "CustomerEmail", p.customerEmail);
-  readText(e, "CustomerPhone", p.customerPhone);
-  readText(e, "SenderEmail", p.senderEmail);
-  readText(e, "SaleAddress", p.saleAddress);
-  readText(e, "SaleLocation", p.saleLocation);
-  readInteger(e, "AgentType", p.agentType);
-  readAgent(e.FirstChildElement("AgentData"), p.agent);
-  readVendor(e.FirstChildElement("VendorData"), p.vendor);
+  r.integer(e, "OperationType", p.operationType);
+  if (const XMLElement* c = e.FirstChildElement("CorrectionData")) readCorrection(r, *c, p.correction);
+  r.integer(e, "TaxationSystem", p.taxationSystem);
+  r.text(e, "CustomerInfo", p.customerInfo);
+  r.text(e, "CustomerINN", p.customerInn);
+  r.text(e, "CustomerEmail", p.customerEmail);
+  r.text(e, "CustomerPhone", p.customerPhone);
+  r.text(e, "SenderEmail", p.senderEmail);
+  r.text(e, "SaleAddress", p.saleAddress);
+  r.text(e, "SaleLocation", p.saleLocation);
+  r.integer(e, "AgentType", p.agentType);
+  readAgent(r, e.FirstChildElement("AgentData"), p.agent);
+  readVendor(r, e.FirstChildElement("VendorData"), p.vendor);
   if (const XMLElement* u = e.FirstChildElement("UserAttribute")) {
-    readText(*u, "Name", p.userAttribute.name);
-    readText(*u, "Value", p.userAttribute.value);
+    r.text(*u, "Name", p.userAttribute.name);
+    r.text(*u, "Value", p.userAttribute.value);
   }
-  readText(e, "AdditionalAttribute", p.additionalAttribute);
+  r.text(e, "AdditionalAttribute", p.additionalAttribute);
 }
 
-void readFiscalString(const XMLElement& e, CheckItem& item) {
+void readFiscalString(Reader& r, const XMLElement& e, CheckItem& item) {
   item.kind = kFiscalString;
-  readText(e, "Name", item.name);
-  readReal(e, "Quantity", item.quantity);
-  readReal(e, "PriceWithDiscount", item.priceWithDiscount);
-  readReal(e, "AmountWithDiscount", item.amountWithDiscount);
-  item.hasAmountWithDiscount = e.Attribute("AmountWithDiscount") != nullptr;
-  readReal(e, "DiscountAmount", item.discountAmount);
-  readInteger(e, "Department", item.department);
-  readText(e, "VATRate", item.vatRate);
-  readReal(e, "VATAmount", item.vatAmount);
-  readInteger(e, "PaymentMethod", item.paymentMethod);
-  readInteger(e, "CalculationSubject", item.calculationSubject);
-  readInteger(e, "CalculationAgent", item.calculationAgent);
-  readAgent(e.FirstChildElement("AgentData"), item.agent);
-  readVendor(e.FirstChildElement("VendorData"), item.vendor);
-  readText(e, "MeasurementUnit", item.measurementUnit);
-  if (const XMLElement* g = e.FirstChildElement("GoodCodeData")) readGoodsCode(*g, item.goodsCode);
-  readText(e, "CountryOfOrigin", item.countryOfOrigin);
-  readText(e, "CustomDeclaration", item.customsDeclaration);
-  readText(e, "AdditionalAttribute", item.additionalAttribute);
-  readReal(e, "ExciseAmount", item.exciseAmount);
+  r.text(e, "Name", item.name);
+  r.real(e, "Quantity", item.quantity);
+  r.real(e, "PriceWithDiscount", item.priceWithDiscount);
+  // A blank amount is no amount: the price and quantity give it.
+  item.hasAmountWithDiscount = r.real(e, "AmountWithDiscount", item.amountWithDiscount);
+  r.real(e, "DiscountAmount", item.discountAmount);
+  r.integer(e, "Department", item.department);
+  r.text(e, "VATRate", item.vatRate);
+  r.real(e, "VATAmount", item.vatAmount);
+  r.integer(e, "PaymentMethod", item.paymentMethod);
+  r.integer(e, "CalculationSubject", item.calculationSubject);
+  r.integer(e, "CalculationAgent", item.calculationAgent);
+  readAgent(r, e.FirstChildElement("AgentData"), item.agent);
+  readVendor(r, e.FirstChildElement("VendorData"), item.vendor);
+  r.text(e, "MeasurementUnit", item.measurementUnit);
+  if (const XMLElement* g = e.FirstChildElement("GoodCodeData")) readGoodsCode(r, *g, item.goodsCode);
+  r.text(e, "CountryOfOrigin", item.countryOfOrigin);
+  r.text(e, "CustomDeclaration", item.customsDeclaration);
+  r.text(e, "AdditionalAttribute", item.additionalAttribute);
+  r.real(e, "ExciseAmount", item.exciseAmount);
 }
 
 // A barcode of a type none of the four names is a text line with no text.
-void readBarcode(const XMLElement& e, CheckItem& item) {
-  readText(e, "Type", item.barcodeType);
-  readBarcodeValue(e, item.barcodeValue);
+void readBarcode(Reader& r, const XMLElement& e, CheckItem& item) {
+  r.text(e, "Type", item.barcodeType);
+  if (readBarcodeValue(e, item.barcodeValue) == BarcodeValue::NotText)
+    r.refuse("a barcode value is not UTF-8");
   item.kind = itemKindOf(item.barcodeType);
   if (!isBarcode(item.kind)) item.kind = kTextString;
 }
 
-CheckItem readPosition(const XMLElement& e) {
+CheckItem readPosition(Reader& r, const XMLElement& e) {
   CheckItem item;
   const std::string name = e.Name();
   item.knownElement = true;
   if (name == "FiscalString") {
-    readFiscalString(e, item);
+    readFiscalString(r, e, item);
   } else if (name == "TextString") {
     item.kind = kTextString;
-    readText(e, "Text", item.text);
+    r.text(e, "Text", item.text);
   } else if (name == "Barcode") {
-    readBarcode(e, item);
+    readBarcode(r, e, item);
   } else {
     item.knownElement = false;  // kept as a position with every default
   }
   return item;
 }
 
-void readPayments(const XMLElement& e, CheckPackage& p) {
-  readReal(e, "Cash", p.cash);
-  readReal(e, "ElectronicPayment", p.electronicPayment);
-  readReal(e, "PrePayment", p.prePayment);
-  readReal(e, "PostPayment", p.postPayment);
-  readReal(e, "Barter", p.barter);
+void readPayments(Reader& r, const XMLElement& e, CheckPackage& p) {
+  r.real(e, "Cash", p.cash);
+  r.real(e, "ElectronicPayment", p.electronicPayment);
+  r.real(e, "PrePayment", p.prePayment);
+  r.real(e, "PostPayment", p.postPayment);
+  r.real(e, "Barter", p.barter);
+}
+
+// The root's only child of that name; a second one is refused, since the
+// reader would take the first and drop what the host put in the other.
+const XMLElement* onlyChild(Reader& r, const XMLElement& root, const char* name) {
+  const XMLElement* first = root.FirstChildElement(name);
+  if (first && first->NextSiblingElement(name)) r.refuse(std::string("a second ") + name);
+  return first;
 }
 
 }  // namespace
 
 CheckPackage::CheckPackage(const std::string& text) {
+  Reader r(refusal);
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (doc.Parse(text.c_str()) != tinyxml2::XML_SUCCESS) return;
-  const XMLElement* root = doc.RootElement();
-  if (!root) return;
-  if (const XMLElement* e = root->FirstChildElement("Parameters")) readParameters(*e, *this);
-  if (const XMLElement* list = root->FirstChildElement("Positions")) {
-    for (const XMLElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement())
-      positions.push_back(readPosition(*e));
+  const XMLElement* root = parseRoot(doc, text);
+  if (!root) {
+    r.refuse("not one XML document");
+    return;
   }
-  if (const XMLElement* e = root->FirstChildElement("Payments")) readPayments(*e, *this);
+  if (const XMLElement* e = onlyChild(r, *root, "Parameters")) readParameters(r, *e, *this);
+  if (const XMLElement* list = onlyChild(r, *root, "Positions")) {
+    for (const XMLElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement())
+      positions.push_back(readPosition(r, *e));
+  }
+  if (const XMLElement* e = onlyChild(r, *root, "Payments")) readPayments(r, *e, *this);
 }
 
 }  // namespace xml

@@ -1,8 +1,8 @@
 #pragma once
 // The receipt package the host hands to ProcessCheck and
 // ProcessCorrectionCheck, read into plain fields. The reader never fails:
-// whatever is missing keeps its default, and the handlers decide what they
-// accept.
+// whatever is missing keeps its default, what cannot be read whole is named
+// in `refusal`, and the handlers decide what they accept.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,7 +79,7 @@ struct CheckItem {
   GoodCodeData goodsCode;
 
   // What the element said beyond its values, for the handlers' checks.
-  bool hasAmountWithDiscount = false;  // the attribute is there
+  bool hasAmountWithDiscount = false;  // the attribute is there and not blank
   bool knownElement = false;           // named FiscalString, TextString or Barcode
 };
 
@@ -88,6 +88,15 @@ class CheckPackage {
   // Reads a UTF-8 package text. A text that is not XML, or has no root
   // element, gives a package with every field at its default.
   explicit CheckPackage(const std::string& text);
+
+  // Whether every value was read as the host wrote it.
+  bool wellFormed() const { return refusal.empty(); }
+
+  // Empty, or the first thing that could not be read whole: a text that is
+  // not one XML document, a second Parameters, Positions or Payments, a
+  // number attribute that is not entirely a number, a barcode value that is
+  // not UTF-8.
+  std::string refusal;
 
   std::string cashierName;
   std::string cashierInn;  // CashierInn, else CashierINN

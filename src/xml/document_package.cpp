@@ -6,6 +6,7 @@
 
 #include "xml/barcode_value.h"
 #include "xml/item_kind.h"
+#include "xml/package_text.h"
 
 namespace xml {
 
@@ -20,16 +21,23 @@ bool startsWith(const char* text, const char* prefix) {
 
 DocumentPackage::DocumentPackage(const std::string& text) {
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (doc.Parse(text.c_str()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) return;
-  const tinyxml2::XMLElement* list = doc.RootElement()->FirstChildElement("Positions");
+  const tinyxml2::XMLElement* root = parseRoot(doc, text);
+  if (!root) {
+    wellFormed = false;
+    return;
+  }
+  const tinyxml2::XMLElement* list = root->FirstChildElement("Positions");
   if (!list) return;
   for (const tinyxml2::XMLElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
     if (startsWith(e->Name(), "TextString")) {
       if (const char* line = e->Attribute("Text")) items.push_back({kTextString, line});
     } else if (startsWith(e->Name(), "Barcode")) {
       const std::int32_t kind = barcodeKindByPrefix(e->Attribute("Type"));
+      if (kind == 0) continue;
       std::string value;
-      if (kind != 0 && readBarcodeValue(*e, value)) items.push_back({kind, std::move(value)});
+      const BarcodeValue read = readBarcodeValue(*e, value);
+      if (read == BarcodeValue::NotText) wellFormed = false;
+      if (read == BarcodeValue::Read) items.push_back({kind, std::move(value)});
     }
   }
 }

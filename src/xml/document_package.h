@@ -14,9 +14,12 @@ struct DocumentItem {
 class DocumentPackage {
  public:
   // Reads a UTF-8 package text; elements it cannot print are skipped. A text
-  // that is not XML gives no items.
+  // that is not one XML document gives no items and is not well-formed.
   explicit DocumentPackage(const std::string& text);
 
+  // False when the text is not one XML document (see parseRoot) or a
+  // barcode value is not UTF-8: nothing of it may be printed.
+  bool wellFormed = true;
   std::vector<DocumentItem> items;  // in document order
 };
 

@@ -5,6 +5,7 @@
 #include "xml/date_time.h"
 #include "xml/printing.h"
 #include "xml/value_forms.h"
+#include "xml/xml_chars.h"
 
 namespace xml {
 
@@ -20,7 +21,8 @@ OutputDocument::~OutputDocument() = default;
 std::string OutputDocument::toText() const { return printCompact(*doc_); }
 
 void OutputDocument::setText(const char* name, const std::string& value) {
-  target_->SetAttribute(name, value.c_str());
+  // A device text may hold what XML cannot carry; the host must still parse it.
+  target_->SetAttribute(name, xmlCharacters(value).c_str());
 }
 
 void OutputDocument::setBool(const char* name, bool value) {

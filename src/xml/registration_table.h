@@ -10,8 +10,9 @@
 namespace xml {
 
 struct RegistrationTable {
-  // Never fails: what is missing or unreadable keeps its default, and
-  // `readable` tells whether there was a document with a root at all.
+  // Never fails: what is missing keeps its default, and `readable` tells
+  // whether the text was one document with one root (see parseRoot) whose
+  // RegistrationReasonCode, when not blank, is entirely a 32-bit number.
   static RegistrationTable parse(const std::string& text);
 
   // The two mode bytes built back from the flags.

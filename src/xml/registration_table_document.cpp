@@ -35,7 +35,7 @@ void RegistrationTableDocument::setOfdCompanyInn(const std::string& v) { setText
 void RegistrationTableDocument::setFnsUrl(const std::string& v) { setText("FNSURL", v); }
 void RegistrationTableDocument::setSenderEmail(const std::string& v) { setText("SenderEmail", v); }
 void RegistrationTableDocument::setAutomaticNumber(const std::string& v) { setText("AutomaticNumber", v); }
-void RegistrationTableDocument::setDocumentNumber(std::int32_t n) { setSigned("DocumentNumber", n); }
+void RegistrationTableDocument::setDocumentNumber(std::uint32_t n) { setUnsigned("DocumentNumber", n); }
 void RegistrationTableDocument::setDateTime(std::int64_t seconds) {
   OutputDocument::setDateTime("DateTime", seconds);
 }

@@ -29,7 +29,7 @@ class RegistrationTableDocument : public OutputDocument {
   void setFnsUrl(const std::string& v);
   void setSenderEmail(const std::string& v);
   void setAutomaticNumber(const std::string& v);
-  void setDocumentNumber(std::int32_t n);
+  void setDocumentNumber(std::uint32_t n);
   void setDateTime(std::int64_t seconds);
   // The device's FFD codes; a code without a text leaves the attribute out.
   void setFfdVersionKkt(std::int32_t code);

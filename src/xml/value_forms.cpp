@@ -1,7 +1,7 @@
 #include "xml/value_forms.h"
 
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 
 #include <tinyxml2.h>
 
@@ -24,7 +24,8 @@ const char* ffdText(const FfdText (&table)[N], std::int32_t code) {
   return nullptr;
 }
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The "C" locale's white space, whatever locale the process has.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One piece of a bit list, blanks already trimmed and not empty.
@@ -48,23 +49,20 @@ void addBit(const std::string& piece, BitList& list) {
 
 const char* boolText(bool value) { return value ? "true" : "false"; }
 
-std::string signedText(std::int32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-  return text;
-}
-
-std::string unsignedText(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-  return text;
-}
-
-std::string realText(double value) {
+// std::to_chars is the "C" locale's printf without the locale: a real keeps
+// its decimal point whatever locale the host's process has.
+template <typename... Format>
+std::string numberText(Format... format) {
   char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
+  const auto written = std::to_chars(text, text + sizeof text, format...);
+  return std::string(text, written.ptr);
 }
+
+std::string signedText(std::int32_t value) { return numberText(value); }
+
+std::string unsignedText(std::uint32_t value) { return numberText(value); }
+
+std::string realText(double value) { return numberText(value, std::chars_format::general, 17); }
 
 std::string formatBitList(std::uint32_t value) {
   std::string text;

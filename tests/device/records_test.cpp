@@ -201,7 +201,7 @@ TEST(ZelvarResponseGetState, ReadsEveryMember) {
   EXPECT_EQ("A1", r.automat_number);
 }
 
-TEST(ZelvarResponseGetFdState, ReadsEveryMemberWithSignedDates) {
+TEST(ZelvarResponseGetFdState, ReadsEveryMemberWithFullWidthDates) {
   const ZelvarResponseGetFdState r(
       R"({"data":{"fd_number":"9999","fd_last_date":1700000000,"fd_last_doc":12,"fd_flags":1,)"
       R"("fd_phase":3,"shift_id":5,"shift_doc_number":4,"fd_shift_state":1,"fd_waiting":2,)"
@@ -220,7 +220,7 @@ TEST(ZelvarResponseGetFdState, ReadsEveryMemberWithSignedDates) {
   EXPECT_EQ(2, r.fd_waiting);
   EXPECT_EQ(10, r.fd_waiting_document);
   EXPECT_EQ(-1, r.fd_waiting_date);
-  EXPECT_EQ(-1, r.fd_expired);  // read as a 32-bit date, widened with its sign
+  EXPECT_EQ(4294967295, r.fd_expired);  // unsigned 32-bit seconds keep their date past 2038
   EXPECT_EQ(29, r.fd_reg_left);
   EXPECT_EQ(1, r.fd_reg_count);
   EXPECT_EQ(1, r.fd_reg_document);
@@ -265,7 +265,7 @@ TEST(ZelvarResponseQuery, ReadsMembersWithTheirWidths) {
   EXPECT_TRUE(r.fd_overflow);
   EXPECT_EQ(1, r.fd_waiting);
   EXPECT_EQ(77, r.fd_waiting_document);
-  EXPECT_EQ(INT32_MIN, r.fd_waiting_date);
+  EXPECT_EQ(2147483648, r.fd_waiting_date);
 }
 
 TEST(ZelvarResponseQuery, MissingCounterStaysZero) {

@@ -1,72 +1,69 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cmath>
-#include <limits>
 #include <string>
 
-#include "xml/check_package.h"
 #include "xml/number_text.h"
 
 namespace {
 
-TEST(NumberText, IntegersReadAsPercentD) {
+using xml::NumberText;
+
+constexpr NumberText kAbsent = NumberText::Absent;
+constexpr NumberText kNumber = NumberText::Number;
+constexpr NumberText kMalformed = NumberText::Malformed;
+
+TEST(NumberText, IntegersAreReadWhole) {
   const struct {
     const char* text;
-    std::int32_t value;
+    NumberText read;
+    std::int32_t value;  // what the field holds after the read (it starts at 77)
   } cases[] = {
-      {"3a", 3},           {"  +12", 12},         {"\t\n-7", -7},      {" - 3", 0},
-      {"abc", 0},          {"", 0},               {"1,5", 1},          {"0x10", 0},
-      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-      // beyond 32 bits: the nearest end of the range, never a wrapped value
-      {"4294967297", 2147483647}, {"-99999999999999999999", -2147483647 - 1},
+      {"12", kNumber, 12},          {"  +12\t", kNumber, 12},     {"\r\n-7 ", kNumber, -7},
+      {"0", kNumber, 0},            {"-0", kNumber, 0},           {"007", kNumber, 7},
+      {"2147483647", kNumber, 2147483647}, {"-2147483648", kNumber, -2147483647 - 1},
+      {"", kAbsent, 77},            {"   ", kAbsent, 77},         {"\t\r\n", kAbsent, 77},
+      {"3a", kMalformed, 77},       {"abc", kMalformed, 77},      {"1,5", kMalformed, 77},
+      {"1.5", kMalformed, 77},      {"1 5", kMalformed, 77},      {"0x10", kMalformed, 77},
+      {"- 3", kMalformed, 77},      {"+-1", kMalformed, 77},      {"+", kMalformed, 77},
+      {"-", kMalformed, 77},        {"1e3", kMalformed, 77},      {"\xC2\xA0" "1", kMalformed, 77},
+      {"2147483648", kMalformed, 77}, {"-2147483649", kMalformed, 77},
+      {"4294967297", kMalformed, 77}, {"99999999999999999999", kMalformed, 77},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.value, xml::readInteger(c.text)) << c.text;
-  EXPECT_EQ(0, xml::readInteger(nullptr));
-}
-
-TEST(NumberText, RealsReadAsPercentLfInTheCLocale) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const struct {
-    const char* text;
-    double value;
-  } cases[] = {
-      {"1,5", 1.0},       {"12,50", 12.0},     {"99.99", 99.99},   {"  -2.5e2x", -250.0},
-      {".5", 0.5},        {".", 0.0},          {"-", 0.0},         {"", 0.0},
-      {"1e", 1.0},        {"1e+", 1.0},        {"100ergs", 100.0}, {"+-1", 0.0},
-      {"0x1p3", 8.0},     {"0x.8", 0.5},       {"0x", 0.0},        {"inf", inf},
-      {"-Infinity", -inf}, {"1e400", inf},     {"-1e400", -inf},   {"1e-400", 0.0},
-      {"0x1p2000", inf},  {"1.5E+3", 1500.0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.value, xml::readReal(c.text)) << c.text;
-  EXPECT_TRUE(std::isnan(xml::readReal("nan")));
-  EXPECT_TRUE(std::isnan(xml::readReal(" -nan(12)")));
-  EXPECT_EQ(0.0, xml::readReal(nullptr));
-}
-
-// Under a locale whose decimal mark is a comma the reader still takes the
-// point, and reading a package leaves the process locale as it was.
-TEST(NumberText, ProcessLocaleNeitherUsedNorChanged) {
-  const std::string before = std::setlocale(LC_ALL, nullptr);
-  const char* commaLocale = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "German_Germany.1252", "Russian_Russia.1251"}) {
-    if (std::setlocale(LC_ALL, name)) {
-      commaLocale = name;
-      break;
-    }
+  for (const auto& c : cases) {
+    std::int32_t value = 77;
+    EXPECT_EQ(c.read, xml::readInteger(c.text, value)) << '"' << c.text << '"';
+    EXPECT_EQ(c.value, value) << '"' << c.text << '"';
   }
-  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma on this system";
-  const std::string set = std::setlocale(LC_ALL, nullptr);
-  ASSERT_STREQ(",", std::localeconv()->decimal_point);
-  EXPECT_EQ(1.5, xml::readReal("1.5"));
-  EXPECT_EQ(1.0, xml::readReal("1,5"));
-  const xml::CheckPackage package(
-      R"(<R><Positions><FiscalString Quantity="2.5" PriceWithDiscount="0,5"/></Positions></R>)");
-  EXPECT_EQ(set, std::setlocale(LC_ALL, nullptr));
-  std::setlocale(LC_ALL, before.c_str());
-  ASSERT_EQ(1u, package.positions.size());
-  EXPECT_EQ(2.5, package.positions[0].quantity);
-  EXPECT_EQ(0.0, package.positions[0].priceWithDiscount);
+  std::int32_t value = 77;
+  EXPECT_EQ(kAbsent, xml::readInteger(nullptr, value));
+  EXPECT_EQ(77, value);
+}
+
+TEST(NumberText, RealsAreReadWhole) {
+  const struct {
+    const char* text;
+    NumberText read;
+    double value;  // the field starts at 77
+  } cases[] = {
+      {"99.99", kNumber, 99.99},     {" 12.50 ", kNumber, 12.5},   {"-2.5e2", kNumber, -250.0},
+      {"+1.5E+3", kNumber, 1500.0},  {".5", kNumber, 0.5},         {"5.", kNumber, 5.0},
+      {"1e-3", kNumber, 0.001},      {"0", kNumber, 0.0},          {"1E308", kNumber, 1e308},
+      {"", kAbsent, 77},             {"  ", kAbsent, 77},
+      {"12,50", kMalformed, 77},     {"1,5", kMalformed, 77},      {"1 500.00", kMalformed, 77},
+      {"3a", kMalformed, 77},        {"abc", kMalformed, 77},      {"infinit", kMalformed, 77},
+      {"inf", kMalformed, 77},       {"-Infinity", kMalformed, 77}, {"nan", kMalformed, 77},
+      {"0x1p3", kMalformed, 77},     {".", kMalformed, 77},        {"-", kMalformed, 77},
+      {"1.2.3", kMalformed, 77},     {"1e", kMalformed, 77},       {"1e+", kMalformed, 77},
+      {"e5", kMalformed, 77},        {"+-1", kMalformed, 77},      {"--1", kMalformed, 77},
+      {"100ergs", kMalformed, 77},   {"1e400", kMalformed, 77},    {"-1e400", kMalformed, 77},
+  };
+  for (const auto& c : cases) {
+    double value = 77;
+    EXPECT_EQ(c.read, xml::readReal(c.text, value)) << '"' << c.text << '"';
+    EXPECT_EQ(c.value, value) << '"' << c.text << '"';
+  }
+  double value = 77;
+  EXPECT_EQ(kAbsent, xml::readReal(nullptr, value));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ const char* const kFullPackage = R"(<?xml version="1.0" encoding="UTF-8"?>
   </Parameters>
   <Positions>
     <FiscalString Name="Чай" Quantity="1.5" PriceWithDiscount="99.9" AmountWithDiscount="149.85" DiscountAmount="0.01"
-        Department="3a" VATRate="10/110" VATAmount="13.62" PaymentMethod="4" CalculationSubject="1" CalculationAgent="5"
+        Department=" 3 " VATRate="10/110" VATAmount="13.62" PaymentMethod="4" CalculationSubject="1" CalculationAgent="5"
         MeasurementUnit="кг" CountryOfOrigin="643" CustomDeclaration="10702070" AdditionalAttribute="a" ExciseAmount="1.25">
       <AgentData AgentPhone="+75"/>
       <VendorData/>

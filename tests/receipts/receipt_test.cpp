@@ -144,9 +144,6 @@ TEST_F(Receipt, PositionRequests) {
       // symmetric rounding: -0.5 is -5000, not -4900
       {R"(Quantity="1" PriceWithDiscount="10" VATAmount="-0.5")",
        R"({"dept_id":0,"gtin":"","intcode":"123","item_attr":0,"item_disc_abs":0,"mark_serial":"","mark_type":"","name":"","payment_method":0,"price":100000,"quant":10000,"tax_id":3,"tax_value":-5000})"},
-      // decimal comma: 1,5 reads as 1
-      {R"(Quantity="1,5" PriceWithDiscount="2,50" PaymentMethod="3a" CalculationSubject="10")",
-       R"({"dept_id":0,"gtin":"","intcode":"123","item_attr":10,"item_disc_abs":0,"mark_serial":"","mark_type":"","name":"","payment_method":3,"price":20000,"quant":10000,"tax_id":3,"tax_value":0})"},
   };
   for (const auto& c : cases) {
     emulator().clearJournal();
@@ -305,10 +302,13 @@ TEST_F(Receipt, FiscalNumbersAreUnsigned32Bit) {
   // polls: open 1, add item 2, close 3
   emulator().inject({{"export", "zelvar3_fremu_query"},
                      {"call", 3},
-                     {"patch", {{"data", {{"fd_number", 65536}, {"shift_id", 70000}, {"fd_sign", 4294967295u}}}}}});
+                     {"patch", {{"data", {{"fd_number", 65536}, {"shift_id", 70000}, {"fd_sign", 4294967295u},
+                                          {"fd_date", 2147483748}}}}}});
   std::string output;
   ASSERT_TRUE(processCheck(receiptPackage(kSeller, kTea, R"(Cash="100")"), &output)) << lastCode();
-  EXPECT_NE(std::string::npos, output.find(R"(ShiftNumber="70000" CheckNumber="65536" FiscalSign="4294967295")"))
+  // A register counting unsigned 32-bit seconds: its dates go on past 2038.
+  EXPECT_NE(std::string::npos, output.find(R"(ShiftNumber="70000" CheckNumber="65536" FiscalSign="4294967295" DateTime=")" +
+                                           localDateTime(2147483748) + "\""))
       << output;
 }
 

@@ -28,8 +28,11 @@ TEST_F(TextDocument, OnePrintRequestPerLine) {
   EXPECT_EQ(expected, deviceCalls());
 }
 
+// A well-formed package without a printable line answers true.
 TEST_F(TextDocument, NothingToPrint) {
-  for (const char* package : {"<Document/>", "<Document><Positions/></Document>", "not xml", ""}) {
+  for (const char* package : {"<Document/>", "<Document><Positions/></Document>",
+                              R"(<Document><Positions><Image Text="x"/><TextString/></Positions></Document>)",
+                              "<?xml version=\"1.0\"?><Document><Lines><TextString Text=\"x\"/></Lines></Document>"}) {
     emulator().clearJournal();
     EXPECT_TRUE(printTextDocument(package)) << package;
     EXPECT_EQ(0, lastCode()) << package;

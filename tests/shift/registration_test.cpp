@@ -1,8 +1,10 @@
 // The registration data, registering, re-registering and closing the archive.
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/strict_xml.h"
 #include "till_fixture.h"
 
 namespace {
@@ -135,6 +137,38 @@ TEST_F(Registration, GetDataKKTValueForms) {
   }
 }
 
+// Document numbers are unsigned 32-bit, and a register that counts unsigned
+// 32-bit seconds keeps its dates after 2038-01-19.
+TEST_F(Registration, GetDataKKTNumbersAndDatesAtFullWidth) {
+  resetDevice(kRegistered);
+  emulator().inject({{"export", "zelvar3_get_fdstate"}, {"call", 1},
+                     {"patch", {{"data", {{"fd_reg_document", 2147483648u}, {"fd_reg_date", 2147483748}}}}}});
+  std::string document;
+  ASSERT_TRUE(getDataKKT(document)) << "code " << code();
+  EXPECT_EQ(document, registrationTable(with(registeredTable(), {{"DocumentNumber", "2147483648"},
+                                                                 {"DateTime", localTimeText(2147483748)}})));
+}
+
+// Device texts with characters XML 1.0 cannot carry: the document stays
+// well-formed (they become U+FFFD), and tab, LF and CR come back unchanged.
+TEST_F(Registration, GetDataKKTDocumentIsWellFormedXml) {
+  resetDevice(kRegistered);
+  const std::string name = std::string("A\x01" "B\tC\nD\rE") + '\0' + "F\xEF\xBF\xBEG\xEF\xBF\xBFH\x1F" "I\x7F";
+  emulator().inject({{"export", "zelvar3_get_state"}, {"call", 1},
+                     {"patch", {{"data", {{"company_name", name}, {"sale_location", "\x0B\x0C"}}}}}});
+  std::string document;
+  ASSERT_TRUE(getDataKKT(document)) << "code " << code();
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  EXPECT_EQ(document, registrationTable(with(registeredTable(),
+                                             {{"CompanyName", "A" + r + "B&#9;C&#10;D&#13;E" + r + "F" + r + "G" + r +
+                                                                  "H" + r + "I\x7F"},
+                                              {"SaleLocation", r + r}})));
+  const std::map<std::string, std::string> parsed = strictlyParsedAttributes(document);
+  EXPECT_EQ(parsed.at("CompanyName"), "A" + r + "B\tC\nD\rE" + r + "F" + r + "G" + r + "H" + r + "I\x7F");
+  EXPECT_EQ(parsed.at("SaleLocation"), r + r);
+  EXPECT_EQ(parsed.at("KKTSerialNumber"), "0012345678");
+}
+
 TEST_F(Registration, FiscalIsBit8OfTheContext) {
   for (const auto& c : {std::make_pair(0x0100, "true"), std::make_pair(0x00FF, "false"),
                         std::make_pair(0x0700, "true"), std::make_pair(0, "false")}) {
@@ -185,7 +219,7 @@ TEST_F(Registration, OperationFNRequests) {
        R"({"agents":0,"company_inn":"7700000001","fd_ext_mode":0,"fd_mode":0,"regnum":"1","taxcode":1})"},
       {"change without a reason", true, 2, R"(<T TaxationSystems="0"/>)", "zelvar3_fremu_registration",
        R"({"agents":0,"fd_ext_mode":0,"fd_mode":0,"reg_reason":0,"taxcode":1})"},
-      {"change with a reason", true, 2, R"(<T TaxationSystems="0" RegistrationReasonCode="4 [address]"/>)",
+      {"change with a reason", true, 2, R"(<T TaxationSystems="0" RegistrationReasonCode=" 4 "/>)",
        "zelvar3_fremu_registration", R"({"agents":0,"fd_ext_mode":0,"fd_mode":0,"reg_reason":4,"taxcode":1})"},
       {"archive without a cashier", true, 3, "<T/>", "zelvar3_fremu_close_archive", "null"},
       {"archive with a cashier; lists are not read", true, 3,
@@ -212,7 +246,7 @@ TEST_F(Registration, OperationFNRefusesBadInputBeforeTheDevice) {
   const struct {
     const char* what;
     tVariant type;
-    const char* table;
+    std::string table;
     size_t logLines;
   } cases[] = {
       {"type 0", i4(0), "<T/>", 2},
@@ -226,6 +260,12 @@ TEST_F(Registration, OperationFNRefusesBadInputBeforeTheDevice) {
       {"a taxation system that is no number", i4(1), R"(<T TaxationSystems="УСН"/>)", 2},
       {"an agent type with a sign", i4(2), R"(<T AgentTypes="+1"/>)", 2},
       {"agent types split by blanks", i4(1), R"(<T AgentTypes="1 2"/>)", 2},
+      {"two roots", i4(1), R"(<a KKTNumber="1" TaxationSystems="0"/><b/>)", 2},
+      {"two roots, closing the archive", i4(3), "<a/><b/>", 2},
+      {"a NUL inside", i4(1), std::string("<T TaxationSystems=\"0\"/>\0<b/>", 29), 2},
+      {"a reason code with text after it", i4(2), R"(<T TaxationSystems="0" RegistrationReasonCode="4 [address]"/>)", 2},
+      {"a reason code with a decimal comma", i4(2), R"(<T TaxationSystems="0" RegistrationReasonCode="4,0"/>)", 2},
+      {"a reason code beyond 32 bits", i4(2), R"(<T TaxationSystems="0" RegistrationReasonCode="4294967300"/>)", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -65,20 +65,28 @@ TEST(RegistrationTable, FlagsAndModeBytes) {
   }
 }
 
-TEST(RegistrationTable, ReasonCodeReadsFromTheStart) {
+TEST(RegistrationTable, ReasonCodeIsReadWhole) {
   const struct {
     const char* value;
+    bool readable;
     int code;
-  } cases[] = {{"4", 4}, {" 12abc", 12}, {"-7", -7}, {"x1", 0}, {"", 0}, {"2147483648", 0}, {"-2147483648", INT32_MIN}};
+  } cases[] = {{"4", true, 4},          {" 12 ", true, 12},   {"-7", true, -7},
+               {"", true, 0},           {"  ", true, 0},      {"-2147483648", true, INT32_MIN},
+               {" 12abc", false, 0},    {"x1", false, 0},     {"4,0", false, 0},
+               {"2147483648", false, 0}, {"1e1", false, 0}};
   for (const auto& c : cases) {
     const std::string text = std::string(R"(<T RegistrationReasonCode=")") + c.value + R"("/>)";
-    EXPECT_EQ(xml::RegistrationTable::parse(text).registrationReasonCode, c.code) << c.value;
+    const xml::RegistrationTable t = xml::RegistrationTable::parse(text);
+    EXPECT_EQ(t.readable, c.readable) << c.value;
+    EXPECT_EQ(t.registrationReasonCode, c.code) << c.value;
   }
   EXPECT_EQ(xml::RegistrationTable::parse("<T/>").registrationReasonCode, 0);
 }
 
 TEST(RegistrationTable, UnreadableTextsKeepTheDefaults) {
-  for (const char* text : {"", "<T", "just text", "<!-- only a comment -->", "<a></b>"}) {
+  for (const std::string& text : std::vector<std::string>{"", "<T", "just text", "<!-- only a comment -->", "<a></b>",
+                                 R"(<a KKTNumber="1"/><b/>)", R"(<a KKTNumber="1"/><a/>)",
+                                 std::string("<a KKTNumber=\"1\"/>\0<b/>", 23)}) {
     SCOPED_TRACE(text);
     const xml::RegistrationTable t = xml::RegistrationTable::parse(text);
     EXPECT_FALSE(t.readable);
