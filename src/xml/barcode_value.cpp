@@ -13,7 +13,8 @@ BarcodeValue readBarcodeValue(const tinyxml2::XMLElement& element, std::string& 
     value = plain;
   } else {
     const char* encoded = element.Attribute("ValueBase64");
-    if (!encoded || !decodeBase64(encoded, value)) return BarcodeValue::Missing;
+    if (!encoded) return BarcodeValue::Missing;
+    if (!decodeBase64(encoded, value)) return BarcodeValue::NotText;
   }
   if (isUtf8(value)) return BarcodeValue::Read;
   value.clear();

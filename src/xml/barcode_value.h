@@ -10,8 +10,9 @@ namespace xml {
 
 enum class BarcodeValue {
   Read,     // `value` holds the code
-  Missing,  // no attribute, or a ValueBase64 that is not base64
-  NotText,  // the bytes are not UTF-8: the register would print another code
+  Missing,  // neither attribute
+  NotText,  // a ValueBase64 that is not base64, or bytes that are not UTF-8:
+            // the register would print another code than the host sent
 };
 
 // `Value` when the element has it; otherwise the bytes that `ValueBase64`

@@ -146,7 +146,7 @@ void readFiscalString(Reader& r, const XMLElement& e, CheckItem& item) {
 void readBarcode(Reader& r, const XMLElement& e, CheckItem& item) {
   r.text(e, "Type", item.barcodeType);
   if (readBarcodeValue(e, item.barcodeValue) == BarcodeValue::NotText)
-    r.refuse("a barcode value is not UTF-8");
+    r.refuse("a barcode value is not base64 of UTF-8 text");
   item.kind = itemKindOf(item.barcodeType);
   if (!isBarcode(item.kind)) item.kind = kTextString;
 }

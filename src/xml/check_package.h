@@ -95,7 +95,7 @@ class CheckPackage {
   // Empty, or the first thing that could not be read whole: a text that is
   // not one XML document, a second Parameters, Positions or Payments, a
   // number attribute that is not entirely a number, a barcode value that is
-  // not UTF-8.
+  // not UTF-8 (or a ValueBase64 that is not base64).
   std::string refusal;
 
   std::string cashierName;

@@ -18,7 +18,7 @@ class DocumentPackage {
   explicit DocumentPackage(const std::string& text);
 
   // False when the text is not one XML document (see parseRoot) or a
-  // barcode value is not UTF-8: nothing of it may be printed.
+  // barcode value is not UTF-8 (or not base64): nothing of it may be printed.
   bool wellFormed = true;
   std::vector<DocumentItem> items;  // in document order
 };

@@ -197,9 +197,10 @@ TEST(CheckPackage, PositionKindsByElementName) {
       {0, false, "", "", ""},  // unknown element: a position of defaults
       {0, false, "", "", ""},  // names are compared with their case
       {2, true, "", "", "46000000"},
-      {4, true, "", "", ""},  // not base64: no value
+      {4, true, "", "", ""},  // not base64: no value, and the package is refused
       {4, true, "", "", "A-1"},
   };
+  EXPECT_FALSE(p.wellFormed());  // the ValueBase64 that is not base64
   ASSERT_EQ(std::size(expected), p.positions.size());
   for (size_t i = 0; i < p.positions.size(); ++i) {
     const xml::CheckItem& item = p.positions[i];
@@ -235,6 +236,7 @@ TEST(DocumentPackage, LinesByNamePrefix) {
       {1, "Строка 1"}, {1, "жирная"}, {3, "4600000000008"}, {2, "46000000"},
       {5, "https://example.test/?a=1&b=2"}, {4, "ABC-1"}, {5, "Привет"},
   };
+  EXPECT_FALSE(d.wellFormed);  // the ValueBase64 that is not base64
   ASSERT_EQ(std::size(expected), d.items.size());
   for (size_t i = 0; i < d.items.size(); ++i) {
     EXPECT_EQ(expected[i].kind, d.items[i].kind) << i;
@@ -242,6 +244,8 @@ TEST(DocumentPackage, LinesByNamePrefix) {
   }
   for (const char* text : {"", "<D/>", "<D><Positions/></D>", "<D><Lines><TextString Text=\"x\"/></Lines></D>"})
     EXPECT_TRUE(xml::DocumentPackage(text).items.empty()) << text;
+  EXPECT_TRUE(xml::DocumentPackage("<D><Positions><TextString Text=\"x\"/></Positions></D>").wellFormed);
+  EXPECT_FALSE(xml::DocumentPackage("").wellFormed);
 }
 
 TEST(PackageVocabulary, ItemKindsAndTaxCodes) {

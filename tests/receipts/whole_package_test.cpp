@@ -124,7 +124,8 @@ TEST_F(WholePackage, NumberTextsInCorrectionAttributes) {
 }
 
 // ValueBase64 in both packages: the decoded bytes go to the register as they
-// are when they are UTF-8; other bytes would print another code.
+// are when they are UTF-8; other bytes, or a text that does not decode,
+// would print another code.
 TEST_F(WholePackage, ValueBase64Payloads) {
   const struct {
     const char* what;
@@ -141,6 +142,8 @@ TEST_F(WholePackage, ValueBase64Payloads) {
       {"an encoded surrogate", "7aCA", nullptr},
       {"beyond U+10FFFF", "9JCAgA==", nullptr},
       {"Windows-1251 text", "z/Do4uXy", nullptr},
+      {"not base64", "not base64!", nullptr},
+      {"base64 without its padding", "QUJDLTE", nullptr},
   };
   for (const auto& c : cases) {
     const std::string barcode = std::string(R"(<Barcode Type="QR" ValueBase64=")") + c.base64 + R"("/>)";
