@@ -120,10 +120,6 @@ Number numberOf(const tVariant& p, int64_t& whole, double& real) {
 // 2^63: the first double beyond the 64-bit range.
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
-}  // namespace
-
-namespace {
-
 bool readTextOf(const tVariant& param, std::string& out, bool keepZeros) {
   out.clear();
   bool ok = true;
