@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "device_fixture.h"
+#include "support/local_time_text.h"
 
 namespace {
 
@@ -308,8 +309,9 @@ TEST_F(Receipt, FiscalNumbersAreUnsigned32Bit) {
   ASSERT_TRUE(processCheck(receiptPackage(kSeller, kTea, R"(Cash="100")"), &output)) << lastCode();
   // A register counting unsigned 32-bit seconds: its dates go on past 2038.
   EXPECT_NE(std::string::npos, output.find(R"(ShiftNumber="70000" CheckNumber="65536" FiscalSign="4294967295" DateTime=")" +
-                                           localDateTime(2147483748) + "\""))
+                                           localTimeText64(2147483748) + "\""))
       << output;
+  EXPECT_NE(std::string::npos, output.find(R"(DateTime="2038-01-1)")) << output;
 }
 
 // A close answer whose data do not read: the receipt is closed on the

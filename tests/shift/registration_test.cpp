@@ -146,7 +146,9 @@ TEST_F(Registration, GetDataKKTNumbersAndDatesAtFullWidth) {
   std::string document;
   ASSERT_TRUE(getDataKKT(document)) << "code " << code();
   EXPECT_EQ(document, registrationTable(with(registeredTable(), {{"DocumentNumber", "2147483648"},
-                                                                 {"DateTime", localTimeText(2147483748)}})));
+                                                                 {"DateTime", localTimeText64(2147483748)}})));
+  // 2038-01-19T03:15:48 UTC: past the signed 32-bit end, in any time zone.
+  EXPECT_NE(document.find(R"(DateTime="2038-01-1)"), std::string::npos) << document;
 }
 
 // Device texts with characters XML 1.0 cannot carry: the document stays

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/local_time.h"
+
 // The fields printed one by one: the Windows run-time's strftime (Wine's
 // included) writes nothing for a year past 2038 that localtime converts.
 inline std::string localTimeText(std::int64_t seconds) {
@@ -15,5 +17,16 @@ inline std::string localTimeText(std::int64_t seconds) {
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local->tm_year + 1900, local->tm_mon + 1,
                 local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+  return text;
+}
+
+// The same for any 64-bit count, through the platform layer's conversion: a
+// 32-bit Windows build's localtime stops at 2038-01-19.
+inline std::string localTimeText64(std::int64_t seconds) {
+  std::tm local{};
+  if (!platform::toLocalTime(seconds, local)) return "(no local time)";
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return text;
 }
