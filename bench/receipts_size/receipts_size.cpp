@@ -99,7 +99,9 @@ class Till {
   // The same document's device calls alone, its requests built beforehand.
   bool sendOnly(const driver::FiscalDocument& document) {
     std::string closeAnswer;
-    return driver::sendDocument(direct, std::stoi(deviceId.substr(6)), document, "bench", closeAnswer) == 0;
+    bool unsure = false;
+    return driver::sendDocument(direct, std::stoi(deviceId.substr(6)), document, "bench", closeAnswer,
+                                unsure) == 0;
   }
   int32_t code() const { return component.lastResultCode(); }
 

@@ -4,6 +4,7 @@
 #include "addin/method_table.h"
 #include "addin/texts.h"
 #include "config/log.h"
+#include "device/result_code.h"
 
 namespace {
 constexpr long kComponentInfo = 2000;
@@ -23,17 +24,45 @@ Result guarded(Result failure, Body&& body) noexcept {
 }
 }  // namespace
 
+template <typename Result, typename Body>
+Result AddInZelvar::serialised(Result failure, Body&& body) noexcept {
+  return guarded(failure, [&]() -> Result {
+    std::lock_guard<std::mutex> oneCall(callLock);
+    return body();
+  });
+}
+
+void AddInZelvar::failedByException(const char* what) noexcept {
+  resultCode = device::kUnknownError;
+  try {
+    ZLOG("AddInZelvar::CallAsFunc", "exception: ", what);
+  } catch (...) {
+  }
+}
+
 bool AddInZelvar::setMemManager(void* memory) {
-  memoryManager = static_cast<IMemoryManager*>(memory);
-  return memoryManager != nullptr;
+  return serialised(false, [&] {
+    memoryManager = static_cast<IMemoryManager*>(memory);
+    return memoryManager != nullptr;
+  });
+}
+
+bool AddInZelvar::Init(void* hostConnection) {
+  return serialised(false, [&] { return initialise(hostConnection); });
 }
 
 long AddInZelvar::GetInfo() { return kComponentInfo; }
 
-void AddInZelvar::Done() {}
+// The host is done with the component: a device still open is left as Close leaves it.
+void AddInZelvar::Done() {
+  serialised(0, [&] {
+    leaveOpenDevice();
+    return 0;
+  });
+}
 
 bool AddInZelvar::RegisterExtensionAs(WCHAR_T** extensionName) {
-  return guarded(false, [&] {
+  return serialised(false, [&] {
     if (!memoryManager || !extensionName) return false;
     const platform::WideString name = addin::toWide(kExtensionName);
     const unsigned long bytes = static_cast<unsigned long>((name.size() + 1) * sizeof(WCHAR_T));
@@ -69,7 +98,7 @@ long AddInZelvar::FindMethod(const WCHAR_T* name) {
 }
 
 const WCHAR_T* AddInZelvar::GetMethodName(const long number, const long alias) {
-  return guarded(static_cast<const WCHAR_T*>(nullptr), [&]() -> const WCHAR_T* {
+  return serialised(static_cast<const WCHAR_T*>(nullptr), [&]() -> const WCHAR_T* {
     const addin::MethodRow* row = addin::methodRow(number);
     if (!row || (alias != 0 && alias != 1)) return nullptr;
     return addin::allocHostText(memoryManager, alias == 0 ? row->english : row->russian);
@@ -88,7 +117,16 @@ bool AddInZelvar::HasRetVal(const long number) { return addin::methodRow(number)
 bool AddInZelvar::CallAsProc(const long, tVariant*, const long) { return false; }
 
 bool AddInZelvar::CallAsFunc(const long number, tVariant* result, tVariant* params, const long count) {
-  return guarded(false, [&] { return dispatch(number, result, params, count); });
+  return serialised(false, [&] {
+    try {
+      return dispatch(number, result, params, count);
+    } catch (const std::exception& e) {
+      failedByException(e.what());
+    } catch (...) {
+      failedByException("not a standard exception");
+    }
+    return false;
+  });
 }
 
 void AddInZelvar::SetLocale(const WCHAR_T* locale) {

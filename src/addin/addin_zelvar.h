@@ -2,6 +2,7 @@
 // The one component class the add-in offers.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "host/component_base.h"
@@ -81,12 +82,19 @@ class AddInZelvar final : public IComponentBase {
   bool printTextDocument(tVariant* params);
 
  private:
+  // Init's work: the device library loaded, the connection kept (lifetime.cpp).
+  bool initialise(void* hostConnection);
   // Dispatch (dispatch.cpp).
   bool dispatch(long number, tVariant* result, tVariant* params, long count);
   int32_t getLastError(tVariant* params);
 
   // Exits fiscal mode on the open device and closes it (driver/session_handlers.cpp).
   void leaveOpenDevice();
+  // Runs a slot's body under the component's lock; `failure` when it throws.
+  template <typename Result, typename Body>
+  Result serialised(Result failure, Body&& body) noexcept;
+  // An exception that reached the dispatch: code 5 and its text in the log.
+  void failedByException(const char* what) noexcept;
 
   // The steps every device handler shares (driver/device_calls.cpp).
   // Code 0, then 7 without a library.
@@ -115,5 +123,9 @@ class AddInZelvar final : public IComponentBase {
   std::string serialNumber;
   std::string ipAddress;
   int32_t deviceHandle = -1;
-
+  // A document operation ended without a confirmed close or cancel: the
+  // register may still hold its document open (driver/fiscal_document.h).
+  bool documentUnsure = false;
+  // One call at a time per component; destruction waits for a running call.
+  std::mutex callLock;
 };

@@ -39,6 +39,7 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
   }
 
   result->vt = VTYPE_BOOL;
+  result->bVal = false;
   bool value = false;
   try {
     value = row->handler ? (this->*row->handler)(params) : false;

@@ -8,14 +8,22 @@
 
 namespace {
 constexpr WCHAR_T kClassNames[] = {'A', 'd', 'd', 'I', 'n', 'Z', 'e', 'l', 'v', 'a', 'r', 0};
-WCHAR_T* classNames = nullptr;
+
+// Filled before any thread can see it; concurrent first callers wait.
+const WCHAR_T* classNames() {
+  static const WCHAR_T* const names = [] {
+    WCHAR_T* filled = nullptr;
+    addin::copyWide(&filled, kClassNames);
+    return filled;
+  }();
+  return names;
+}
 }  // namespace
 
 const WCHAR_T* GetClassNames() {
   try {
     addin::startProcessOnce();
-    if (!classNames) addin::copyWide(&classNames, kClassNames);
-    return classNames;
+    return classNames();
   } catch (...) {
     return nullptr;
   }

@@ -32,10 +32,18 @@ AddInZelvar::AddInZelvar() {
   zlog::flush();
 }
 
-// The binding goes; the device library it loaded stays in the process.
-AddInZelvar::~AddInZelvar() = default;
+// A call still running on another thread ends first; a device still open is
+// left as Close leaves it. The binding goes; the device library it loaded
+// stays in the process.
+AddInZelvar::~AddInZelvar() {
+  try {
+    std::lock_guard<std::mutex> running(callLock);
+    leaveOpenDevice();
+  } catch (...) {
+  }
+}
 
-bool AddInZelvar::Init(void* hostConnection) {
+bool AddInZelvar::initialise(void* hostConnection) {
   try {
     AddInConfig config;
     // A library path read relative to the host's current folder could name

@@ -1,6 +1,7 @@
 #include "device/zelvar_response.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,16 @@ bool convert(const json& value, std::int64_t& out) {
   return readInteger(value, false, out);
 }
 
+// A status number of the envelope: as the 32-bit form reads, but only
+// within 32 bits.
+bool readStatus(const json& value, std::int32_t& out) {
+  if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT32_MAX) return false;
+  std::int64_t wide = 0;
+  if (!readInteger(value, true, wide) || wide < INT32_MIN || wide > INT32_MAX) return false;
+  out = static_cast<std::int32_t>(wide);
+  return true;
+}
+
 // The reader behind every form of get; sets malformed for a refused type.
 template <typename T>
 T readMember(const json& value, device::KeyId key, bool& malformed) {
@@ -111,13 +122,14 @@ void ZelvarResponse::readEnvelope() {
     std::int32_t& member;
   } numbers[] = {{device::keyName(device::key::response), response},
                  {device::keyName(device::key::extended), extended}};
+  // A status beyond 32 bits is no status: its low bits could read as 0.
   for (const auto& number : numbers) {
     const auto it = parsed->find(number.name);
     if (it == parsed->end() || it->is_null()) continue;
-    if (!convert(*it, number.member)) {
+    if (!readStatus(*it, number.member)) {
       malformed = true;
-      ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: ", number.name, " is a JSON ",
-           it->type_name());
+      ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: ", number.name, " is not a 32-bit ",
+           "number but a JSON ", it->type_name());
     }
   }
 }

@@ -80,27 +80,61 @@ std::int32_t buildCorrection(const xml::CheckPackage& p, FiscalDocument& d) {
                                                             : device::kInputParametersError;
 }
 
-std::int32_t sendDocument(ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
-                          const char* logContext, std::string& closeAnswer) {
-  std::int32_t code = intf.fremuOpenDoc(handle, d.open);
-  if (code != device::kOk) return code;
+namespace {
+
+// The lines and the close; the first failing call's code.
+std::int32_t sendLinesAndClose(ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
+                               const char* logContext, std::string& closeAnswer) {
   for (const DocumentLine& line : d.lines) {
     if (line.logLabel) {
       ZLOG(logContext, line.logLabel);
       ZLOG(logContext, line.request);
     }
+    std::int32_t code = device::kOk;
     switch (line.call) {
       case LineCall::AddText: code = intf.fremuAddText(handle, line.request); break;
       case LineCall::AddItem: code = intf.fremuAddItem(handle, line.request); break;
       case LineCall::SetAgent: code = intf.fremuSetAgent(handle, line.request); break;
     }
-    if (code != device::kOk) {
-      intf.fremuCancelDoc(handle);
-      return code;
-    }
+    if (code != device::kOk) return code;
   }
-  code = intf.fremuCloseDoc(handle, d.close, &closeAnswer);
-  if (code != device::kOk) intf.fremuCancelDoc(handle);
+  return intf.fremuCloseDoc(handle, d.close, &closeAnswer);
+}
+
+// The one cancel after a failure; the document stays unsure unless the
+// register confirms it.
+void cancelOpenDocument(ZelvarIntf& intf, std::int32_t handle, bool& unsure) noexcept {
+  try {
+    unsure = intf.fremuCancelDoc(handle) != device::kOk;
+  } catch (...) {
+    unsure = true;
+  }
+}
+
+}  // namespace
+
+std::int32_t sendDocument(ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
+                          const char* logContext, std::string& closeAnswer, bool& unsure) {
+  // A document an earlier operation may have left open would refuse this one.
+  if (unsure) {
+    intf.fremuCancelDoc(handle);
+    unsure = false;
+  }
+  const std::int32_t opened = intf.fremuOpenDoc(handle, d.open);
+  if (opened != device::kOk) return opened;
+  unsure = true;
+  std::int32_t code = device::kOk;
+  try {
+    code = sendLinesAndClose(intf, handle, d, logContext, closeAnswer);
+  } catch (...) {
+    cancelOpenDocument(intf, handle, unsure);
+    throw;
+  }
+  if (code == device::kOk) {
+    unsure = false;
+  } else {
+    cancelOpenDocument(intf, handle, unsure);
+  }
   return code;
 }
 

@@ -36,9 +36,13 @@ std::int32_t buildCorrection(const xml::CheckPackage& package, FiscalDocument& d
 
 // Opens the document, sends its lines, closes it with the close answer into
 // `closeAnswer`. The first failing call ends it with that call's code; after
-// a successful open a failure sends one cancel, whose own answer is ignored.
-// The lines' labels and requests go to the log under `logContext`.
+// a successful open a failure or an exception sends one cancel, whose own
+// answer is ignored (the exception goes on to the caller).
+// `unsure` is the session's: true when an earlier document may still be open
+// on the register, which then gets one cancel, its answer ignored, before the
+// open; on return, true when this document ended without a confirmed close
+// or cancel. The lines' labels and requests go to the log under `logContext`.
 std::int32_t sendDocument(ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& document,
-                          const char* logContext, std::string& closeAnswer);
+                          const char* logContext, std::string& closeAnswer, bool& unsure);
 
 }  // namespace driver

@@ -4,6 +4,7 @@
 
 #include "addin/addin_zelvar.h"
 #include "config/log.h"
+#include "device/keys.h"
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
@@ -18,9 +19,19 @@ using BuildDocument = std::int32_t (*)(const xml::CheckPackage&, driver::FiscalD
 // The fiscal data of the close answer as the host gets them. Numbers are
 // the device's unsigned 32-bit values: document 65536 is not document 0 and
 // a fiscal sign of 2^31 or more is not negative.
+// A close answer without the document's number is no receipt the host can
+// record: its numbers would read 0.
+bool carriesFiscalData(const ZelvarResponse& answer) {
+  const nlohmann::json& whole = answer.document();
+  const auto data = whole.find(device::kDataKey);
+  if (data == whole.end() || !data->is_object()) return false;
+  const auto number = data->find(device::keyName(device::key::fd_number));
+  return number != data->end() && !number->is_null();
+}
+
 bool receiptOutput(const std::string& closeAnswer, std::string& text) {
   ZelvarResponseQuery closed(closeAnswer);
-  if (!closed.valid()) return false;
+  if (!closed.valid() || !carriesFiscalData(closed)) return false;
   xml::ReceiptOutputDocument output;
   output.setShiftNumber(closed.shift_id);
   output.setCheckNumber(static_cast<std::uint32_t>(closed.fd_number));
@@ -33,11 +44,13 @@ bool receiptOutput(const std::string& closeAnswer, std::string& text) {
 // Builds the document, sends it and reads its result document into
 // `output`; the result code.
 std::int32_t runReceipt(ZelvarIntf& intf, std::int32_t handle, const std::string& packageText,
-                        BuildDocument build, const char* logContext, std::string& output) {
+                        BuildDocument build, const char* logContext, std::string& output,
+                        bool& documentUnsure) {
   driver::FiscalDocument document;
   if (std::int32_t code = build(xml::CheckPackage(packageText), document)) return code;
   std::string closeAnswer;
-  if (std::int32_t code = driver::sendDocument(intf, handle, document, logContext, closeAnswer))
+  if (std::int32_t code = driver::sendDocument(intf, handle, document, logContext, closeAnswer,
+                                                   documentUnsure))
     return code;
   // The receipt is closed on the register: nothing is left to cancel.
   return receiptOutput(closeAnswer, output) ? device::kOk : device::kProtocolError;
@@ -51,7 +64,7 @@ bool AddInZelvar::processCheck(tVariant* params) {
   if (!readTextArg(params[2], packageText)) return false;
   ZLOG("AddInZelvar::processCheck", packageText);
   resultCode = runReceipt(*intf, deviceHandle, packageText, driver::buildReceipt,
-                          "AddInZelvar::processCheck", output);
+                          "AddInZelvar::processCheck", output, documentUnsure);
   return resultCode == device::kOk && setString(&params[3], output);
 }
 
@@ -60,6 +73,6 @@ bool AddInZelvar::processCorrectionCheck(tVariant* params) {
   std::string packageText, output;
   if (!readTextArg(params[1], packageText)) return false;
   resultCode = runReceipt(*intf, deviceHandle, packageText, driver::buildCorrection,
-                          "AddInZelvar::processCorrectionCheck", output);
+                          "AddInZelvar::processCorrectionCheck", output, documentUnsure);
   return resultCode == device::kOk && setString(&params[2], output);
 }

@@ -18,6 +18,10 @@ bool AddInZelvar::openDevice(tVariant* params) {
     intf->close(handle);
     return false;
   }
+  // A document a killed host or a lost answer left open would refuse every
+  // later one; "no document open" is the usual answer.
+  intf->fremuCancelDoc(handle);
+  documentUnsure = false;
   const std::string id = deviceIdOf(handle);
   ZLOG("AddInZelvar::openDevice", id);
   if (!setString(&params[0], id)) {

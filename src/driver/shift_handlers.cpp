@@ -11,6 +11,7 @@
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
+#include "driver/fiscal_document.h"
 #include "driver/shift_documents.h"
 #include "xml/operation_parameters.h"
 #include "xml/shift_output_document.h"
@@ -93,15 +94,12 @@ bool AddInZelvar::cashInOutcome(tVariant* params) {
 
   device::Request open = driver::cashierRequest(cashier);
   open.set(device::key::doc_kind, amount >= 0 ? kDepositKind : kWithdrawalKind);
-  resultCode = intf->fremuOpenDoc(deviceHandle, open.text());
-  if (resultCode != device::kOk) return false;
-
   device::Request close;
   close.set(device::key::cash, cash);
-  resultCode = intf->fremuCloseDoc(deviceHandle, close.text());
-  if (resultCode != device::kOk) {
-    intf->fremuCancelDoc(deviceHandle);  // the close's code is the one that counts
-    return false;
-  }
-  return true;
+  // The close's code is the one that counts; a failure after the open cancels.
+  const driver::FiscalDocument document{open.text(), {}, close.text()};
+  std::string closeAnswer;
+  resultCode = driver::sendDocument(*intf, deviceHandle, document, "AddInZelvar::cashInOutcome",
+                                    closeAnswer, documentUnsure);
+  return resultCode == device::kOk;
 }

@@ -27,8 +27,7 @@ TEST(ZelvarResponse, Envelope) {
       {R"({"response":false,"extended":true})", true, 0, 1},
       {R"({"response":3.9,"extended":103})", true, 3, 103},
       {R"({"response":-3.9})", true, -3, 0},
-      {R"({"response":4294967298})", true, 2, 0},  // keeps the low 32 bits
-      {R"({"response":18446744073709551615})", true, -1, 0},
+      {R"({"response":2147483647,"extended":-2147483648})", true, 2147483647, INT32_MIN},
       {R"({"response":0,"extended":114,"data":{}})", true, 0, 114},
       {R"( {"response" : 7} )", true, 7, 0},
       // Malformed: not one JSON object, or a status of a type no reader takes.
@@ -36,6 +35,12 @@ TEST(ZelvarResponse, Envelope) {
       {R"({"response":1,"extended":[103]})", false, 1, 0},
       {R"({"response":{}})", false, 0, 0},
       {R"({"response":1e300})", false, 0, 0},
+      // A status beyond 32 bits is not read by its low bits (which could be 0).
+      {R"({"response":4294967296})", false, 0, 0},
+      {R"({"response":4294967298})", false, 0, 0},
+      {R"({"response":18446744073709551615})", false, 0, 0},
+      {R"({"response":-2147483649})", false, 0, 0},
+      {R"({"response":0,"extended":4294967399})", false, 0, 0},
       {"", false, 0, 0},
       {"not json", false, 0, 0},
       {R"({"response":1)", false, 0, 0},

@@ -97,6 +97,7 @@ struct Scenario {
   const char* document;   // the task that opens a document to cancel, or null
   const char* work;       // the call that changes the register, or null: none does
   std::vector<std::string> cleanUp;  // calls a handler may make after a failure
+  const char* ignored = nullptr;     // a task whose outcome, polls included, changes no answer
 };
 
 const char* const kReceipt =
@@ -130,7 +131,8 @@ const char* const kRegistration =
 const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> rows = {
       // name, method, arguments, fiscal, shift open, device open, document, work, clean-up
-      {"Open", addin::kOpen, {out()}, true, true, false, nullptr, nullptr, {"zelvar3_close"}},
+      {"Open", addin::kOpen, {out()}, true, true, false, nullptr, nullptr, {"zelvar3_close"},
+       "zelvar3_fremu_cancel_doc"},
       {"Close", addin::kClose, {deviceId()}, true, true, true, nullptr, nullptr, {}},
       {"DeviceTest", addin::kDeviceTest, {out(), out()}, true, true, false, nullptr, nullptr,
        {"zelvar3_close"}},
@@ -208,7 +210,10 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
         std::vector<tVariant> outs;
         const bool answered = call(s.method, s.args, &outs);
         const std::vector<JournalCall> calls = journalCalls();
-        if (inj.code < 0) {  // a result the handler does not look at
+        const bool ignoredTask =
+            s.ignored && (target.exportName == s.ignored ||
+                          (kind == CallKind::Poll && at > 0 && clean[at - 1].exportName == s.ignored));
+        if (inj.code < 0 || ignoredTask) {  // a result the handler does not look at
           EXPECT_TRUE(answered);
           EXPECT_EQ(kOk, code());
           continue;
