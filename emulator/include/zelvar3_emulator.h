@@ -43,13 +43,16 @@ ZELVAR3EMU_API void zelvar3emu_clear_journal();
 //     "result": the integer the export returns (the answer text is then "{}"),
 //     "patch": an object merged into the answer (RFC 7386), e.g.
 //              {"response":3,"extended":110} or {"data":{"line_length":"x"}},
-//     "text": the answer text as given (need not be JSON).
+//     "text": the answer text as given (need not be JSON),
+//     "throw": a message: the export throws a std::runtime_error with it
+//              (a library that lets an exception out); nothing happens.
 // Returns 0, or -1 for a malformed fault.
 // "result" and "text" replace the call: the register does nothing (a task
 // export gives task 0; "text" comes with the result 0). A "patch" lets the
 // call run and patches its answer; when the patched answer's "response" is
 // then neither absent, null nor 0, the call is undone (zelvar3_open keeps its
 // connection). zelvar3_close takes only "result", zelvar3_version no "text"
+// or "throw"
 // (its patch changes the numbers: {"major":..,"minor":..,"patch":..,"build":..}).
 // Of several faults due on one call the earliest injected applies.
 ZELVAR3EMU_API int zelvar3emu_inject(const char* fault_json);

@@ -71,6 +71,11 @@ Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<Call
   size_t tape_before = tape_.size();
   std::optional<Fault> fault = faults_.take(entry.export_name);
   CallResult out;
+  if (fault && fault->kind == Fault::Kind::thrown) {
+    entry.note = "injected exception";
+    journal_.add(entry);
+    throw InjectedException(fault->text);
+  }
   if (fault && fault->kind == Fault::Kind::result) {
     out.result = fault->result;  // the call does not happen
     out.note = "injected result";

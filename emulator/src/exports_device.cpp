@@ -1,10 +1,11 @@
 // The 24 device exports: each takes the lock and hands over to the register;
-// nothing thrown inside gets out.
+// nothing thrown inside gets out but an injected exception.
 #include "device_exports.h"
 
 #include <mutex>
 
 #include "emulator.h"
+#include "faults.h"
 
 using zemu::Emulator;
 
@@ -16,6 +17,8 @@ int guarded(const char** response, Call call) {
   std::lock_guard<std::mutex> lock(e.mutex());
   try {
     return call(e);
+  } catch (const zemu::InjectedException&) {
+    throw;
   } catch (...) {
     return e.internal_failure(response);
   }

@@ -23,7 +23,7 @@ bool int_value(const json& v, int& out) {
 // version only reports numbers (a patch changes them).
 bool kind_fits(ExportShape shape, Fault::Kind kind) {
   if (shape == ExportShape::close) return kind == Fault::Kind::result;
-  if (shape == ExportShape::version) return kind != Fault::Kind::text;
+  if (shape == ExportShape::version) return kind != Fault::Kind::text && kind != Fault::Kind::thrown;
   return true;
 }
 
@@ -52,8 +52,8 @@ bool FaultList::add(const char* fault_json) {
       f.kind = Fault::Kind::patch;
       if (!it->is_object()) return false;
       f.patch = *it;
-    } else if (key == "text") {
-      f.kind = Fault::Kind::text;
+    } else if (key == "text" || key == "throw") {
+      f.kind = key == "text" ? Fault::Kind::text : Fault::Kind::thrown;
       if (!it->is_string()) return false;
       f.text = it->get<std::string>();
     } else {

@@ -1,8 +1,9 @@
 #pragma once
 // Faults injected for tests: for a named export, on its n-th call from the
 // injection on or on every call, a library result, a patch of the answer or
-// an answer text of one's own.
+// an answer text of one's own, or an exception out of the library.
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,20 @@
 namespace zemu {
 
 struct Fault {
-  enum class Kind { result, patch, text };
+  enum class Kind { result, patch, text, thrown };
   std::string export_name;
   int call = 0;  // 0: every call
   int seen = 0;  // calls of the export since the injection
   Kind kind = Kind::result;
   int result = 0;
   nlohmann::json patch;
-  std::string text;
+  std::string text;  // the answer text, or the exception's message
+};
+
+// Thrown out of an export by a "throw" fault: a library that lets a C++
+// exception through its C interface. The call does not happen.
+struct InjectedException : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 class FaultList {

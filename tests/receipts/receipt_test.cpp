@@ -314,15 +314,27 @@ TEST_F(Receipt, FiscalNumbersAreUnsigned32Bit) {
   EXPECT_NE(std::string::npos, output.find(R"(DateTime="2038-01-1)")) << output;
 }
 
-// A close answer whose data do not read: the receipt is closed on the
-// register, so the host gets 1 "Protocol error" and no cancel is sent.
+// A close answer whose data do not read, or that has "response" 0 without
+// the document's fiscal data: the receipt is closed on the register, so the
+// host gets 1 "Protocol error" and no cancel is sent.
 TEST_F(Receipt, CloseAnswerThatDoesNotRead) {
-  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 3}, {"patch", {{"data", {{"fd_number", "three"}}}}}});
-  std::string output;
-  EXPECT_FALSE(processCheck(receiptPackage(kSeller, kTea, R"(Cash="100")"), &output));
-  EXPECT_EQ(1, lastCode());
-  EXPECT_EQ("<untouched>", output);
-  EXPECT_EQ(0u, countOf("fremu_cancel_doc"));
+  const nlohmann::json patches[] = {
+      {{"data", {{"fd_number", "three"}}}},
+      {{"data", nullptr}},                   // no data at all
+      {{"data", {{"fd_number", nullptr}}}},  // data without fd_number
+      {{"data", "closed"}},
+  };
+  for (const nlohmann::json& patch : patches) {
+    SCOPED_TRACE(patch.dump());
+    emulator().clearJournal();
+    // polls: open 1, add item 2, close 3
+    emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 3}, {"patch", patch}});
+    std::string output;
+    EXPECT_FALSE(processCheck(receiptPackage(kSeller, kTea, R"(Cash="100")"), &output));
+    EXPECT_EQ(1, lastCode());
+    EXPECT_EQ("<untouched>", output);
+    EXPECT_EQ(0u, countOf("fremu_cancel_doc"));
+  }
 }
 
 // The receipt closed but the host's memory refused the result: false with

@@ -261,3 +261,21 @@ TEST(Session, LineLengthIsWrittenByTheHostsTag) {
     }
   }
 }
+
+// The host is done with the component while a device is open: Done and the
+// destruction leave fiscal mode and close the connection, as Close does.
+TEST(Session, DoneAndDestructionCloseAnOpenDevice) {
+  DeviceTill till;
+  int h = handleOf(till.open());
+  emulator().clearJournal();
+  till.component->Done();
+  EXPECT_EQ(calls(), (std::vector<std::string>{call("zelvar3_fremu_exit", h), call("zelvar3_close", h)}));
+  emulator().clearJournal();
+  till.component->Done();
+  EXPECT_TRUE(calls().empty()) << "nothing is open any more";
+
+  h = handleOf(till.open());
+  emulator().clearJournal();
+  till.component.reset();
+  EXPECT_EQ(calls(), (std::vector<std::string>{call("zelvar3_fremu_exit", h), call("zelvar3_close", h)}));
+}

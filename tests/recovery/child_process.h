@@ -1,0 +1,20 @@
+#pragma once
+// This test program started again as a child: one test selected, one
+// environment variable set. It can be killed as a host process dies.
+#include <string>
+
+class ChildProcess {
+ public:
+  ChildProcess(const std::string& gtestFilter, const std::string& variable, const std::string& value);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool started() const { return started_; }
+  // Ends it at once, as a killed host process ends, and waits for it.
+  void kill();
+
+ private:
+  bool started_ = false;
+  long long id_ = 0;  // the process id, or the process handle on Windows
+};

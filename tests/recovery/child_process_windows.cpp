@@ -1,0 +1,43 @@
+#include "child_process.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+std::wstring wide(const std::string& utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
+  return out;
+}
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& gtestFilter, const std::string& variable,
+                           const std::string& value) {
+  std::vector<wchar_t> self(32768);
+  if (GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())) == 0) return;
+  std::wstring command = L"\"" + std::wstring(self.data()) + L"\" --gtest_filter=" + wide(gtestFilter);
+  // The child inherits the variable; the parent's own environment is put back.
+  const std::wstring name = wide(variable);
+  SetEnvironmentVariableW(name.c_str(), wide(value).c_str());
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  started_ = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+  SetEnvironmentVariableW(name.c_str(), nullptr);
+  if (!started_) return;
+  CloseHandle(pi.hThread);
+  id_ = reinterpret_cast<long long>(pi.hProcess);
+}
+
+void ChildProcess::kill() {
+  if (!started_) return;
+  HANDLE process = reinterpret_cast<HANDLE>(id_);
+  TerminateProcess(process, 9);
+  WaitForSingleObject(process, INFINITE);
+  CloseHandle(process);
+  started_ = false;
+}
+
+ChildProcess::~ChildProcess() { kill(); }
