@@ -29,6 +29,11 @@ if(ZELVAR_SANITIZE)
   target_link_options(zelvar_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(ZELVAR_TSAN)
+  target_compile_options(zelvar_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(zelvar_flags INTERFACE -fsanitize=thread)
+endif()
+
 # Shared libraries for Windows carry no "lib" prefix.
 function(zelvar_shared_library_names target name)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name})

@@ -15,6 +15,10 @@ if(ZELVAR_TESTS AND NOT TARGET gtest)
     target_compile_options(gtest PRIVATE -fsanitize=address,undefined)
     target_compile_options(gtest_main PRIVATE -fsanitize=address,undefined)
   endif()
+  if(ZELVAR_TSAN)
+    target_compile_options(gtest PRIVATE -fsanitize=thread)
+    target_compile_options(gtest_main PRIVATE -fsanitize=thread)
+  endif()
 endif()
 
 # Path of a file as the program under test sees it: Wine maps / to drive Z:.
