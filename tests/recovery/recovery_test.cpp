@@ -171,6 +171,7 @@ const Way kWays[] = {
      }},
     {"an exception from the library mid-receipt",
      [](std::unique_ptr<Till>& till, std::string& id, const platform::WideString& state) {
+       if (!ZELVAR_EXCEPTIONS_CROSS_MODULES) return;  // till stays empty: the row is left out
        till = std::make_unique<Till>(state);
        id = till->open();
        ASSERT_TRUE(till->openShift(id)) << "code " << till->lastError() << " id " << id;
