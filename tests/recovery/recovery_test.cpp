@@ -14,93 +14,14 @@
 #include <vector>
 
 #include "child_process.h"
-#include "addin/method_table.h"
-#include "host/exports.h"
-#include "support/device_till.h"
+#include "recovery_till.h"
 
 namespace {
 
-using nlohmann::json;
+using namespace recovery;
 using namespace std::chrono_literals;
 
-constexpr const char* kCashier = "<InputParameters><Parameters CashierName=\"Кассир\"/></InputParameters>";
 constexpr const char* kChildVariable = "ZELVAR_RECOVERY_CHILD";
-
-std::string receipt(int positions) {
-  std::string lines;
-  for (int i = 0; i < positions; ++i)
-    lines += "<FiscalString Name=\"Хлеб\" Quantity=\"1\" PriceWithDiscount=\"45\" AmountWithDiscount=\"45\" "
-             "DiscountAmount=\"0\" Department=\"1\" VATRate=\"10\" VATAmount=\"4.09\" PaymentMethod=\"4\" "
-             "CalculationSubject=\"1\"/>";
-  return "<CheckPackage><Parameters CashierName=\"Кассир\" OperationType=\"1\" TaxationSystem=\"0\"/>"
-         "<Positions>" + lines + "</Positions><Payments Cash=\"" + std::to_string(45 * positions) +
-         "\" ElectronicPayment=\"0\" PrePayment=\"0\" PostPayment=\"0\" Barter=\"0\"/></CheckPackage>";
-}
-
-platform::WideString stateFile(const char* name) {
-  installEmulatorAsDeviceLibrary();
-  platform::WideString root;
-  EXPECT_TRUE(platform::getEnv(wide("ZELVAR_TEST_PROGRAMDATA"), root));
-  return testfiles::join(root, std::string(name) + "-register.json");
-}
-
-// What the register's state file says of its document: true when one is open.
-bool documentOpen(const platform::WideString& state) {
-  const json j = json::parse(testfiles::readFile(state), nullptr, false);
-  return j.is_object() && j["register"]["document"].value("open", false);
-}
-
-// A host's component: GetClassObject, the memory manager, Init, the settings.
-class Till {
- public:
-  explicit Till(const platform::WideString& state, json device = json::object()) {
-    installEmulatorAsDeviceLibrary();
-    device["serial"] = kTillSerial;
-    device["state_file"] = platform::utf16ToUtf8(state);
-    EmulatorControl::instance().reset(device);
-    EXPECT_NE(GetClassObject(GetClassNames(), &component), 0);
-    component->setMemManager(&memory);
-    EXPECT_TRUE(component->Init(&connection));
-    EXPECT_TRUE(call(addin::kSetParameter, {"Serial", kTillSerial}));
-    EXPECT_TRUE(call(addin::kSetParameter, {"Ipaddr", "127.0.0.1"}));
-  }
-  ~Till() { DestroyObject(&component); }
-
-  // A method with texts for its parameters; `out` names one whose text is
-  // handed back in *written.
-  bool call(long method, const std::vector<std::string>& texts, std::string* written = nullptr, int out = -1) {
-    std::vector<platform::WideString> storage(texts.size());
-    std::vector<tVariant> params;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      storage[i] = wide(texts[i]);
-      params.push_back(textValue(storage[i]));
-    }
-    if (out >= 0) params[static_cast<size_t>(out)] = emptyValue();
-    tVariant result = emptyValue();
-    const bool ok = component->CallAsFunc(method, &result, params.data(), static_cast<long>(params.size())) &&
-                    result.vt == VTYPE_BOOL && result.bVal;
-    if (ok && written && out >= 0) *written = textOf(params[static_cast<size_t>(out)]);
-    return ok;
-  }
-  std::string open() {
-    std::string id;
-    return call(addin::kOpen, {""}, &id, 0) ? id : std::string();
-  }
-  bool openShift(const std::string& id) { return call(addin::kOpenShift, {id, kCashier, ""}); }
-  bool processCheck(const std::string& id, const std::string& package, std::string* output = nullptr) {
-    return call(addin::kProcessCheck, {id, "", package, ""}, output, 3);
-  }
-  int32_t lastError() {
-    std::vector<tVariant> p(1, emptyValue());
-    tVariant r = emptyValue();
-    EXPECT_TRUE(component->CallAsFunc(addin::kGetLastError, &r, p.data(), 1));
-    return r.lVal;
-  }
-
-  TestMemory memory;
-  int connection = 0;
-  IComponentBase* component = nullptr;
-};
 
 // Calls of the device since the last clear of the journal, polls left out.
 std::vector<std::string> exportsCalled() {
