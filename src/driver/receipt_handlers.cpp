@@ -16,9 +16,6 @@ namespace {
 
 using BuildDocument = std::int32_t (*)(const xml::CheckPackage&, driver::FiscalDocument&);
 
-// The fiscal data of the close answer as the host gets them. Numbers are
-// the device's unsigned 32-bit values: document 65536 is not document 0 and
-// a fiscal sign of 2^31 or more is not negative.
 // A close answer without the document's number is no receipt the host can
 // record: its numbers would read 0.
 bool carriesFiscalData(const ZelvarResponse& answer) {
@@ -28,6 +25,10 @@ bool carriesFiscalData(const ZelvarResponse& answer) {
   const auto number = data->find(device::keyName(device::key::fd_number));
   return number != data->end() && !number->is_null();
 }
+
+// The fiscal data of the close answer as the host gets them. Numbers are
+// the device's unsigned 32-bit values: document 65536 is not document 0 and
+// a fiscal sign of 2^31 or more is not negative.
 
 bool receiptOutput(const std::string& closeAnswer, std::string& text) {
   ZelvarResponseQuery closed(closeAnswer);
