@@ -1,7 +1,8 @@
 // Memory running out while the driver reads an answer mid-receipt: the
 // process can still get blocks of 3 MB, but not of 4 MB, and a line's answer
-// carries 3 MB of text. Reading it needs a 4 MB block (the parser's buffer
-// grows by doubling), so bad_alloc comes inside the document, after its open.
+// carries 3 MB of text. Reading it in full needs a 4 MB block (the parser's
+// buffer grows by doubling), so bad_alloc comes inside the document, after
+// its open.
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +40,9 @@ TEST(Recovery, MemoryRunningOutMidReceiptAnswersFiveAndCancels) {
   Till till(state);
   const std::string id = till.open();
   ASSERT_TRUE(till.openShift(id)) << "code " << till.lastError();
+  // The escape sends the answer past the status scanner to the full reader.
   const std::string bulky =
-      R"({"response":0,"extended":0,"data":{"note":")" + std::string(3000000, 'x') + R"("}})";
+      R"({"response":0,"extended":0,"data":{"note":"\u0041)" + std::string(3000000, 'x') + R"("}})";
   // Polls: the open's first, the line's second.
   emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 2}, {"text", bulky}});
   emulator().clearJournal();
