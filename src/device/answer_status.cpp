@@ -115,27 +115,34 @@ class Scanner {
     }
   }
 
+  // A number the full reader surely takes: at most 18 digits and a two-digit
+  // exponent stay within a double. Longer ones may lie beyond it, which the
+  // full reader refuses: those go to it.
   bool number() {
+    constexpr int kLongest = 18;
     if (*at_ == '-') ++at_;
+    int digits = 0;
     if (*at_ == '0') {
       ++at_;
     } else if (digit()) {
-      while (digit()) ++at_;
+      while (digit()) ++at_, ++digits;
     } else {
       return false;
     }
     if (*at_ == '.') {
       ++at_;
       if (!digit()) return false;
-      while (digit()) ++at_;
+      while (digit()) ++at_, ++digits;
     }
     if (*at_ == 'e' || *at_ == 'E') {
       ++at_;
       if (*at_ == '+' || *at_ == '-') ++at_;
       if (!digit()) return false;
-      while (digit()) ++at_;
+      int exponentDigits = 0;
+      while (digit()) ++at_, ++exponentDigits;
+      if (exponentDigits > 2) return false;
     }
-    return true;
+    return digits <= kLongest;
   }
 
   bool container(char close, bool members, int depth) {

@@ -32,6 +32,10 @@ TEST(AnswerStatus, PlainAnswersReadOthersAreLeftToTheFullReader) {
       {R"({"response":"0"})", false, 0, 0},
       {R"({"response":{}})", false, 0, 0},
       {R"({"data":"\u0041"})", false, 0, 0},
+      // A number that may lie beyond a double, which the full reader refuses.
+      {R"({"response":0,"data":{"check_total":1e3080}})", false, 0, 0},
+      {R"({"response":0,"data":{"n":1234567890123456789012345}})", false, 0, 0},
+      {R"({"response":0,"data":{"n":-12.5e-99}})", true, 0, 0},
       {"{\"data\":\"\xD0\x96 \xE2\x82\xAC \xF0\x9F\x98\x80\"}", true, 0, 0},
       {"{\"data\":\"\x7F\"}", false, 0, 0},
       // Not UTF-8: the full reader refuses it.
