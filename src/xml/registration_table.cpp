@@ -42,11 +42,12 @@ RegistrationTable RegistrationTable::parse(const std::string& text) {
   tinyxml2::XMLDocument doc;
   const tinyxml2::XMLElement* root = parseRoot(doc, text);
   if (!root) return table;
-  for (const TextField& f : kTextFields) table.*(f.field) = attributeText(*root, f.attribute);
-  // A reason code that is not entirely a number would register another reason.
+  // A reason code that is not entirely a number would register another
+  // reason: the table is unreadable and keeps nothing of the text.
   if (readInteger(root->Attribute("RegistrationReasonCode"), table.registrationReasonCode) ==
       NumberText::Malformed)
-    return table;
+    return RegistrationTable();
+  for (const TextField& f : kTextFields) table.*(f.field) = attributeText(*root, f.attribute);
   for (std::size_t i = 0; i < table.flags.size(); ++i)
     table.flags[i] = attributeBool(*root, kRegistrationFlags[i].attribute);
   table.readable = true;

@@ -75,10 +75,13 @@ TEST(RegistrationTable, ReasonCodeIsReadWhole) {
                {" 12abc", false, 0},    {"x1", false, 0},     {"4,0", false, 0},
                {"2147483648", false, 0}, {"1e1", false, 0}};
   for (const auto& c : cases) {
-    const std::string text = std::string(R"(<T RegistrationReasonCode=")") + c.value + R"("/>)";
+    const std::string text =
+        std::string(R"(<T CompanyName="Ромашка" RegistrationReasonCode=")") + c.value + R"("/>)";
     const xml::RegistrationTable t = xml::RegistrationTable::parse(text);
     EXPECT_EQ(t.readable, c.readable) << c.value;
     EXPECT_EQ(t.registrationReasonCode, c.code) << c.value;
+    // An unreadable table keeps nothing of the text.
+    EXPECT_EQ(t.companyName, c.readable ? "Ромашка" : "") << c.value;
   }
   EXPECT_EQ(xml::RegistrationTable::parse("<T/>").registrationReasonCode, 0);
 }
