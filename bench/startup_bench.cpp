@@ -20,7 +20,7 @@
 
 #include "host.h"
 #include "installation.h"
-#include "loader.h"
+#include "system.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "emulator_control.h"
 
-#include "loader.h"
+#include "host.h"
 
 namespace th {
 

@@ -10,8 +10,8 @@
 #include "emulator_control.h"
 #include "host.h"
 #include "installation.h"
-#include "loader.h"
 #include "scenarios.h"
+#include "system.h"
 
 namespace th {
 
@@ -137,7 +137,7 @@ void walkHostile(const SessionOptions& o, Checks& c) {
     std::string narrow = id;                           // its bytes, no zero counted
     std::vector<char> bytes(narrow.begin(), narrow.end());
     Variant w = stale(VT_PWSTR);
-    w.text() = wide.data();
+    w.wideText() = wide.data();
     w.textLength() = static_cast<uint32_t>(wide.size());
     Variant n = stale(VT_PSTR);
     *reinterpret_cast<char**>(n.bytes) = bytes.data();
@@ -150,7 +150,7 @@ void walkHostile(const SessionOptions& o, Checks& c) {
     const std::string broken = till.callWith(u"Close", [] {
       static char16_t text[] = {u'z', u'e', u'l', u'v', u'a', u'r', 0xD800};
       Variant v = stale(VT_PWSTR);
-      v.text() = text;
+      v.wideText() = text;
       v.textLength() = 7;
       return v;
     }());

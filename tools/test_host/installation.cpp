@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "loader.h"
+#include "system.h"
 
 namespace th {
 

@@ -13,8 +13,8 @@
 #include "checks.h"
 #include "host.h"
 #include "installation.h"
-#include "loader.h"
 #include "scenarios.h"
+#include "system.h"
 
 int main(int argc, char** argv) {
   th::SessionOptions o;

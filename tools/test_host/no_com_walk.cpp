@@ -7,8 +7,8 @@
 #include "checks.h"
 #include "host.h"
 #include "installation.h"
-#include "loader.h"
 #include "scenarios.h"
+#include "system.h"
 
 namespace th {
 

@@ -3,7 +3,6 @@
 // against the receipts that were printed.
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,8 @@
 #include "emulator_control.h"
 #include "host.h"
 #include "installation.h"
-#include "loader.h"
 #include "scenarios.h"
+#include "system.h"
 
 namespace th {
 
@@ -23,55 +22,6 @@ constexpr const char* kCashier =
     R"(<InputParameters><Parameters CashierName="Иванов И.И." CashierINN="500100732259"/></InputParameters>)";
 
 std::string yes(bool v) { return v ? "true" : "false"; }
-
-// The component as the host calls it: texts in, results out, codes after.
-class Till {
- public:
-  Till(Library& lib, MemoryManager& memory) : lib(lib) {
-    lib.getClassObject(u"AddInZelvar", &object);
-    comp = Component(object);
-    comp.setMemManager(memory.object());
-  }
-  ~Till() { lib.destroyObject(&object); }
-  Component& component() { return comp; }
-
-  Variant text(const std::string& value) {
-    texts.push_back(utf16(value));
-    Variant v;
-    v.setText(texts.back());
-    return v;
-  }
-  // Calls a method by its English name; its boolean result.
-  bool call(const char16_t* name, std::vector<Variant>& params) {
-    Variant result;
-    return comp.callAsFunc(comp.findMethod(name), &result, params.data(), static_cast<long>(params.size())) &&
-           result.vt() == VT_BOOL && result.boolean();
-  }
-  // A method with the device identifier, a text and an output text.
-  bool withOutput(const char16_t* name, const std::vector<std::string>& args, std::string& output) {
-    std::vector<Variant> p;
-    p.push_back(text(id));
-    for (const std::string& a : args) p.push_back(text(a));
-    p.push_back(Variant());
-    const bool ok = call(name, p);
-    output = p.back().vt() == VT_PWSTR ? p.back().textUtf8() : std::string();
-    return ok;
-  }
-  long lastError() {
-    std::vector<Variant> p(1);
-    Variant r;
-    comp.callAsFunc(comp.findMethod(u"GetLastError"), &r, p.data(), 1);
-    return r.i4();
-  }
-
-  std::string id;
-
- private:
-  Library& lib;
-  void* object = nullptr;
-  Component comp{nullptr};
-  std::deque<std::u16string> texts;
-};
 
 std::string package(const std::string& parameters, const std::string& positions, const std::string& payments) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CheckPackage>" + parameters + "<Positions>" + positions +
@@ -137,10 +87,8 @@ void walkReceiptDay(const SessionOptions& o, Checks& c) {
     c.expect(till.call(u"SetParameter", p), "SetParameter(" + setting.first + ")", "true");
   }
   {
-    std::vector<Variant> p(1);
-    const bool ok = till.call(u"Open", p);
-    till.id = p[0].textUtf8();
-    c.expect(ok && till.id.rfind("zelvar", 0) == 0, "Open", yes(ok) + ", " + quoted(till.id));
+    const bool ok = till.open();
+    c.expect(ok && till.deviceId().rfind("zelvar", 0) == 0, "Open", yes(ok) + ", " + quoted(till.deviceId()));
   }
   std::string output;
   bool ok = till.withOutput(u"OpenShift", {kCashier}, output);
@@ -190,7 +138,7 @@ void walkReceiptDay(const SessionOptions& o, Checks& c) {
   receipt("sale return: 89.90 cash", package(parameters(2), position("Кофе", "1", "89.90", "10"), R"(Cash="89.90")"),
           salesReturn, 8990, -8990);
   {
-    std::vector<Variant> p = {till.text(till.id), till.text(kCashier), Variant()};
+    std::vector<Variant> p = {till.text(till.deviceId()), till.text(kCashier), Variant()};
     p[2].vt() = VT_R8;
     p[2].r8() = 1000.0;
     const bool deposited = till.call(u"CashInOutcome", p);
@@ -209,7 +157,7 @@ void walkReceiptDay(const SessionOptions& o, Checks& c) {
   c.section("text document");
   emu.clearTape();
   {
-    std::vector<Variant> p = {till.text(till.id),
+    std::vector<Variant> p = {till.text(till.deviceId()),
                               till.text(R"(<Document><Positions><TextString Text="Акция недели"/>)"
                                         R"(<Barcode Type="EAN13" Value="4600000000008"/><Barcode Type="QR" Value="https://example.test/a"/>)"
                                         R"(</Positions></Document>)")};
@@ -244,7 +192,7 @@ void walkReceiptDay(const SessionOptions& o, Checks& c) {
   const std::string balance = attribute(output, "CashBalance");
   c.expect(hundredths(balance) == drawer, "CashBalance equals the cash moved", balance);
   {
-    std::vector<Variant> p = {till.text(till.id)};
+    std::vector<Variant> p = {till.text(till.deviceId())};
     c.expect(till.call(u"Close", p), "Close", "true");
   }
 

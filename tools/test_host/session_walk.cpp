@@ -8,8 +8,8 @@
 #include "emulator_control.h"
 #include "host.h"
 #include "installation.h"
-#include "loader.h"
 #include "scenarios.h"
+#include "system.h"
 
 namespace th {
 
@@ -20,60 +20,26 @@ constexpr const char* kSerial = "0012345678";
 std::string str(long v) { return std::to_string(v); }
 std::string yes(bool v) { return v ? "true" : "false"; }
 
-// One component as the host drives it.
-class Till {
+// The host kit's till with the record-level calls of this walk.
+class SessionTill : public Till {
  public:
-  Till(Library& lib, MemoryManager& memory) : lib(lib) {
-    lib.getClassObject(u"AddInZelvar", &object);
-    comp = Component(object);
-    comp.setMemManager(memory.object());
-  }
-  ~Till() { lib.destroyObject(&object); }
-
-  Component& component() { return comp; }
-
-  // Calls a method by its English name with the given parameters.
-  bool call(const char16_t* name, Variant* params, long count, Variant& result) {
-    result = Variant();
-    return comp.callAsFunc(comp.findMethod(name), &result, params, count);
-  }
-  bool callBool(const char16_t* name, Variant* params, long count) {
-    Variant r;
-    return call(name, params, count, r) && r.vt() == VT_BOOL && r.boolean();
-  }
-  long lastError(std::string* message = nullptr) {
-    Variant p[1];
-    Variant r;
-    call(u"GetLastError", p, 1, r);
-    if (message) *message = p[0].textUtf8();
-    return r.i4();
-  }
-  bool setParameter(const std::string& name, const std::string& value) {
-    std::u16string n = utf16(name), v = utf16(value);
-    Variant p[2];
-    p[0].setText(n);
-    p[1].setText(v);
-    return callBool(u"SetParameter", p, 2);
-  }
+  using Till::Till;
+  // A method whose first parameter is an out text: that text.
   std::string text(const char16_t* name, long count, bool* ok) {
     Variant p[2];
-    *ok = callBool(name, p, count);
+    *ok = call(name, p, count);
     return p[0].textUtf8();
   }
+  // A method of the identifier and, when given, one more record read back.
   bool withId(const char16_t* name, const std::string& id, long count, Variant* extra = nullptr) {
     std::u16string wideId = utf16(id);
     Variant p[3];
     p[0].setText(wideId);
     if (extra) p[1] = *extra;
-    bool ok = callBool(name, p, count);
+    bool ok = call(name, p, count);
     if (extra) *extra = p[1];
     return ok;
   }
-
- private:
-  Library& lib;
-  void* object = nullptr;
-  Component comp{nullptr};
 };
 
 std::string firstPathElement() {
@@ -120,7 +86,7 @@ void walkSession(const SessionOptions& o, Checks& c) {
            "first element " + quoted(firstPathElement()) + ", " +
                str(occurrences(getEnvironment("PATH"), element)) + " copy");
   {
-    Till till(lib, memory);
+    SessionTill till(lib, memory);
     int connection = 0;
     c.expect(till.component().init(&connection), "Init(connection)", "true");
     bool ok = false;
@@ -162,7 +128,7 @@ void walkSession(const SessionOptions& o, Checks& c) {
       broken[3] = static_cast<char16_t>(0xD800);  // an unpaired surrogate
       Variant p[1];
       p[0].setText(broken);
-      ok = till.callBool(u"Close", p, 1);
+      ok = till.call(u"Close", p, 1);
       std::string message;
       const long code = till.lastError(&message);
       c.expect(!ok && code == 9, "Close(text with an unpaired surrogate)",
@@ -177,7 +143,7 @@ void walkSession(const SessionOptions& o, Checks& c) {
     emu.clearJournal();
     std::string message;
     Variant out[1];
-    ok = till.callBool(u"Open", out, 1);
+    ok = till.call(u"Open", out, 1);
     const long code = till.lastError(&message);
     const std::string journal = emu.journal();
     const int opens = occurrences(journal, "\"export\":\"zelvar3_open\"");
@@ -210,7 +176,7 @@ void walkWithoutLibrary(const SessionOptions& o, Checks& c) {
   std::string error;
   if (!c.expect(lib.load(nativePath(o.addin), error), "load the add-in", error.empty() ? "loaded" : error)) return;
   MemoryManager memory;
-  Till till(lib, memory);
+  SessionTill till(lib, memory);
   int connection = 0;
   c.expect(till.component().init(&connection), "Init(connection) with a missing device library", "true");
   bool ok = false;

@@ -5,7 +5,6 @@
 // document is compared whole.
 #include <cstdio>
 #include <ctime>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,8 @@
 #include "emulator_control.h"
 #include "host.h"
 #include "installation.h"
-#include "loader.h"
 #include "scenarios.h"
+#include "system.h"
 
 namespace th {
 
@@ -46,69 +45,15 @@ std::string counters(int type) {
          std::to_string(type) + ">";
 }
 
-class Till {
+// The host kit's till with the two calls of this day that take numbers.
+class ShiftTill : public Till {
  public:
-  Till(Library& lib, MemoryManager& memory) : lib(lib) {
-    lib.getClassObject(u"AddInZelvar", &object);
-    comp = Component(object);
-    comp.setMemManager(memory.object());
-  }
-  ~Till() { lib.destroyObject(&object); }
-  Component& component() { return comp; }
-
-  Variant text(const std::string& value) {
-    texts.push_back(utf16(value));
-    Variant v;
-    v.setText(texts.back());
-    return v;
-  }
-  bool call(const char16_t* name, std::vector<Variant>& params) {
-    Variant result;
-    return comp.callAsFunc(comp.findMethod(name), &result, params.data(), static_cast<long>(params.size())) &&
-           result.vt() == VT_BOOL && result.boolean();
-  }
-  // (identifier, texts..., out text): the out text in `output`.
-  bool withOutput(const char16_t* name, const std::vector<std::string>& args, std::string& output) {
-    std::vector<Variant> p{text(id)};
-    for (const std::string& a : args) p.push_back(text(a));
-    p.push_back(Variant());
-    const bool ok = call(name, p);
-    output = p.back().vt() == VT_PWSTR ? p.back().textUtf8() : std::string();
-    return ok;
-  }
-  bool open() {
-    std::vector<Variant> p(1);
-    const bool ok = call(u"Open", p);
-    id = p[0].textUtf8();
-    return ok;
-  }
-  bool cash(double amount) {
-    std::vector<Variant> p{text(id), text(kCashier), Variant()};
-    p[2].vt() = VT_R8;
-    p[2].r8() = amount;
-    return call(u"CashInOutcome", p);
-  }
+  using Till::Till;
+  bool cash(double amount) { return call(u"CashInOutcome", {textArg(deviceId()), textArg(kCashier), amountArg(amount)}); }
   bool operationFN(int type, const std::string& table) {
-    std::vector<Variant> p{text(id), Variant(), text(table)};
-    p[1].vt() = VT_I4;
-    p[1].i4() = type;
-    return call(u"OperationFN", p);
-  }
-  long lastError() {
-    std::vector<Variant> p(1);
-    Variant r;
-    comp.callAsFunc(comp.findMethod(u"GetLastError"), &r, p.data(), 1);
-    return r.i4();
+    return call(u"OperationFN", {textArg(deviceId()), wholeArg(type), textArg(table)});
   }
   std::string code() { return "code " + std::to_string(lastError()); }
-
-  std::string id;
-
- private:
-  Library& lib;
-  void* object = nullptr;
-  Component comp{nullptr};
-  std::deque<std::u16string> texts;
 };
 
 // The request texts the emulator's journal holds for an export, in order.
@@ -161,7 +106,7 @@ void walkShiftDay(const SessionOptions& o, Checks& c) {
   Library lib;
   if (!c.expect(lib.load(nativePath(o.addin), error), "load the add-in", error.empty() ? "loaded" : error)) return;
   MemoryManager memory;
-  Till till(lib, memory);
+  ShiftTill till(lib, memory);
   int connection = 0;
   c.expect(till.component().init(&connection), "Init(connection)", "true");
   for (const auto& setting : {std::pair<std::string, std::string>{"Serial", kSerial}, {"Ipaddr", "127.0.0.1"}}) {
@@ -177,7 +122,7 @@ void walkShiftDay(const SessionOptions& o, Checks& c) {
 
   c.section("the registered register");
   bool ok = till.open();
-  c.expect(ok, "Open", yes(ok) + ", " + quoted(till.id));
+  c.expect(ok, "Open", yes(ok) + ", " + quoted(till.deviceId()));
   std::string out;
   ok = till.withOutput(u"GetDataKKT", {}, out);
   check("GetDataKKT", ok, out,
@@ -221,14 +166,14 @@ void walkShiftDay(const SessionOptions& o, Checks& c) {
                          counters(1) + counters(3) + counters(2) + counters(4)));
   const std::string shiftTape = emu.tape();
   {
-    std::vector<Variant> p = {till.text(till.id)};
+    std::vector<Variant> p = {till.text(till.deviceId())};
     c.expect(till.call(u"Close", p), "Close", "true");
   }
 
   c.section("a register fresh from the factory");
   emu.reset((base + R"(,"fiscal":false})").c_str());
   ok = till.open();
-  c.expect(ok, "Open", yes(ok) + ", " + quoted(till.id));
+  c.expect(ok, "Open", yes(ok) + ", " + quoted(till.deviceId()));
   emu.clearTape();
   ok = till.operationFN(1, kRegistration);
   c.expect(ok, "OperationFN(1, registration)", yes(ok) + ", " + till.code());
@@ -268,7 +213,7 @@ void walkShiftDay(const SessionOptions& o, Checks& c) {
            "the registration requests", sentFn);
   const std::string registrationTape = emu.tape();
   {
-    std::vector<Variant> p = {till.text(till.id)};
+    std::vector<Variant> p = {till.text(till.deviceId())};
     c.expect(till.call(u"Close", p), "Close", "true");
   }
 

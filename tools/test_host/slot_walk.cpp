@@ -106,7 +106,7 @@ void walkSlots(Library& lib, Checks& c) {
     Variant r;
     bool ok = comp.callAsFunc(2, &r, message, 1);
     std::string text = message[0].textUtf8();
-    c.expect(ok && r.vt() == VT_I4 && r.i4() == 4 && text == expectedText && memory.owns(message[0].text()),
+    c.expect(ok && r.vt() == VT_I4 && r.i4() == 4 && text == expectedText && memory.owns(message[0].wideText()),
              label, str(r.i4()) + ", " + quoted(text));
   };
   lastError("Unsupported", "CallAsFunc(GetLastError)");

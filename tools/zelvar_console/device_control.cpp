@@ -1,5 +1,6 @@
 #include "device_control.h"
 
+#include "host_abi.h"
 #include "system.h"
 
 namespace zc {

@@ -14,10 +14,6 @@ bool inputIsTerminal();
 // The command line as UTF-8 texts, program name excluded.
 std::vector<std::string> arguments(int argc, char** argv);
 
-void* loadLibrary(const std::string& path);
-void* findExport(void* library, const char* name);
-std::string loadError();
-
 // File names of the add-in and the device library of this build.
 extern const char* const kAddinFile;
 extern const char* const kLibraryFile;

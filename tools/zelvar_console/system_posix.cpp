@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,15 +20,6 @@ void prepareProcess() {}
 bool inputIsTerminal() { return isatty(0) != 0; }
 
 std::vector<std::string> arguments(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
-
-void* loadLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
-
-void* findExport(void* library, const char* name) { return dlsym(library, name); }
-
-std::string loadError() {
-  const char* e = dlerror();
-  return e ? e : "unknown reason";
-}
 
 std::string programFolder() {
   char buffer[PATH_MAX];

@@ -54,25 +54,6 @@ std::vector<std::string> arguments(int, char**) {
   return out;
 }
 
-void* loadLibrary(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryW(wide(path).c_str())); }
-
-void* findExport(void* library, const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
-}
-
-std::string loadError() {
-  const DWORD code = GetLastError();
-  wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message = text ? narrow(text) : std::string();
-  if (text) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-    message.pop_back();
-  if (code == ERROR_BAD_EXE_FORMAT) message = "not a DLL of this console's bitness";
-  return "system error " + std::to_string(code) + (message.empty() ? "" : " (" + message + ")");
-}
-
 std::string programFolder() {
   wchar_t buffer[32768];
   const DWORD n = GetModuleFileNameW(nullptr, buffer, 32768);

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "loader.h"
+#include "system.h"
 
 namespace th {
 
@@ -30,16 +30,6 @@ const char kListSeparator = ';';
 const char kSeparator = '\\';
 
 void prepareProcess() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-
-void* loadLibrary(const std::string& utf8Path) {
-  return reinterpret_cast<void*>(LoadLibraryW(wide(utf8Path).c_str()));
-}
-
-void* findExport(void* library, const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
-}
-
-std::string loadError() { return "system error " + std::to_string(GetLastError()); }
 
 std::string getEnvironment(const std::string& name) {
   wchar_t buffer[32768];

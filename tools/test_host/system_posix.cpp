@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "loader.h"
+#include "system.h"
 
 namespace th {
 
@@ -14,15 +14,6 @@ const char kListSeparator = ':';
 const char kSeparator = '/';
 
 void prepareProcess() {}
-
-void* loadLibrary(const std::string& utf8Path) { return dlopen(utf8Path.c_str(), RTLD_NOW | RTLD_LOCAL); }
-
-void* findExport(void* library, const char* name) { return dlsym(library, name); }
-
-std::string loadError() {
-  const char* e = dlerror();
-  return e ? e : "unknown";
-}
 
 std::string getEnvironment(const std::string& name) {
   const char* v = std::getenv(name.c_str());

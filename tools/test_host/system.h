@@ -1,16 +1,12 @@
 #pragma once
-// What the test host needs from the operating system: loading a library by
-// path as the host does, the environment, and folders.
+// What the test host needs from the operating system beyond loading a
+// library (tools/host_kit): the environment, folders, COM and threads.
 #include <string>
 
 namespace th {
 
 // Prepares the process as the host has it (on Windows: COM initialised).
 void prepareProcess();
-void* loadLibrary(const std::string& utf8Path);
-void* findExport(void* library, const char* name);
-std::string loadError();
-
 std::string getEnvironment(const std::string& name);
 void makeFolder(const std::string& path);
 extern const char kSeparator;
