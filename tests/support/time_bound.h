@@ -13,7 +13,8 @@
 #include <string>
 #include <thread>
 
-constexpr std::chrono::seconds kOddFileBound{10};
+// Far past a slow Wine start under load, far short of a hang.
+constexpr std::chrono::seconds kOddFileBound{30};
 
 inline void withinBound(const std::string& what, std::function<void()> step,
                         std::chrono::seconds bound = kOddFileBound) {
