@@ -8,7 +8,8 @@ namespace device {
 using KeyId = std::uint16_t;
 
 // X(identifier, constant name, key text), in ascending identifier order.
-// Identifiers 24 and 59 both name "fd_number"; the records read it as 59.
+// Identifiers 24 and 59 both name "fd_number"; the records read it as 59
+// (the names that say which meaning a reader wants follow the table).
 #define ZELVAR_KEY_TABLE(X) \
   X(1, version, "version") \
   X(2, build, "build") \
@@ -138,6 +139,13 @@ namespace key {
 #define ZELVAR_KEY_CONSTANT(id, name, text) constexpr KeyId name = id;
 ZELVAR_KEY_TABLE(ZELVAR_KEY_CONSTANT)
 #undef ZELVAR_KEY_CONSTANT
+
+// "fd_number" is the fiscal drive's serial number in the state records (and
+// in a registration's request) and a document's number in a task's answer.
+// Readers name the meaning they want; both read identifier 59, the one the
+// log shows for either.
+constexpr KeyId fd_drive_serial = fd_number;
+constexpr KeyId fd_document_number = fd_number;
 }  // namespace key
 
 // Key text of an identifier; "" for one the table lacks. Never null.

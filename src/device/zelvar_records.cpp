@@ -42,7 +42,7 @@ ZelvarResponseGetState::ZelvarResponseGetState(device::AnswerText answer)
   fd_ext_mode = get<std::int32_t>(*d, key::fd_ext_mode);
   agents = get<std::int32_t>(*d, key::agents);
   taxcode = get<std::int32_t>(*d, key::taxcode);
-  fd_number = get<std::string>(*d, key::fd_number);
+  fd_number = get<std::string>(*d, key::fd_drive_serial);
   regnum = get<std::string>(*d, key::regnum);
   company_name = get<std::string>(*d, key::company_name);
   company_inn = get<std::string>(*d, key::company_inn);
@@ -61,7 +61,7 @@ ZelvarResponseGetFdState::ZelvarResponseGetFdState(device::AnswerText answer)
     : ZelvarResponse(answer) {
   const json* d = data();
   if (!d) return;
-  fd_number = get<std::string>(*d, key::fd_number);
+  fd_number = get<std::string>(*d, key::fd_drive_serial);
   fd_last_date = date(*d, key::fd_last_date);
   fd_last_doc = get<std::int32_t>(*d, key::fd_last_doc);
   fd_flags = get<std::int32_t>(*d, key::fd_flags);
@@ -87,7 +87,7 @@ ZelvarResponseQuery::ZelvarResponseQuery(device::AnswerText answer) : ZelvarResp
   const json* d = data();
   if (!d) return;
   fd_date = date(*d, key::fd_date);
-  fd_number = get<std::int32_t>(*d, key::fd_number);
+  fd_number = get<std::int32_t>(*d, key::fd_document_number);
   fd_sign = get<std::int32_t>(*d, key::fd_sign);
   shift_id = static_cast<std::uint32_t>(get<std::int32_t>(*d, key::shift_id));
   fd_shift_state = static_cast<std::uint8_t>(get<std::int32_t>(*d, key::fd_shift_state));

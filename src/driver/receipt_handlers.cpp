@@ -22,7 +22,7 @@ bool carriesFiscalData(const ZelvarResponse& answer) {
   const nlohmann::json& whole = answer.document();
   const auto data = whole.find(device::kDataKey);
   if (data == whole.end() || !data->is_object()) return false;
-  const auto number = data->find(device::keyName(device::key::fd_number));
+  const auto number = data->find(device::keyName(device::key::fd_document_number));
   return number != data->end() && !number->is_null();
 }
 

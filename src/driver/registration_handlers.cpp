@@ -33,7 +33,7 @@ constexpr RegistrationText kRegistrationTexts[] = {
     {device::key::ofd_name, &xml::RegistrationTable::ofdCompany},
     {device::key::fns_site, &xml::RegistrationTable::fnsUrl},
     {device::key::regnum, &xml::RegistrationTable::kktNumber},
-    {device::key::fd_number, &xml::RegistrationTable::fnSerialNumber},
+    {device::key::fd_drive_serial, &xml::RegistrationTable::fnSerialNumber},
     {device::key::company_inn, &xml::RegistrationTable::inn},
     {device::key::automat_number, &xml::RegistrationTable::automaticNumber},
     {device::key::ofd_inn, &xml::RegistrationTable::ofdCompanyInn},
