@@ -1,33 +1,29 @@
 #pragma once
-// The two text tables (English, Russian), the code-to-text mapping and the
-// process-wide language selection.
-#include <array>
-#include <cstddef>
+// The component's own texts in both languages, the result codes' messages
+// and the process-wide language selection.
 #include <cstdint>
+
+// X(index, English, Russian): one row per text the host shows.
+#define ZELVAR_UI_TEXTS(X)                                           \
+  X(kTextDriverName, "ZelvarK20", "ЗельварК20")                      \
+  X(kTextDriverDescription, "Driver description", "Описание драйвера") \
+  X(kTextSettingsPage, "Parameters", "Параметры")                    \
+  X(kTextSettingsGroup, "Connection parameters", "Параметры подключения") \
+  X(kTextSerialCaption, "Serial number", "Заводской номер")          \
+  X(kTextIpCaption, "IP address", "IP адрес")
 
 namespace addin {
 
-enum TextIndex : int {
-  kTextDriverName = 0,
-  kTextDriverDescription,
-  kTextSettingsPage,
-  kTextSettingsGroup,
-  kTextSerialCaption,
-  kTextIpCaption,
-  kTextCount = 22
-};
+#define ZELVAR_TEXT_INDEX(index, english, russian) index,
+enum TextIndex : int { ZELVAR_UI_TEXTS(ZELVAR_TEXT_INDEX) kTextCount };
+#undef ZELVAR_TEXT_INDEX
 
-using TextTable = std::array<const char*, kTextCount>;
-extern const TextTable englishTexts;
-extern const TextTable russianTexts;
-// Result code 0..15 to its entry in the text tables.
-extern const std::array<int, 16> errorTextIndex;
-
-// Selects the Russian table when the locale name begins with "ru".
+// Selects the Russian texts when the locale name begins with "ru".
 void selectLanguage(bool russian);
-const TextTable& currentTexts();
+// The text at `index` in the current language; empty outside the table.
 const char* text(int index);
-// Message of a result code in the current language, or null outside 0..15.
+// Message of a result code in the current language, or null for a code
+// that has none.
 const char* errorMessage(int32_t code);
 
 }  // namespace addin

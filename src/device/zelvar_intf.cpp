@@ -1,43 +1,12 @@
 #include "device/zelvar_intf.h"
 
+#include "codes/result_codes.h"
 #include "config/log.h"
-#include "device/answer_status.h"
 #include "device/answer_codes.h"
-#include "device/result_code.h"
+#include "device/answer_status.h"
 #include "device/zelvar_exports.h"
 #include "device/zelvar_records.h"
 #include "platform/utf.h"
-
-namespace device {
-
-const ExportName kExportNames[24] = {
-    {"zelvar3_version", kVersion},
-    {"zelvar3_get_info", kGetInfo},
-    {"zelvar3_get_state", kGetState},
-    {"zelvar3_get_fdstate", kGetFdState},
-    {"zelvar3_get_fdtag", kGetFdTag},
-    {"zelvar3_open", kOpen},
-    {"zelvar3_close", kClose},
-    {"zelvar3_fremu_query", kFremuQuery},
-    {"zelvar3_fremu_enter", kFremuEnter},
-    {"zelvar3_fremu_exit", kFremuExit},
-    {"zelvar3_fremu_open_shift", kFremuOpenShift},
-    {"zelvar3_fremu_close_shift", kFremuCloseShift},
-    {"zelvar3_fremu_open_doc", kFremuOpenDoc},
-    {"zelvar3_fremu_close_doc", kFremuCloseDoc},
-    {"zelvar3_fremu_cancel_doc", kFremuCancelDoc},
-    {"zelvar3_fremu_print", kFremuPrint},
-    {"zelvar3_fremu_add_item", kFremuAddItem},
-    {"zelvar3_fremu_add_text", kFremuAddText},
-    {"zelvar3_fremu_report_x", kFremuReportX},
-    {"zelvar3_fremu_report_state", kFremuReportState},
-    {"zelvar3_fremu_registration", kFremuRegistration},
-    {"zelvar3_fremu_set_agent", kFremuSetAgent},
-    {"zelvar3_fremu_close_archive", kFremuCloseArchive},
-    {"zelvar3_fremu_print_doc", kFremuPrintDoc},
-};
-
-}  // namespace device
 
 using namespace device;
 
@@ -65,9 +34,9 @@ void ZelvarIntf::load(const platform::WideString& path) {
     return;
   }
   bool all = true;
-  for (const ExportName& e : kExportNames) {
-    slots[e.slot] = platform::findSymbol(module, e.name);
-    if (!slots[e.slot]) {
+  for (int index = 0; index < kExportCount; ++index) {
+    slots[index] = platform::findSymbol(module, kExportNames[index]);
+    if (!slots[index]) {
       all = false;
       ZLOG("ZelvarIntf::load", "procedure not found");
     }
@@ -84,7 +53,7 @@ std::string ZelvarIntf::version() const {
 
 int ZelvarIntf::open(const std::string& connection, const std::string& expectedSerial,
                      std::int32_t& handle, std::string* result) {
-  if (!bound) return kLibraryNotLoaded;
+  if (!bound) return codes::kLibraryNotLoaded;
   ZLOG("ZelvarIntf::open", connection);
   // Another connection may be another register: its tasks are timed anew.
   timings = {};
@@ -92,22 +61,22 @@ int ZelvarIntf::open(const std::string& connection, const std::string& expectedS
   const char* text = nullptr;
   const int opened = slot<OpenFn>(kOpen)(connection.c_str(), kDeviceTimeout, &text);
   ZLOG("ZelvarIntf::open", opened);
-  if (opened == 0) return kUnknownError;
-  if (opened < 0) return kProtocolError;
+  if (opened == 0) return codes::kUnknownError;
+  if (opened < 0) return codes::kProtocolError;
   handle = opened;
 
   const ZelvarResponseOpen answer(text);
   int code = answer.valid() ? answerCode(kOpenAnswers, answer.response, answer.extended)
-                            : kProtocolError;
+                            : codes::kProtocolError;
   if (code != kGoOn) {
     // A connection whose answer failed is of no use to anyone: end it here.
     slot<CloseFn>(kClose)(handle);
     handle = 0;
     return code;
   }
-  if (answer.serial != expectedSerial) return kWrongSerialNumber;
+  if (answer.serial != expectedSerial) return codes::kWrongSerialNumber;
   if (result) *result = text;
-  return kOk;
+  return codes::kOk;
 }
 
 bool ZelvarIntf::readStatus(const char* text, std::int32_t& response, std::int32_t& extended) {
@@ -119,48 +88,43 @@ bool ZelvarIntf::readStatus(const char* text, std::int32_t& response, std::int32
 }
 
 int ZelvarIntf::close(std::int32_t handle) {
-  if (!bound) return kLibraryNotLoaded;
+  if (!bound) return codes::kLibraryNotLoaded;
   return resultCode(kCloseResults, slot<CloseFn>(kClose)(handle));
 }
 
 int ZelvarIntf::readCall(int index, std::int32_t handle, std::string* result) {
-  if (!bound) return kLibraryNotLoaded;
+  if (!bound) return codes::kLibraryNotLoaded;
   const char* text = nullptr;
   if (int code = resultCode(kReadResults, slot<ReadFn>(index)(handle, kDeviceTimeout, &text)))
     return code;
   std::int32_t response = 0, extended = 0;
-  if (!readStatus(text, response, extended)) return kProtocolError;
+  if (!readStatus(text, response, extended)) return codes::kProtocolError;
   const int code = answerCode(kReadAnswers, response, extended);
-  if (code == kOk && result) *result = text;
+  if (code == codes::kOk && result) *result = text;
   return code;
 }
 
-int ZelvarIntf::getInfo(std::int32_t handle, std::string* result) {
-  return readCall(kGetInfo, handle, result);
-}
-
-int ZelvarIntf::getState(std::int32_t handle, std::string* result) {
-  return readCall(kGetState, handle, result);
-}
-
-int ZelvarIntf::getFdState(std::int32_t handle, std::string* result) {
-  return readCall(kGetFdState, handle, result);
-}
-
 int ZelvarIntf::enterExitCall(int index, std::int32_t handle) {
-  if (!bound) return kLibraryNotLoaded;
+  if (!bound) return codes::kLibraryNotLoaded;
   const char* text = nullptr;
   if (int code = resultCode(kReadResults, slot<ReadFn>(index)(handle, kDeviceTimeout, &text)))
     return code;
   std::int32_t response = 0, extended = 0;
-  if (!readStatus(text, response, extended)) return kProtocolError;
+  if (!readStatus(text, response, extended)) return codes::kProtocolError;
   return answerCode(kEnterExitAnswers, response, extended);
 }
 
-int ZelvarIntf::fremuEnter(std::int32_t handle) {
-  return enterExitCall(kFremuEnter, handle);
-}
-
-int ZelvarIntf::fremuExit(std::int32_t handle) {
-  return enterExitCall(kFremuExit, handle);
-}
+// The read and enter/exit operations of ZELVAR_EXPORTS; the tasks are in
+// zelvar_tasks.cpp.
+#define ZELVAR_DEFINE_Read(slot, operation)                              \
+  int ZelvarIntf::operation(std::int32_t handle, std::string* result) { \
+    return readCall(slot, handle, result);                               \
+  }
+#define ZELVAR_DEFINE_EnterExit(slot, operation) \
+  int ZelvarIntf::operation(std::int32_t handle) { return enterExitCall(slot, handle); }
+#define ZELVAR_DEFINE_Own(slot, operation)
+#define ZELVAR_DEFINE_Bound(slot, operation)
+#define ZELVAR_DEFINE_Task(slot, operation)
+#define ZELVAR_DEFINE_TaskWithRequest(slot, operation)
+#define ZELVAR_DEFINE_OPERATION(slot, name, shape, operation) ZELVAR_DEFINE_##shape(slot, operation)
+ZELVAR_EXPORTS(ZELVAR_DEFINE_OPERATION)

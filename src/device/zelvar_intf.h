@@ -1,7 +1,7 @@
 #pragma once
 // The binding to the device library zelvar3: loads it, resolves its exports
 // and offers one operation per export. Every operation returns a result code
-// (device/result_code.h) made from the library's result and the answer's
+// (codes/result_codes.h) made from the library's result and the answer's
 // "response" and "extended".
 #include <array>
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "config/log.h"
 #include "device/poll_schedule.h"
+#include "device/zelvar_exports.h"
 #include "platform/platform.h"
 #include "platform/wide.h"
 
@@ -20,26 +21,6 @@ constexpr std::uint16_t kDeviceTimeout = 5000;
 // at least 5 ms and at most 200 ms, the first query after the export's usual
 // duration in this session; after 120 s it has hung (code 5).
 constexpr PollSchedule kPollSchedule = {5, 200, 25, 120000, true};
-constexpr int kExportCount = 24;
-
-// The task exports, each behind one thin operation of ZelvarIntf.
-enum class Task {
-  OpenShift,
-  CloseShift,
-  OpenDoc,
-  AddItem,
-  AddText,
-  SetAgent,
-  CloseDoc,
-  CancelDoc,
-  Print,
-  PrintDoc,
-  Registration,
-  CloseArchive,
-  ReportX,
-  ReportState,
-};
-constexpr int kTaskCount = static_cast<int>(Task::ReportState) + 1;
 
 }  // namespace device
 
@@ -55,7 +36,7 @@ class ZelvarIntf {
   // nothing once bound; a module that lacked exports is released and the
   // load starts over.
   void load(const platform::WideString& path);
-  // True only when the module loaded and all 24 exports were found.
+  // True only when the module loaded and every export was found.
   bool loaded() const { return bound; }
   // "major.minor.patch" from zelvar3_version; empty while not bound.
   std::string version() const;
@@ -68,36 +49,33 @@ class ZelvarIntf {
            std::int32_t& handle, std::string* result = nullptr);
   int close(std::int32_t handle);
 
-  // Read-only device calls; the answer text goes to `result` on success.
-  int getInfo(std::int32_t handle, std::string* result = nullptr);
-  int getState(std::int32_t handle, std::string* result = nullptr);
-  int getFdState(std::int32_t handle, std::string* result = nullptr);
+  // One operation per row of ZELVAR_EXPORTS, declared by its shape. Read
+  // calls hand the answer text to `result` on success. A task is started and
+  // polled to its end; `request` goes only to exports that take one, and
+  // `result` receives the text of the final poll answer on success.
+#define ZELVAR_DECLARE_Own(operation)
+#define ZELVAR_DECLARE_Bound(operation)
+#define ZELVAR_DECLARE_Read(operation) \
+  int operation(std::int32_t handle, std::string* result = nullptr);
+#define ZELVAR_DECLARE_EnterExit(operation) int operation(std::int32_t handle);
+#define ZELVAR_DECLARE_Task(operation) \
+  int operation(std::int32_t handle, std::string* result = nullptr);
+#define ZELVAR_DECLARE_TaskWithRequest(operation) \
+  int operation(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+#define ZELVAR_DECLARE_OPERATION(slot, name, shape, operation) ZELVAR_DECLARE_##shape(operation)
+  ZELVAR_EXPORTS(ZELVAR_DECLARE_OPERATION)
+#undef ZELVAR_DECLARE_OPERATION
+#undef ZELVAR_DECLARE_TaskWithRequest
+#undef ZELVAR_DECLARE_Task
+#undef ZELVAR_DECLARE_EnterExit
+#undef ZELVAR_DECLARE_Read
+#undef ZELVAR_DECLARE_Bound
+#undef ZELVAR_DECLARE_Own
 
-  int fremuEnter(std::int32_t handle);
-  int fremuExit(std::int32_t handle);
-
-  // Starts a task and polls it to its end. `request` is sent only to exports
-  // that take one (null sends the JSON null). `result` receives the text of
-  // the final poll answer on success.
-  int callTask(std::int32_t handle, device::Task task, const char* request,
+  // Starts the task of a task export and polls it to its end. A null
+  // `request` sends the JSON null; a slot that is no task gives code 5.
+  int callTask(std::int32_t handle, device::Export task, const char* request,
                std::string* result = nullptr);
-
-  int fremuOpenShift(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  int fremuCloseShift(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  int fremuOpenDoc(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  int fremuAddItem(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  int fremuAddText(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  int fremuSetAgent(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  int fremuCloseDoc(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  int fremuCancelDoc(std::int32_t handle, std::string* result = nullptr);
-  int fremuPrint(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  int fremuPrintDoc(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  int fremuRegistration(std::int32_t handle, const std::string& request,
-                        std::string* result = nullptr);
-  int fremuCloseArchive(std::int32_t handle, const std::string& request,
-                        std::string* result = nullptr);
-  int fremuReportX(std::int32_t handle, std::string* result = nullptr);
-  int fremuReportState(std::int32_t handle, std::string* result = nullptr);
 
   // The driver keeps kPollSchedule and the system's clock; tests and the
   // bench put in their own. A null clock is the system's.
@@ -116,7 +94,7 @@ class ZelvarIntf {
   static bool readStatus(const char* text, std::int32_t& response, std::int32_t& extended);
   int readCall(int index, std::int32_t handle, std::string* result);
   int enterExitCall(int index, std::int32_t handle);
-  int poll(std::int32_t handle, device::Task task, std::int32_t number, std::uint64_t startedUs,
+  int poll(std::int32_t handle, device::Export task, std::int32_t number, std::uint64_t startedUs,
            std::string* result);
 
   bool bound = false;
@@ -124,8 +102,8 @@ class ZelvarIntf {
   std::array<void*, device::kExportCount> slots{};
   device::PollSchedule pollSchedule = device::kPollSchedule;
   device::PollClock* pollClock = &device::systemPollClock();
-  // How long each task export took in this session, and the pace of the
-  // latest one timed; forgotten at open.
-  std::array<device::ExportTiming, device::kTaskCount> timings{};
+  // How long each task export took in this session (by slot), and the pace
+  // of the latest one timed; forgotten at open.
+  std::array<device::ExportTiming, device::kExportCount> timings{};
   device::SessionPace pace{};
 };
