@@ -51,10 +51,7 @@ class Component {
  public:
   explicit Component(SharedMemory& memory) {
     EXPECT_NE(GetClassObject(GetClassNames(), &component), 0);
-    component->setMemManager(&memory);
-    EXPECT_TRUE(component->Init(&connection));
-    EXPECT_TRUE(call(addin::kSetParameter, {"Serial", kTillSerial}));
-    EXPECT_TRUE(call(addin::kSetParameter, {"Ipaddr", "127.0.0.1"}));
+    EXPECT_TRUE(setUpComponent(*component, memory, connection));
   }
   ~Component() {
     if (component) DestroyObject(&component);
@@ -100,8 +97,7 @@ std::string attribute(const std::string& xml, const std::string& name) {
 
 void resetRegister(json device = json::object()) {
   installEmulatorAsDeviceLibrary();
-  device["serial"] = kTillSerial;
-  emulator().reset(device);
+  resetEmulator(std::move(device), {{"serial", kTillSerial}});
 }
 
 // First in this program: no export has been called yet. The class name is

@@ -4,24 +4,13 @@
 #include <filesystem>
 #include <map>
 
-#include "config/test_files.h"
 #include "device/result_code.h"
-#include "platform/utf.h"
-#include "support/program_data.h"
-#include "support/variants.h"
-
-namespace {
-constexpr const char* kSerial = "0012345678";
-}
+#include "support/device_till.h"
 
 void RegisterFixture::SetUp() {
   ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
   const platform::WideString root = testProgramData();
-  const platform::WideString library =
-      testfiles::join(testfiles::join(root, "Zelvar Engineering"), "library");
-  std::filesystem::create_directories(testfiles::fsPath(library));
-  testfiles::writeFile(testfiles::join(library, "config"),
-                       "[library]\npath = " + platform::utf16ToUtf8(emulator().path()) + "\n");
+  writeEmulatorLibraryConfig(root);
   statePath = platform::utf16ToUtf8(testfiles::join(root, "register-state.json"));
   direct.load(emulator().path());
   ASSERT_TRUE(direct.loaded());
@@ -32,29 +21,20 @@ void RegisterFixture::TearDown() { component.reset(); }
 void RegisterFixture::freshRegister(bool fiscal, bool shiftOpen, bool open) {
   component.reset();
   std::filesystem::remove(std::filesystem::u8path(statePath));
-  emulator().reset({{"serial", kSerial},
-                    {"time", 1766397600},
-                    {"fiscal", fiscal},
-                    {"state_file", statePath}});
+  resetEmulator({{"serial", kTillSerial}, {"time", 1766397600}, {"fiscal", fiscal}, {"state_file", statePath}});
   if (shiftOpen) {
     std::int32_t handle = 0;
-    ASSERT_EQ(device::kOk, direct.open("127.0.0.30", kSerial, handle));
+    ASSERT_EQ(device::kOk, direct.open("127.0.0.30", kTillSerial, handle));
     ASSERT_EQ(device::kOk, direct.fremuEnter(handle));
     ASSERT_EQ(device::kOk, direct.fremuOpenShift(handle, R"({"user_name":"Смена"})"));
     direct.close(handle);
   }
-  component = std::make_unique<AddInZelvar>();
-  component->setMemManager(&memory);
   int connection = 0;
-  ASSERT_TRUE(component->Init(&connection));
-  ASSERT_TRUE(call(addin::kSetParameter, {text("Serial"), text(kSerial)}));
-  ASSERT_TRUE(call(addin::kSetParameter, {text("Ipaddr"), text("127.0.0.1")}));
+  ASSERT_TRUE(createComponent(component, memory, connection));
   id.clear();
   if (open) {
-    std::vector<tVariant> outs;
-    ASSERT_TRUE(call(addin::kOpen, {out()}, &outs));
-    ASSERT_EQ(VTYPE_PWSTR, outs[0].vt);
-    id = textOf(outs[0]);
+    id = openDevice(*component, staleEmpty());
+    ASSERT_FALSE(id.empty());
   }
   emulator().clearJournal();
 }

@@ -1,25 +1,9 @@
 #include "device_fixture.h"
 
-#include <filesystem>
 #include <ostream>
 
-#include "config/test_files.h"
 #include "device/result_code.h"
-#include "platform/utf.h"
-#include "support/program_data.h"
-
-namespace {
-
-constexpr const char* kSerial = "0012345678";
-
-void installLibrary(const platform::WideString& root, const platform::WideString& library) {
-  const platform::WideString folder = testfiles::join(testfiles::join(root, "Zelvar Engineering"), "library");
-  std::filesystem::create_directories(testfiles::fsPath(folder));
-  testfiles::writeFile(testfiles::join(folder, "config"),
-                       "[library]\npath = " + platform::utf16ToUtf8(library) + "\n");
-}
-
-}  // namespace
+#include "support/device_till.h"
 
 std::ostream& operator<<(std::ostream& out, const DeviceCall& c) {
   return out << c.call << " " << c.request;
@@ -27,15 +11,12 @@ std::ostream& operator<<(std::ostream& out, const DeviceCall& c) {
 
 void DeviceTest::SetUp() {
   ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
-  emulator().reset({{"serial", kSerial}, {"time", 1766397600}});
-  installLibrary(testProgramData(), emulator().path());
-  component = std::make_unique<AddInZelvar>();
-  component->setMemManager(&memory);
+  resetEmulator({{"serial", kTillSerial}, {"time", 1766397600}});
+  writeEmulatorLibraryConfig();
   int connection = 0;
-  ASSERT_TRUE(component->Init(&connection));
-  ASSERT_TRUE(callWithTexts(addin::kSetParameter, {"Serial", kSerial}));
-  ASSERT_TRUE(callWithTexts(addin::kSetParameter, {"Ipaddr", "127.0.0.1"}));
-  ASSERT_TRUE(callWithTexts(addin::kOpen, {""}, &deviceId, 0));
+  ASSERT_TRUE(createComponent(component, memory, connection));
+  deviceId = openDevice(*component);
+  ASSERT_FALSE(deviceId.empty());
   handle = std::stoi(deviceId.substr(6));
   direct.load(emulator().path());
   ASSERT_TRUE(direct.loaded());

@@ -46,14 +46,9 @@ class Till {
  public:
   explicit Till(const platform::WideString& state, json device = json::object()) {
     installEmulatorAsDeviceLibrary();
-    device["serial"] = kTillSerial;
-    device["state_file"] = platform::utf16ToUtf8(state);
-    EmulatorControl::instance().reset(device);
+    resetEmulator(std::move(device), {{"serial", kTillSerial}, {"state_file", platform::utf16ToUtf8(state)}});
     EXPECT_NE(GetClassObject(GetClassNames(), &component), 0);
-    component->setMemManager(&memory);
-    EXPECT_TRUE(component->Init(&connection));
-    EXPECT_TRUE(call(addin::kSetParameter, {"Serial", kTillSerial}));
-    EXPECT_TRUE(call(addin::kSetParameter, {"Ipaddr", "127.0.0.1"}));
+    EXPECT_TRUE(setUpComponent(*component, memory, connection));
   }
   ~Till() { DestroyObject(&component); }
 

@@ -1,37 +1,13 @@
 #include "till_fixture.h"
 
-#include <filesystem>
-
-#include "config/test_files.h"
-#include "platform/utf.h"
-#include "support/program_data.h"
-
-namespace {
-
-constexpr const char* kSerial = "0012345678";
-
-void installLibrary(const platform::WideString& root, const platform::WideString& library) {
-  const platform::WideString folder =
-      testfiles::join(testfiles::join(root, "Zelvar Engineering"), "library");
-  std::filesystem::create_directories(testfiles::fsPath(folder));
-  testfiles::writeFile(testfiles::join(folder, "config"),
-                       "[library]\npath = " + platform::utf16ToUtf8(library) + "\n");
-}
-
-}  // namespace
+#include "support/device_till.h"
 
 void Till::SetUp() {
   ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
   log = std::make_unique<LogCapture>();  // sets the process's log up before the component would
-  installLibrary(testProgramData(), emulator().path());
-  component = std::make_unique<AddInZelvar>();
-  component->setMemManager(&memory);
+  writeEmulatorLibraryConfig();
   int connection = 0;
-  ASSERT_TRUE(component->Init(&connection));
-  std::vector<tVariant> serial{text("Serial"), text(kSerial)};
-  std::vector<tVariant> ip{text("Ipaddr"), text("127.0.0.1")};
-  ASSERT_TRUE(call("SetParameter", serial));
-  ASSERT_TRUE(call("SetParameter", ip));
+  ASSERT_TRUE(createComponent(component, memory, connection));
   resetDevice();
 }
 
@@ -40,15 +16,12 @@ void Till::TearDown() {
 }
 
 void Till::resetDevice(const json& config) {
-  json c = {{"serial", kSerial}, {"time", kClock}};
-  c.update(config);
-  emulator().reset(c);
-  std::vector<tVariant> open{emptyValue()};
-  ASSERT_TRUE(call("Open", open)) << "code " << code();
-  id = textOf(open[0]);
+  resetEmulator({{"serial", kTillSerial}, {"time", kClock}}, config);
+  id = openDevice(*component);
+  ASSERT_FALSE(id.empty()) << "code " << code();
   side.load(emulator().path());
   sideHandle = 0;
-  ASSERT_EQ(side.open("127.0.0.2", kSerial, sideHandle), 0);
+  ASSERT_EQ(side.open("127.0.0.2", kTillSerial, sideHandle), 0);
   ASSERT_EQ(side.fremuEnter(sideHandle), 0);
   emulator().clearJournal();
   log = std::make_unique<LogCapture>();

@@ -1,31 +1,46 @@
 #pragma once
-// A component with the emulator as its device library, set up as a host
-// does: the test's program-data folder names the emulator, the log is off,
-// the settings name the emulator's register, and Init has bound the library.
+// A component bound to the emulator, set up as a host does: the test's
+// program-data folder names the emulator as the device library, the
+// emulator starts from a reset, the component gets the host's memory
+// manager, Init and the register's settings, and Open connects it. Each
+// step stands alone, so a suite's fixture takes the ones it needs in its
+// own order; DeviceTill takes them all.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "addin/addin_zelvar.h"
+#include "addin/method_table.h"
 #include "emulator_control.h"
 #include "support/program_data.h"
 #include "support/test_memory.h"
 #include "support/variants.h"
 
 constexpr const char* kTillSerial = "0012345678";
+constexpr const char* kTillAddress = "127.0.0.1";
 
-// Writes the two configuration files once per test program.
+// The library's configuration in the program-data folder names the emulator.
+// testProgramData() clears the folder's configuration: call it once per set-up.
+inline void writeEmulatorLibraryConfig(const platform::WideString& root = testProgramData()) {
+  const platform::WideString folder = testfiles::join(testfiles::join(root, "Zelvar Engineering"), "library");
+  std::filesystem::create_directories(testfiles::fsPath(folder));
+  testfiles::writeFile(testfiles::join(folder, "config"),
+                       "[library]\npath = " + platform::utf16ToUtf8(EmulatorControl::instance().path()) + "\n");
+}
+
+// The library's configuration and the component's own (its log off), once
+// per test program.
 inline void installEmulatorAsDeviceLibrary() {
   static const bool installed = [] {
     const platform::WideString root = testProgramData();
-    const platform::WideString maker = testfiles::join(root, "Zelvar Engineering");
-    for (const char* sub : {"library", "AddInZelvar"})
-      std::filesystem::create_directories(testfiles::fsPath(testfiles::join(maker, sub)));
-    testfiles::writeFile(testfiles::join(testfiles::join(maker, "library"), "config"),
-                         "[library]\npath = " + platform::utf16ToUtf8(EmulatorControl::instance().path()) + "\n");
-    testfiles::writeFile(testfiles::join(testfiles::join(maker, "AddInZelvar"), "config"),
+    writeEmulatorLibraryConfig(root);
+    const platform::WideString folder = testfiles::join(testfiles::join(root, "Zelvar Engineering"), "AddInZelvar");
+    std::filesystem::create_directories(testfiles::fsPath(folder));
+    testfiles::writeFile(testfiles::join(folder, "config"),
                          "[logs]\npath = " + platform::utf16ToUtf8(testfiles::join(root, "till.log")) +
                              "\nenabled = false\n");
     return true;
@@ -33,18 +48,59 @@ inline void installEmulatorAsDeviceLibrary() {
   (void)installed;
 }
 
+// Resets the emulator to the fixture's configuration, with `over` on top.
+inline void resetEmulator(nlohmann::json config, const nlohmann::json& over = nlohmann::json::object()) {
+  config.update(over);
+  EmulatorControl::instance().reset(config);
+}
+
+// A boolean method with texts for its parameters: its value, false when refused.
+template <typename Component>
+bool callWithTextParams(Component& component, long method, const std::vector<std::string>& texts) {
+  std::vector<platform::WideString> storage;
+  storage.reserve(texts.size());
+  std::vector<tVariant> params;
+  for (const std::string& t : texts) {
+    storage.push_back(wide(t));
+    params.push_back(textValue(storage.back()));
+  }
+  tVariant result = emptyValue();
+  return component.CallAsFunc(method, &result, params.data(), static_cast<long>(params.size())) &&
+         result.vt == VTYPE_BOOL && result.bVal;
+}
+
+// What a host does with a new component: its memory manager, Init, then the
+// register's serial number and address.
+template <typename Component, typename Memory>
+bool setUpComponent(Component& component, Memory& memory, int& connection) {
+  component.setMemManager(&memory);
+  return component.Init(&connection) &&
+         callWithTextParams(component, addin::kSetParameter, {"Serial", kTillSerial}) &&
+         callWithTextParams(component, addin::kSetParameter, {"Ipaddr", kTillAddress});
+}
+
+template <typename Memory>
+bool createComponent(std::unique_ptr<AddInZelvar>& component, Memory& memory, int& connection) {
+  component = std::make_unique<AddInZelvar>();
+  return setUpComponent(*component, memory, connection);
+}
+
+// Open with `slot` as the host's output value: the identifier handed over,
+// or "" when it failed.
+inline std::string openDevice(AddInZelvar& component, tVariant slot = emptyValue()) {
+  std::vector<tVariant> p(1, slot);
+  tVariant r = emptyValue();
+  if (!component.CallAsFunc(addin::kOpen, &r, p.data(), 1) || r.vt != VTYPE_BOOL || !r.bVal)
+    return std::string();
+  return p[0].vt == VTYPE_PWSTR ? textOf(p[0]) : std::string();
+}
+
 class DeviceTill {
  public:
   explicit DeviceTill(const nlohmann::json& device = nlohmann::json::object()) {
     installEmulatorAsDeviceLibrary();
-    nlohmann::json config = device;
-    config["serial"] = kTillSerial;
-    EmulatorControl::instance().reset(config);
-    component = std::make_unique<AddInZelvar>();
-    component->setMemManager(&memory);
-    EXPECT_TRUE(component->Init(&connection));
-    EXPECT_TRUE(setParameter("Serial", kTillSerial));
-    EXPECT_TRUE(setParameter("Ipaddr", "127.0.0.1"));
+    resetEmulator(device, {{"serial", kTillSerial}});
+    EXPECT_TRUE(createComponent(component, memory, connection));
   }
 
   bool call(long method, std::vector<tVariant>& params, tVariant& result) {
@@ -58,16 +114,10 @@ class DeviceTill {
     return call(method, params, r) && r.vt == VTYPE_BOOL && r.bVal;
   }
   bool setParameter(const std::string& name, const std::string& value) {
-    platform::WideString n = wide(name), v = wide(value);
-    std::vector<tVariant> p = {textValue(n), textValue(v)};
-    return callBool(4, p);
+    return callWithTextParams(*component, addin::kSetParameter, {name, value});
   }
   // Open: the identifier handed over, or "" when it failed.
-  std::string open() {
-    std::vector<tVariant> p(1, emptyValue());
-    if (!callBool(5, p)) return std::string();
-    return p[0].vt == VTYPE_PWSTR ? textOf(p[0]) : std::string();
-  }
+  std::string open() { return openDevice(*component); }
   // A method whose parameter 0 is the identifier; the others as given.
   bool withId(long method, const std::string& id, std::vector<tVariant> rest = {}) {
     platform::WideString text = wide(id);
