@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "host/component_base.h"
@@ -10,6 +11,7 @@
 #include "platform/wide.h"
 
 class ZelvarIntf;
+class ZelvarResponseQuery;
 
 class AddInZelvar final : public IComponentBase {
  public:
@@ -106,9 +108,9 @@ class AddInZelvar final : public IComponentBase {
   // not a text.
   bool readTextArg(const tVariant& param, std::string& out);
   // OpenShift's and CloseShift's start: the common steps, then the shift task
-  // with the cashier of parameter 1; true when the task succeeded.
+  // with the cashier of parameter 1; true when it succeeded and its answer read.
   using ShiftTask = int (ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
-  bool runShiftTask(ShiftTask task, tVariant* params, std::string& answerText);
+  bool runShiftTask(ShiftTask task, tVariant* params, std::optional<ZelvarResponseQuery>& answer);
   static std::string deviceIdOf(int32_t handle);
   bool deviceLoaded() const;
   bool setString(tVariant* param, const std::string& text);

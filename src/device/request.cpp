@@ -70,6 +70,10 @@ Request& Request::set(KeyId key, const char* value) {
   return set(key, std::string(value ? value : ""));
 }
 
+Request& Request::setIfNotEmpty(KeyId key, const std::string& text) {
+  return text.empty() ? *this : set(key, text);
+}
+
 Request& Request::setNumber(KeyId key, std::int64_t value) { return put(keyName(key), value); }
 
 bool Request::has(KeyId key) const {

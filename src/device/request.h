@@ -18,6 +18,8 @@ class Request {
   // lacks is ignored: it has no text to send.
   Request& set(KeyId key, const std::string& value);
   Request& set(KeyId key, const char* value);
+  // Texts the register takes only when they say something.
+  Request& setIfNotEmpty(KeyId key, const std::string& text);
   template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
   Request& set(KeyId key, T value) {
     return setNumber(key, static_cast<std::int64_t>(value));

@@ -1,16 +1,22 @@
 #pragma once
-// A device answer whose record did not read is a protocol error (code 1).
+// A device call that answers with a record: the call's code, or a protocol
+// error (code 1) when its answer does not read as that record.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "device/result_code.h"
-#include "device/zelvar_response.h"
 
 namespace driver {
 
-inline bool answerRead(const ZelvarResponse& answer, std::int32_t& resultCode) {
-  if (answer.valid()) return true;
-  resultCode = device::kProtocolError;
-  return false;
+// Runs `call(&text)` and, when it succeeds, reads `text` into `record`
+// (records are not copyable, hence the optional).
+template <typename Record, typename Call>
+std::int32_t readAnswer(std::optional<Record>& record, Call&& call) {
+  std::string text;
+  if (const std::int32_t code = call(&text)) return code;
+  record.emplace(text);
+  return record->valid() ? device::kOk : device::kProtocolError;
 }
 
 }  // namespace driver

@@ -31,11 +31,6 @@ bool lookUp(const DocKind (&table)[N], std::int32_t operationType, std::int32_t&
   return false;
 }
 
-// Texts the register takes only when they say something.
-void setIfAny(Request& r, device::KeyId key, const std::string& text) {
-  if (!text.empty()) r.set(key, text);
-}
-
 // A department above 16 is the register's default department 0.
 std::int32_t department(std::int32_t value) { return value > 16 ? 0 : value; }
 
@@ -97,12 +92,12 @@ bool correctionDocKind(std::int32_t operationType, std::int32_t& docKind) {
 Request openDocumentRequest(const xml::CheckPackage& p, std::int32_t docKind) {
   Request r;
   r.set(key::user_name, p.cashierName);
-  setIfAny(r, key::user_inn, p.cashierInn);
+  r.setIfNotEmpty(key::user_inn, p.cashierInn);
   r.set(key::doc_kind, docKind);
   r.set(key::taxcode, static_cast<std::int64_t>(p.taxationSystem) + 1);
-  setIfAny(r, key::client_name, p.customerInfo);
-  setIfAny(r, key::client_inn, p.customerInn);
-  setIfAny(r, key::client_contact, p.customerPhone.empty() ? p.customerEmail : p.customerPhone);
+  r.setIfNotEmpty(key::client_name, p.customerInfo);
+  r.setIfNotEmpty(key::client_inn, p.customerInn);
+  r.setIfNotEmpty(key::client_contact, p.customerPhone.empty() ? p.customerEmail : p.customerPhone);
   return r;
 }
 
@@ -110,8 +105,8 @@ Request openCorrectionRequest(const xml::CheckPackage& p, std::int32_t docKind) 
   Request r = openDocumentRequest(p, docKind);
   r.set(key::correction_kind, p.correction.type);
   r.set(key::correction_date, p.correction.date);
-  setIfAny(r, key::correction_document, p.correction.number);
-  setIfAny(r, key::correction_description, p.correction.description);
+  r.setIfNotEmpty(key::correction_document, p.correction.number);
+  r.setIfNotEmpty(key::correction_description, p.correction.description);
   return r;
 }
 
@@ -146,19 +141,19 @@ Request agentRequest(std::int32_t agentType, const xml::AgentData& agent, const 
   if (!agent.present && !vendor.present) return r;
   r.set(key::agent, static_cast<std::int64_t>(agentType) + 1);
   if (agent.present && agentType < 2) {
-    setIfAny(r, key::transfer_op_addr, agent.acquirerOperatorAddress);
-    setIfAny(r, key::transfer_op_inn, agent.acquirerOperatorInn);
-    setIfAny(r, key::transfer_op_phone, agent.acquirerOperatorPhone);
-    setIfAny(r, key::transfer_op_name, agent.acquirerOperatorName);
-    setIfAny(r, key::payment_op_action, agent.agentOperation);
+    r.setIfNotEmpty(key::transfer_op_addr, agent.acquirerOperatorAddress);
+    r.setIfNotEmpty(key::transfer_op_inn, agent.acquirerOperatorInn);
+    r.setIfNotEmpty(key::transfer_op_phone, agent.acquirerOperatorPhone);
+    r.setIfNotEmpty(key::transfer_op_name, agent.acquirerOperatorName);
+    r.setIfNotEmpty(key::payment_op_action, agent.agentOperation);
   }
-  if (agent.present && agentType < 4) setIfAny(r, key::payment_op_phone, agent.agentPhone);
+  if (agent.present && agentType < 4) r.setIfNotEmpty(key::payment_op_phone, agent.agentPhone);
   if (agent.present && (agentType == 2 || agentType == 3))
-    setIfAny(r, key::payment_reception_op_phone, agent.paymentProcessorPhone);
+    r.setIfNotEmpty(key::payment_reception_op_phone, agent.paymentProcessorPhone);
   if (vendor.present) {
-    setIfAny(r, key::provider_name, vendor.vendorName);
-    setIfAny(r, key::provider_inn, vendor.vendorInn);
-    setIfAny(r, key::provider_phone, vendor.vendorPhone);
+    r.setIfNotEmpty(key::provider_name, vendor.vendorName);
+    r.setIfNotEmpty(key::provider_inn, vendor.vendorInn);
+    r.setIfNotEmpty(key::provider_phone, vendor.vendorPhone);
   }
   return r;
 }

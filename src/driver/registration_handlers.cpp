@@ -1,5 +1,6 @@
 // The register's registration data, and registering, re-registering and
 // closing the fiscal drive's archive.
+#include <optional>
 #include <string>
 
 #include "addin/addin_zelvar.h"
@@ -40,10 +41,6 @@ constexpr RegistrationText kRegistrationTexts[] = {
     {device::key::sender_email, &xml::RegistrationTable::senderEmail},
 };
 
-void setIfPresent(device::Request& request, device::KeyId key, const std::string& value) {
-  if (!value.empty()) request.set(key, value);
-}
-
 // The registration keys of types 1 and 2; false when a bit list has a piece
 // that names no bit.
 bool addRegistration(device::Request& request, const xml::RegistrationTable& table,
@@ -51,7 +48,7 @@ bool addRegistration(device::Request& request, const xml::RegistrationTable& tab
   const xml::BitList taxation = xml::parseBitList(table.taxationSystems);
   const xml::BitList agents = xml::parseBitList(table.agentTypes);
   if (!taxation.wellFormed || !agents.wellFormed) return false;
-  for (const RegistrationText& t : kRegistrationTexts) setIfPresent(request, t.key, table.*t.field);
+  for (const RegistrationText& t : kRegistrationTexts) request.setIfNotEmpty(t.key, table.*t.field);
   if (type == kChangeRegistration) request.set(device::key::reg_reason, table.registrationReasonCode);
   request.set(device::key::taxcode, taxation.mask);
   request.set(device::key::agents, agents.mask);
@@ -66,42 +63,38 @@ bool AddInZelvar::getDataKKT(tVariant* params) {
   if (!startDeviceCall() || !checkDeviceId(params)) return false;
   xml::RegistrationTableDocument doc;
 
-  std::string answerText;
-  resultCode = intf->getInfo(deviceHandle, &answerText);
+  std::optional<ZelvarResponseGetInfo> info;
+  resultCode = driver::readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); });
   if (resultCode != device::kOk) return false;
-  ZelvarResponseGetInfo info(answerText);
-  if (!driver::answerRead(info, resultCode)) return false;
-  doc.setKktSerialNumber(info.serial);
-  doc.setFirmwareVersion(info.version);
+  doc.setKktSerialNumber(info->serial);
+  doc.setFirmwareVersion(info->version);
 
-  resultCode = intf->getState(deviceHandle, &answerText);
+  std::optional<ZelvarResponseGetState> state;
+  resultCode = driver::readAnswer(state, [&](std::string* t) { return intf->getState(deviceHandle, t); });
   if (resultCode != device::kOk) return false;
-  ZelvarResponseGetState state(answerText);
-  if (!driver::answerRead(state, resultCode)) return false;
-  doc.setAgentTypes(static_cast<uint8_t>(state.agents));
-  doc.setFnSerialNumber(state.fd_number);
-  doc.setKktNumber(state.regnum);
-  doc.setRegistrationFlags(static_cast<uint8_t>(state.fd_mode), static_cast<uint8_t>(state.fd_ext_mode));
-  doc.setTaxationSystems(static_cast<uint8_t>(state.taxcode));
-  doc.setFiscal((state.dev_context & kFiscalContext) != 0);
-  doc.setCompanyName(state.company_name);
-  doc.setInn(state.company_inn);
-  doc.setSaleAddress(state.sale_address);
-  doc.setSaleLocation(state.sale_location);
-  doc.setOfdCompany(state.ofd_name);
-  doc.setOfdCompanyInn(state.ofd_inn);
-  doc.setFnsUrl(state.fns_site);
-  doc.setSenderEmail(state.sender_email);
-  doc.setAutomaticNumber(state.automat_number);
+  doc.setAgentTypes(static_cast<uint8_t>(state->agents));
+  doc.setFnSerialNumber(state->fd_number);
+  doc.setKktNumber(state->regnum);
+  doc.setRegistrationFlags(static_cast<uint8_t>(state->fd_mode), static_cast<uint8_t>(state->fd_ext_mode));
+  doc.setTaxationSystems(static_cast<uint8_t>(state->taxcode));
+  doc.setFiscal((state->dev_context & kFiscalContext) != 0);
+  doc.setCompanyName(state->company_name);
+  doc.setInn(state->company_inn);
+  doc.setSaleAddress(state->sale_address);
+  doc.setSaleLocation(state->sale_location);
+  doc.setOfdCompany(state->ofd_name);
+  doc.setOfdCompanyInn(state->ofd_inn);
+  doc.setFnsUrl(state->fns_site);
+  doc.setSenderEmail(state->sender_email);
+  doc.setAutomaticNumber(state->automat_number);
 
-  resultCode = intf->getFdState(deviceHandle, &answerText);
+  std::optional<ZelvarResponseGetFdState> fdState;
+  resultCode = driver::readAnswer(fdState, [&](std::string* t) { return intf->getFdState(deviceHandle, t); });
   if (resultCode != device::kOk) return false;
-  ZelvarResponseGetFdState fdState(answerText);
-  if (!driver::answerRead(fdState, resultCode)) return false;
-  doc.setDocumentNumber(static_cast<uint32_t>(fdState.fd_reg_document));
-  doc.setDateTime(fdState.fd_reg_date);
-  doc.setFfdVersionKkt(fdState.kkt_ffd_version);
-  doc.setFfdVersionFn(fdState.ffd_version);
+  doc.setDocumentNumber(static_cast<uint32_t>(fdState->fd_reg_document));
+  doc.setDateTime(fdState->fd_reg_date);
+  doc.setFfdVersionKkt(fdState->kkt_ffd_version);
+  doc.setFfdVersionFn(fdState->ffd_version);
   return setString(&params[1], doc.toText());
 }
 
@@ -124,8 +117,8 @@ bool AddInZelvar::operationFDrive(tVariant* params) {
     return false;
   }
   device::Request request;
-  setIfPresent(request, device::key::user_name, table.cashierName);
-  setIfPresent(request, device::key::user_inn, table.cashierInn);
+  request.setIfNotEmpty(device::key::user_name, table.cashierName);
+  request.setIfNotEmpty(device::key::user_inn, table.cashierInn);
 
   if (type == kRegister || type == kChangeRegistration) {
     if (!addRegistration(request, table, type)) {

@@ -1,10 +1,13 @@
 // Opening and closing the register, and the small device methods around it.
+#include <optional>
+
 #include "addin/addin_zelvar.h"
 #include "addin/host_values.h"
 #include "config/log.h"
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
+#include "driver/answer_read.h"
 
 bool AddInZelvar::openDevice(tVariant* params) {
   if (!startDeviceCall()) return false;
@@ -54,16 +57,16 @@ bool AddInZelvar::closeDevice(tVariant* params) {
 
 bool AddInZelvar::deviceTest(tVariant* params) {
   if (!startDeviceCall()) return false;
-  int32_t handle = 0;
-  std::string answer;
-  resultCode = intf->open(ipAddress, serialNumber, handle, &answer);
-  if (handle > 0) intf->close(handle);
+  // A connection of its own, closed before its answer is read.
+  std::optional<ZelvarResponseOpen> found;
+  resultCode = driver::readAnswer(found, [&](std::string* t) {
+    int32_t handle = 0;
+    const int code = intf->open(ipAddress, serialNumber, handle, t);
+    if (handle > 0) intf->close(handle);
+    return code;
+  });
   if (resultCode != device::kOk) return false;
-  ZelvarResponseOpen open(answer);
-  if (!open.valid()) {
-    resultCode = device::kProtocolError;
-    return false;
-  }
+  const ZelvarResponseOpen& open = *found;
   std::string description = "Зельвар-К20";
   if (!open.version.empty()) description += " версия " + open.version + ";";
   if (!open.serial.empty()) description += " зав.номер " + open.serial;
@@ -78,14 +81,9 @@ bool AddInZelvar::printXReport(tVariant* params) {
 
 bool AddInZelvar::getLineLength(tVariant* params) {
   if (!startDeviceCall() || !checkDeviceId(params)) return false;
-  std::string answer;
-  resultCode = intf->getInfo(deviceHandle, &answer);
+  std::optional<ZelvarResponseGetInfo> info;
+  resultCode = driver::readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); });
   if (resultCode != device::kOk) return false;
-  ZelvarResponseGetInfo info(answer);
-  if (!info.valid()) {
-    resultCode = device::kProtocolError;
-    return false;
-  }
-  addin::writeWholeNumber(params[1], info.line_length);
+  addin::writeWholeNumber(params[1], info->line_length);
   return true;
 }

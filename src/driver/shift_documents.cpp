@@ -17,7 +17,7 @@ constexpr std::int32_t kShiftStates[] = {1, 2, 3};
 device::Request cashierRequest(const xml::OperationParameters& cashier) {
   device::Request request;
   request.set(device::key::user_name, cashier.cashierName);
-  if (!cashier.cashierInn.empty()) request.set(device::key::user_inn, cashier.cashierInn);
+  request.setIfNotEmpty(device::key::user_inn, cashier.cashierInn);
   return request;
 }
 

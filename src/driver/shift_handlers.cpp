@@ -1,5 +1,6 @@
 // Opening and closing the shift, and cash deposits and withdrawals.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "addin/addin_zelvar.h"
@@ -37,30 +38,30 @@ constexpr int kWithdrawalKind = 3;
 
 }  // namespace
 
-bool AddInZelvar::runShiftTask(ShiftTask task, tVariant* params, std::string& answerText) {
+bool AddInZelvar::runShiftTask(ShiftTask task, tVariant* params,
+                               std::optional<ZelvarResponseQuery>& answer) {
   if (!startDeviceCall() || !checkDeviceId(params)) return false;
   std::string parametersText;
   if (!readTextArg(params[1], parametersText)) return false;
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parametersText);
-  resultCode = ((*intf).*task)(deviceHandle, driver::cashierRequest(cashier).text(), &answerText);
+  const std::string request = driver::cashierRequest(cashier).text();
+  resultCode = driver::readAnswer(answer, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
   return resultCode == device::kOk;
 }
 
 bool AddInZelvar::openShift(tVariant* params) {
-  std::string answerText;
-  if (!runShiftTask(&ZelvarIntf::fremuOpenShift, params, answerText)) return false;
-  ZelvarResponseQuery answer(answerText);
-  if (!driver::answerRead(answer, resultCode)) return false;
+  std::optional<ZelvarResponseQuery> found;
+  if (!runShiftTask(&ZelvarIntf::fremuOpenShift, params, found)) return false;
+  ZelvarResponseQuery& answer = *found;
   xml::ShiftOutputDocument doc;
   driver::writeShiftAnswer(doc, answer);
   return setString(&params[2], doc.toText());
 }
 
 bool AddInZelvar::closeShift(tVariant* params) {
-  std::string answerText;
-  if (!runShiftTask(&ZelvarIntf::fremuCloseShift, params, answerText)) return false;
-  ZelvarResponseQuery answer(answerText);
-  if (!driver::answerRead(answer, resultCode)) return false;
+  std::optional<ZelvarResponseQuery> found;
+  if (!runShiftTask(&ZelvarIntf::fremuCloseShift, params, found)) return false;
+  ZelvarResponseQuery& answer = *found;
   xml::ShiftOutputDocument doc;
   driver::writeShiftAnswer(doc, answer);
   doc.setCashBalance(answer.shift_cash);

@@ -1,4 +1,5 @@
 // The fiscal drive's current status and the settlement status report.
+#include <optional>
 #include <string>
 
 #include "addin/addin_zelvar.h"
@@ -16,11 +17,10 @@ bool AddInZelvar::getCurrentStatus(tVariant* params) {
   if (!startDeviceCall() || !checkDeviceId(params)) return false;
   xml::ShiftOutputDocument doc;
 
-  std::string answerText;
-  resultCode = intf->getFdState(deviceHandle, &answerText);
+  std::optional<ZelvarResponseGetFdState> found;
+  resultCode = driver::readAnswer(found, [&](std::string* t) { return intf->getFdState(deviceHandle, t); });
   if (resultCode != device::kOk) return false;
-  ZelvarResponseGetFdState state(answerText);
-  if (!driver::answerRead(state, resultCode)) return false;
+  const ZelvarResponseGetFdState& state = *found;
   doc.setShiftNumber(static_cast<uint32_t>(state.shift_id));
   driver::writeShiftState(doc, state.fd_shift_state);
   doc.setCheckNumber(static_cast<uint32_t>(state.fd_last_doc));
@@ -38,11 +38,10 @@ bool AddInZelvar::reportCurrentStatusOfSettlements(tVariant* params) {
   if (!startDeviceCall() || !checkDeviceId(params)) return false;
   xml::ShiftOutputDocument doc;
 
-  std::string answerText;
-  resultCode = intf->fremuReportState(deviceHandle, &answerText);
+  std::optional<ZelvarResponseQuery> found;
+  resultCode = driver::readAnswer(found, [&](std::string* t) { return intf->fremuReportState(deviceHandle, t); });
   if (resultCode != device::kOk) return false;
-  ZelvarResponseQuery answer(answerText);
-  if (!driver::answerRead(answer, resultCode)) return false;
+  const ZelvarResponseQuery& answer = *found;
   driver::writeShiftState(doc, answer.fd_shift_state);
   doc.setBacklogDocumentsCounter(answer.fd_waiting);
   doc.setBacklogDocumentFirstNumber(static_cast<uint32_t>(answer.fd_waiting_document));
