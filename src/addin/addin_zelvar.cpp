@@ -3,8 +3,8 @@
 #include "addin/host_values.h"
 #include "addin/method_table.h"
 #include "addin/texts.h"
-#include "config/log.h"
 #include "device/result_code.h"
+#include "zlog/log.h"
 
 namespace {
 constexpr long kComponentInfo = 2000;

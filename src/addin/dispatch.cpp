@@ -2,8 +2,8 @@
 #include "addin/host_values.h"
 #include "addin/method_table.h"
 #include "addin/texts.h"
-#include "config/log.h"
 #include "device/result_code.h"
+#include "zlog/log.h"
 
 namespace {
 constexpr int32_t kInterfaceRevision = 3001;

@@ -3,9 +3,9 @@
 #include "addin/addin_zelvar.h"
 #include "addin/lifetime.h"
 #include "config/addin_config.h"
-#include "config/log.h"
 #include "device/zelvar_intf.h"
 #include "platform/platform.h"
+#include "zlog/log.h"
 
 AddInZelvar::AddInZelvar() {
   AddInConfig config;

@@ -1,12 +1,12 @@
 #include "device/zelvar_intf.h"
 
 #include "codes/result_codes.h"
-#include "config/log.h"
 #include "device/answer_codes.h"
 #include "device/answer_status.h"
 #include "device/zelvar_exports.h"
 #include "device/zelvar_records.h"
 #include "platform/utf.h"
+#include "zlog/log.h"
 
 using namespace device;
 

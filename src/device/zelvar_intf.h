@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "config/log.h"
 #include "device/poll_schedule.h"
 #include "device/zelvar_exports.h"
 #include "platform/platform.h"
 #include "platform/wide.h"
+#include "zlog/log.h"
 
 namespace device {
 

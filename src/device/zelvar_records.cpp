@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/log.h"
+#include "zlog/log.h"
 
 using nlohmann::json;
 namespace key = device::key;

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/log.h"
 #include "device/answer_depth.h"
+#include "zlog/log.h"
 
 using nlohmann::json;
 

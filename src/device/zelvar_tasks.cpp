@@ -1,10 +1,10 @@
 // Task calls: start a task, then query it until it ends (device/poll_schedule.h).
 #include "codes/result_codes.h"
-#include "config/log.h"
 #include "device/answer_codes.h"
 #include "device/zelvar_exports.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_response.h"
+#include "zlog/log.h"
 
 using namespace device;
 

@@ -3,9 +3,9 @@
 #include "addin/addin_zelvar.h"
 #include "addin/host_values.h"
 #include "addin/texts.h"
-#include "config/log.h"
 #include "platform/utf.h"
 #include "xml/description_documents.h"
+#include "zlog/log.h"
 
 namespace {
 constexpr const char* kDownloadUrl = "https://www.zelvar-engineering.example/support/drivers";

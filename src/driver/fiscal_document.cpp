@@ -1,11 +1,11 @@
 #include "driver/fiscal_document.h"
 
-#include "config/log.h"
 #include "device/request.h"
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "driver/receipt_requests.h"
 #include "xml/item_kind.h"
+#include "zlog/log.h"
 
 namespace driver {
 

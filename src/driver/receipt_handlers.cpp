@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "addin/addin_zelvar.h"
-#include "config/log.h"
 #include "device/keys.h"
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
@@ -11,6 +10,7 @@
 #include "driver/fiscal_document.h"
 #include "xml/check_package.h"
 #include "xml/receipt_output_document.h"
+#include "zlog/log.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "addin/addin_zelvar.h"
 #include "addin/host_values.h"
-#include "config/log.h"
 #include "device/keys.h"
 #include "device/request.h"
 #include "device/result_code.h"
@@ -15,6 +14,7 @@
 #include "xml/registration_table.h"
 #include "xml/registration_table_document.h"
 #include "xml/value_forms.h"
+#include "zlog/log.h"
 
 namespace {
 

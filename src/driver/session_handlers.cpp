@@ -3,11 +3,11 @@
 
 #include "addin/addin_zelvar.h"
 #include "addin/host_values.h"
-#include "config/log.h"
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
+#include "zlog/log.h"
 
 bool AddInZelvar::openDevice(tVariant* params) {
   if (!startDeviceCall()) return false;

@@ -5,7 +5,6 @@
 
 #include "addin/addin_zelvar.h"
 #include "addin/host_values.h"
-#include "config/log.h"
 #include "device/keys.h"
 #include "device/money.h"
 #include "device/result_code.h"
@@ -16,6 +15,7 @@
 #include "driver/shift_documents.h"
 #include "xml/operation_parameters.h"
 #include "xml/shift_output_document.h"
+#include "zlog/log.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "addin/addin_zelvar.h"
-#include "config/log.h"
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
 #include "driver/shift_documents.h"
 #include "xml/shift_output_document.h"
+#include "zlog/log.h"
 
 // The operation parameters (parameter 1) are not used by either.
 

@@ -1,10 +1,10 @@
 // Non-fiscal text documents: each line is a print call of its own.
 #include "addin/addin_zelvar.h"
-#include "config/log.h"
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "driver/receipt_requests.h"
 #include "xml/document_package.h"
+#include "zlog/log.h"
 
 bool AddInZelvar::printTextDocument(tVariant* params) {
   if (!startDeviceCall() || !checkDeviceId(params)) return false;

@@ -2,12 +2,12 @@
 
 #include <tinyxml2.h>
 
-#include "config/log.h"
 #include "xml/barcode_value.h"
 #include "xml/date_time.h"
 #include "xml/item_kind.h"
 #include "xml/number_text.h"
 #include "xml/package_text.h"
+#include "zlog/log.h"
 
 namespace xml {
 

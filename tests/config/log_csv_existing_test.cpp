@@ -1,8 +1,8 @@
 // A CSV log that a previous process started, from a fresh process.
 #include <gtest/gtest.h>
 
-#include "config/log.h"
 #include "log_lines.h"
+#include "zlog/log.h"
 
 using namespace testfiles;
 

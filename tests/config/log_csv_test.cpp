@@ -1,8 +1,8 @@
 // The CSV form as a new file, from a fresh process.
 #include <gtest/gtest.h>
 
-#include "config/log.h"
 #include "log_lines.h"
+#include "zlog/log.h"
 
 using namespace testfiles;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "config/log_format.h"
 #include "test_files.h"
+#include "zlog/log_format.h"
 
 using namespace testfiles;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "config/log.h"
 #include "test_files.h"
+#include "zlog/log.h"
 
 namespace testfiles {
 

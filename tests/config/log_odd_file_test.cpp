@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "addin/addin_zelvar.h"
-#include "config/log.h"
 #include "support/odd_files.h"
 #include "support/test_memory.h"
 #include "support/time_bound.h"
 #include "support/variants.h"
 #include "test_files.h"
+#include "zlog/log.h"
 
 using namespace testfiles;
 

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <thread>
 
-#include "config/log.h"
 #include "log_lines.h"
+#include "zlog/log.h"
 
 using namespace testfiles;
 

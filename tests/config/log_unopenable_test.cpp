@@ -1,8 +1,8 @@
 // A log path that cannot be opened, from a fresh process.
 #include <gtest/gtest.h>
 
-#include "config/log.h"
 #include "test_files.h"
+#include "zlog/log.h"
 
 using namespace testfiles;
 

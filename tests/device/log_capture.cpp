@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/log.h"
 #include "platform/utf.h"
+#include "zlog/log.h"
 
 namespace {
 

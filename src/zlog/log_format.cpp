@@ -1,4 +1,4 @@
-#include "config/log_format.h"
+#include "zlog/log_format.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The log on spdlog: the default logger, debug and above, one file opened for
 // appending and never rolled, records in plog's text or CSV shape.
-#include "config/log.h"
+#include "zlog/log.h"
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
@@ -11,8 +11,8 @@
 #include <memory>
 #include <mutex>
 
-#include "config/log_format.h"
 #include "platform/platform.h"
+#include "zlog/log_format.h"
 
 namespace zlog {
 namespace {
