@@ -3,7 +3,7 @@
 #include "addin/host_values.h"
 #include "addin/method_table.h"
 #include "addin/texts.h"
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "zlog/log.h"
 
 namespace {
@@ -33,7 +33,7 @@ Result AddInZelvar::serialised(Result failure, Body&& body) noexcept {
 }
 
 void AddInZelvar::failedByException(const char* what) noexcept {
-  resultCode = device::kUnknownError;
+  resultCode = codes::kUnknownError;
   try {
     ZLOG("AddInZelvar::CallAsFunc", "exception: ", what);
   } catch (...) {
@@ -56,7 +56,7 @@ long AddInZelvar::GetInfo() { return kComponentInfo; }
 // The host is done with the component: a device still open is left as Close leaves it.
 void AddInZelvar::Done() {
   serialised(0, [&] {
-    leaveOpenDevice();
+    session.leaveOpenDevice();
     return 0;
   });
 }
@@ -137,8 +137,4 @@ void AddInZelvar::SetLocale(const WCHAR_T* locale) {
     addin::selectLanguage(russian);
     return 0;
   });
-}
-
-bool AddInZelvar::setString(tVariant* param, const std::string& text) {
-  return addin::setStringParam(memoryManager, param, text);
 }

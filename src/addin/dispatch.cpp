@@ -1,8 +1,9 @@
 #include "addin/addin_zelvar.h"
+#include "addin/host_call.h"
 #include "addin/host_values.h"
 #include "addin/method_table.h"
 #include "addin/texts.h"
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "zlog/log.h"
 
 namespace {
@@ -31,31 +32,32 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
       return false;
     case addin::Answer::Unsupported:
       result->vt = VTYPE_BOOL;
-      resultCode = device::kUnsupported;
+      resultCode = codes::kUnsupported;
       result->bVal = false;
       return true;
-    case addin::Answer::Handler:
+    case addin::Answer::Bound:
       break;
   }
 
   result->vt = VTYPE_BOOL;
   result->bVal = false;
-  bool value = false;
+  addin::HostCall call(memoryManager, params);
+  addin::Reply reply{codes::kOk, false};
   try {
-    value = row->handler ? (this->*row->handler)(params) : false;
+    if (row->bind) reply = row->bind(session, call);
   } catch (const addin::BadHostText&) {
-    // A host text that is not UTF-16 ends the call as bad input.
-    if (row->setsResultCode) resultCode = device::kInputParametersError;
-    value = false;
+    // An answer text that does not convert ends the call as bad input.
+    reply = {codes::kInputParametersError, false};
   }
-  result->bVal = value;
+  if (row->setsResultCode) resultCode = reply.code;
+  result->bVal = reply.value;
   return true;
 }
 
 int32_t AddInZelvar::getLastError(tVariant* params) {
   if (const char* message = addin::errorMessage(resultCode)) {
     try {
-      setString(&params[0], message);
+      addin::setStringParam(memoryManager, &params[0], message);
     } catch (const addin::BadHostText&) {
     }
   }

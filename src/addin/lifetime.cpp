@@ -3,30 +3,28 @@
 #include "addin/addin_zelvar.h"
 #include "addin/lifetime.h"
 #include "config/addin_config.h"
-#include "device/zelvar_intf.h"
 #include "platform/platform.h"
 #include "zlog/log.h"
 
 AddInZelvar::AddInZelvar() {
   AddInConfig config;
-  intf = std::make_unique<ZelvarIntf>();
   // Without a program-data folder there is no configuration to trust: no
   // log is kept, and Init loads nothing.
   if (!config.available()) {
-    logEnabled = false;
+    session.setLog(false, {});
     return;
   }
-  logPath = config.getLogPath();
+  platform::WideString logPath = config.getLogPath();
   if (logPath.empty()) {
     logPath = config.defaultLogPath();
     config.setLogPath(logPath);
     config.setLogEnabled(true);
     config.save();
   }
-  logEnabled = config.isLogEnabled();
+  const bool logEnabled = config.isLogEnabled();
   if (logEnabled) zlog::setUp(logPath);
   // Reported on only while records are written somewhere.
-  logEnabled = logEnabled && zlog::enabled();
+  session.setLog(logEnabled && zlog::enabled(), logPath);
   ZLOG("AddInZelvar::AddInZelvar", "log started");
   if (sizeof(void*) == 8) ZLOG("AddInZelvar::AddInZelvar", "Win32");
   zlog::flush();
@@ -38,7 +36,7 @@ AddInZelvar::AddInZelvar() {
 AddInZelvar::~AddInZelvar() {
   try {
     std::lock_guard<std::mutex> running(callLock);
-    leaveOpenDevice();
+    session.leaveOpenDevice();
   } catch (...) {
   }
 }
@@ -48,8 +46,7 @@ bool AddInZelvar::initialise(void* hostConnection) {
     AddInConfig config;
     // A library path read relative to the host's current folder could name
     // any file: without a program-data folder nothing is loaded.
-    if (config.available()) intf->load(readLibraryPath());
-    if (intf->loaded()) driverVersion = intf->version();
+    if (config.available()) session.loadLibrary(readLibraryPath());
   } catch (...) {
   }
   zlog::flush();

@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/variant.h"
-
-class AddInZelvar;
+#include "addin/host_call.h"
+#include "driver/session.h"
 
 namespace addin {
 
@@ -43,13 +42,14 @@ enum MethodId : long {
 enum class Answer : uint8_t {
   Revision,     // VTYPE_I4 3001, any argument count
   LastError,    // VTYPE_I4 result code, message into parameter 0
-  Handler,      // VTYPE_BOOL from the method's handler
+  Bound,        // VTYPE_BOOL from the operation the row binds
   Refused,      // the call fails, any argument count
   Unsupported,  // VTYPE_BOOL false with result code 4, any argument count
 };
 
-// A handler of a host method; it gets the host's parameter array.
-using Handler = bool (AddInZelvar::*)(tVariant* params);
+// Reads a method's parameters, runs its one session operation and writes its
+// output back; the parameter count is checked before.
+using Bind = Reply (*)(driver::Session& session, HostCall& call);
 
 struct MethodRow {
   const char* english;
@@ -57,8 +57,8 @@ struct MethodRow {
   long params;
   uint8_t writes;       // bit n: the method writes its result into parameter n
   Answer answer;
-  bool setsResultCode;  // the handler starts by resetting the result code
-  Handler handler;      // for Answer::Handler rows; null for the others
+  bool setsResultCode;  // the reply's code becomes the result code
+  Bind bind;            // for Answer::Bound rows; null for the others
 };
 
 extern const std::array<MethodRow, kMethodCount> methodTable;

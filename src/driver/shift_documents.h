@@ -1,5 +1,5 @@
 #pragma once
-// Steps the shift, cash and status handlers share.
+// Steps the shift, cash and status operations share.
 #include <cstdint>
 
 #include "device/request.h"

@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "addin/addin_zelvar.h"
-#include "addin/host_values.h"
 #include "device/keys.h"
 #include "device/money.h"
 #include "device/result_code.h"
@@ -12,10 +10,13 @@
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
 #include "driver/fiscal_document.h"
+#include "driver/session.h"
 #include "driver/shift_documents.h"
 #include "xml/operation_parameters.h"
 #include "xml/shift_output_document.h"
 #include "zlog/log.h"
+
+namespace driver {
 
 namespace {
 
@@ -38,32 +39,29 @@ constexpr int kWithdrawalKind = 3;
 
 }  // namespace
 
-bool AddInZelvar::runShiftTask(ShiftTask task, tVariant* params,
-                               std::optional<ZelvarResponseQuery>& answer) {
-  if (!startDeviceCall() || !checkDeviceId(params)) return false;
-  std::string parametersText;
-  if (!readTextArg(params[1], parametersText)) return false;
-  const xml::OperationParameters cashier = xml::OperationParameters::parse(parametersText);
-  const std::string request = driver::cashierRequest(cashier).text();
-  resultCode = driver::readAnswer(answer, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
-  return resultCode == device::kOk;
+Code Session::runShiftTask(ShiftTask task, const Text& id, const Text& parameters,
+                           std::optional<ZelvarResponseQuery>& answer) {
+  if (const Code code = admit(id)) return code;
+  if (const Code code = need(parameters)) return code;
+  const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
+  const std::string request = cashierRequest(cashier).text();
+  return readAnswer(answer, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
 }
 
-bool AddInZelvar::openShift(tVariant* params) {
+Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
   std::optional<ZelvarResponseQuery> found;
-  if (!runShiftTask(&ZelvarIntf::fremuOpenShift, params, found)) return false;
-  ZelvarResponseQuery& answer = *found;
+  if (const Code code = runShiftTask(&ZelvarIntf::fremuOpenShift, id, parameters, found)) return {code};
   xml::ShiftOutputDocument doc;
-  driver::writeShiftAnswer(doc, answer);
-  return setString(&params[2], doc.toText());
+  writeShiftAnswer(doc, *found);
+  return {device::kOk, doc.toText()};
 }
 
-bool AddInZelvar::closeShift(tVariant* params) {
+Result<std::string> Session::closeShift(const Text& id, const Text& parameters) {
   std::optional<ZelvarResponseQuery> found;
-  if (!runShiftTask(&ZelvarIntf::fremuCloseShift, params, found)) return false;
+  if (const Code code = runShiftTask(&ZelvarIntf::fremuCloseShift, id, parameters, found)) return {code};
   ZelvarResponseQuery& answer = *found;
   xml::ShiftOutputDocument doc;
-  driver::writeShiftAnswer(doc, answer);
+  writeShiftAnswer(doc, answer);
   doc.setCashBalance(answer.shift_cash);
   doc.setBacklogDocumentsCounter(answer.fd_waiting);
   doc.setBacklogDocumentFirstNumber(static_cast<uint32_t>(answer.fd_waiting_document));
@@ -75,32 +73,29 @@ bool AddInZelvar::closeShift(tVariant* params) {
     doc.addCounters(row.type, checks.check_count, checks.check_total, corrections.check_count,
                     corrections.check_total);
   }
-  return setString(&params[2], doc.toText());
+  return {device::kOk, doc.toText()};
 }
 
-bool AddInZelvar::cashInOutcome(tVariant* params) {
-  if (!startDeviceCall() || !checkDeviceId(params)) return false;
-  std::string parametersText;
-  if (!readTextArg(params[1], parametersText)) return false;
-  const xml::OperationParameters cashier = xml::OperationParameters::parse(parametersText);
+Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<double>& amount) {
+  if (const Code code = admit(id)) return code;
+  if (const Code code = need(parameters)) return code;
+  const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
 
   // Any number kind counts; text, dates and amounts the device cannot hold do not.
-  double amount = 0;
   int64_t cash = 0;
-  if (!addin::readAmount(params[2], amount) || !device::moneyValue(std::fabs(amount), cash)) {
-    resultCode = device::kInputParametersError;
-    return false;
-  }
-  ZLOG("AddInZelvar::cashInOutcome", amount);
+  if (need(amount) || !device::moneyValue(std::fabs(amount.value), cash))
+    return device::kInputParametersError;
+  ZLOG("AddInZelvar::cashInOutcome", amount.value);
 
-  device::Request open = driver::cashierRequest(cashier);
-  open.set(device::key::doc_kind, amount >= 0 ? kDepositKind : kWithdrawalKind);
+  device::Request open = cashierRequest(cashier);
+  open.set(device::key::doc_kind, amount.value >= 0 ? kDepositKind : kWithdrawalKind);
   device::Request close;
   close.set(device::key::cash, cash);
   // The close's code is the one that counts; a failure after the open cancels.
-  const driver::FiscalDocument document{open.text(), {}, close.text()};
+  const FiscalDocument document{open.text(), {}, close.text()};
   std::string closeAnswer;
-  resultCode = driver::sendDocument(*intf, deviceHandle, document, "AddInZelvar::cashInOutcome",
-                                    closeAnswer, documentUnsure);
-  return resultCode == device::kOk;
+  return sendDocument(*intf, deviceHandle, document, "AddInZelvar::cashInOutcome", closeAnswer,
+                      documentUnsure);
 }
+
+}  // namespace driver

@@ -2,19 +2,21 @@
 // into the whole device document before the register sees any of it.
 #include <nlohmann/json.hpp>
 
-#include "addin/addin_zelvar.h"
 #include "device/keys.h"
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/fiscal_document.h"
+#include "driver/session.h"
 #include "xml/check_package.h"
 #include "xml/receipt_output_document.h"
 #include "zlog/log.h"
 
+namespace driver {
+
 namespace {
 
-using BuildDocument = std::int32_t (*)(const xml::CheckPackage&, driver::FiscalDocument&);
+using BuildDocument = std::int32_t (*)(const xml::CheckPackage&, FiscalDocument&);
 
 // A close answer without the document's number is no receipt the host can
 // record: its numbers would read 0.
@@ -47,11 +49,10 @@ bool receiptOutput(const std::string& closeAnswer, std::string& text) {
 std::int32_t runReceipt(ZelvarIntf& intf, std::int32_t handle, const std::string& packageText,
                         BuildDocument build, const char* logContext, std::string& output,
                         bool& documentUnsure) {
-  driver::FiscalDocument document;
+  FiscalDocument document;
   if (std::int32_t code = build(xml::CheckPackage(packageText), document)) return code;
   std::string closeAnswer;
-  if (std::int32_t code = driver::sendDocument(intf, handle, document, logContext, closeAnswer,
-                                                   documentUnsure))
+  if (std::int32_t code = sendDocument(intf, handle, document, logContext, closeAnswer, documentUnsure))
     return code;
   // The receipt is closed on the register: nothing is left to cancel.
   return receiptOutput(closeAnswer, output) ? device::kOk : device::kProtocolError;
@@ -59,21 +60,23 @@ std::int32_t runReceipt(ZelvarIntf& intf, std::int32_t handle, const std::string
 
 }  // namespace
 
-bool AddInZelvar::processCheck(tVariant* params) {
-  if (!startDeviceCall() || !checkDeviceId(params)) return false;
-  std::string packageText, output;
-  if (!readTextArg(params[2], packageText)) return false;
-  ZLOG("AddInZelvar::processCheck", packageText);
-  resultCode = runReceipt(*intf, deviceHandle, packageText, driver::buildReceipt,
-                          "AddInZelvar::processCheck", output, documentUnsure);
-  return resultCode == device::kOk && setString(&params[3], output);
+Result<std::string> Session::processCheck(const Text& id, const Text& package) {
+  if (const Code code = admit(id)) return {code};
+  if (const Code code = need(package)) return {code};
+  ZLOG("AddInZelvar::processCheck", package.value);
+  Result<std::string> done;
+  done.code = runReceipt(*intf, deviceHandle, package.value, buildReceipt, "AddInZelvar::processCheck",
+                         done.value, documentUnsure);
+  return done;
 }
 
-bool AddInZelvar::processCorrectionCheck(tVariant* params) {
-  if (!startDeviceCall() || !checkDeviceId(params)) return false;
-  std::string packageText, output;
-  if (!readTextArg(params[1], packageText)) return false;
-  resultCode = runReceipt(*intf, deviceHandle, packageText, driver::buildCorrection,
-                          "AddInZelvar::processCorrectionCheck", output, documentUnsure);
-  return resultCode == device::kOk && setString(&params[2], output);
+Result<std::string> Session::processCorrectionCheck(const Text& id, const Text& package) {
+  if (const Code code = admit(id)) return {code};
+  if (const Code code = need(package)) return {code};
+  Result<std::string> done;
+  done.code = runReceipt(*intf, deviceHandle, package.value, buildCorrection,
+                         "AddInZelvar::processCorrectionCheck", done.value, documentUnsure);
+  return done;
 }
+
+}  // namespace driver

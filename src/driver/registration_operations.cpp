@@ -3,18 +3,19 @@
 #include <optional>
 #include <string>
 
-#include "addin/addin_zelvar.h"
-#include "addin/host_values.h"
 #include "device/keys.h"
 #include "device/request.h"
 #include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
+#include "driver/session.h"
 #include "xml/registration_table.h"
 #include "xml/registration_table_document.h"
 #include "xml/value_forms.h"
 #include "zlog/log.h"
+
+namespace driver {
 
 namespace {
 
@@ -59,19 +60,19 @@ bool addRegistration(device::Request& request, const xml::RegistrationTable& tab
 
 }  // namespace
 
-bool AddInZelvar::getDataKKT(tVariant* params) {
-  if (!startDeviceCall() || !checkDeviceId(params)) return false;
+Result<std::string> Session::getDataKKT(const Text& id) {
+  if (const Code code = admit(id)) return {code};
   xml::RegistrationTableDocument doc;
 
   std::optional<ZelvarResponseGetInfo> info;
-  resultCode = driver::readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); });
-  if (resultCode != device::kOk) return false;
+  if (const Code code = readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); }))
+    return {code};
   doc.setKktSerialNumber(info->serial);
   doc.setFirmwareVersion(info->version);
 
   std::optional<ZelvarResponseGetState> state;
-  resultCode = driver::readAnswer(state, [&](std::string* t) { return intf->getState(deviceHandle, t); });
-  if (resultCode != device::kOk) return false;
+  if (const Code code = readAnswer(state, [&](std::string* t) { return intf->getState(deviceHandle, t); }))
+    return {code};
   doc.setAgentTypes(static_cast<uint8_t>(state->agents));
   doc.setFnSerialNumber(state->fd_number);
   doc.setKktNumber(state->regnum);
@@ -89,51 +90,39 @@ bool AddInZelvar::getDataKKT(tVariant* params) {
   doc.setAutomaticNumber(state->automat_number);
 
   std::optional<ZelvarResponseGetFdState> fdState;
-  resultCode = driver::readAnswer(fdState, [&](std::string* t) { return intf->getFdState(deviceHandle, t); });
-  if (resultCode != device::kOk) return false;
+  if (const Code code = readAnswer(fdState, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
+    return {code};
   doc.setDocumentNumber(static_cast<uint32_t>(fdState->fd_reg_document));
   doc.setDateTime(fdState->fd_reg_date);
   doc.setFfdVersionKkt(fdState->kkt_ffd_version);
   doc.setFfdVersionFn(fdState->ffd_version);
-  return setString(&params[1], doc.toText());
+  return {device::kOk, doc.toText()};
 }
 
-bool AddInZelvar::operationFDrive(tVariant* params) {
-  if (!startDeviceCall() || !checkDeviceId(params)) return false;
-  int64_t type = 0;
-  if (!addin::readWholeNumber(params[1], type)) {
-    resultCode = device::kInputParametersError;
-    return false;
-  }
-  ZLOG("AddInZelvar::operationFDrive", type);
-  std::string tableText;
-  if (!readTextArg(params[2], tableText)) return false;
-  ZLOG("AddInZelvar::operationFDrive", tableText);
+Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const Text& table) {
+  if (const Code code = admit(id)) return code;
+  if (const Code code = need(type)) return code;
+  ZLOG("AddInZelvar::operationFDrive", type.value);
+  if (const Code code = need(table)) return code;
+  ZLOG("AddInZelvar::operationFDrive", table.value);
 
   // A table that does not read would register with all-zero data.
-  const xml::RegistrationTable table = xml::RegistrationTable::parse(tableText);
-  if (!table.readable) {
-    resultCode = device::kInputParametersError;
-    return false;
-  }
+  const xml::RegistrationTable registration = xml::RegistrationTable::parse(table.value);
+  if (!registration.readable) return device::kInputParametersError;
   device::Request request;
-  request.setIfNotEmpty(device::key::user_name, table.cashierName);
-  request.setIfNotEmpty(device::key::user_inn, table.cashierInn);
+  request.setIfNotEmpty(device::key::user_name, registration.cashierName);
+  request.setIfNotEmpty(device::key::user_inn, registration.cashierInn);
 
-  if (type == kRegister || type == kChangeRegistration) {
-    if (!addRegistration(request, table, type)) {
-      resultCode = device::kInputParametersError;
-      return false;
-    }
-    resultCode = intf->fremuRegistration(deviceHandle, request.text());
-    return resultCode == device::kOk;
+  if (type.value == kRegister || type.value == kChangeRegistration) {
+    if (!addRegistration(request, registration, type.value)) return device::kInputParametersError;
+    return intf->fremuRegistration(deviceHandle, request.text());
   }
-  if (type == kCloseArchive) {
+  if (type.value == kCloseArchive) {
     const std::string text = request.text();
     ZLOG("AddInZelvar::operationFDrive", text);
-    resultCode = intf->fremuCloseArchive(deviceHandle, text);
-    return resultCode == device::kOk;
+    return intf->fremuCloseArchive(deviceHandle, text);
   }
-  resultCode = device::kInputParametersError;
-  return false;
+  return device::kInputParametersError;
 }
+
+}  // namespace driver

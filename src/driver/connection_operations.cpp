@@ -1,0 +1,90 @@
+// Opening and closing the register, and the small device operations around it.
+#include <optional>
+
+#include "device/result_code.h"
+#include "device/zelvar_intf.h"
+#include "device/zelvar_records.h"
+#include "driver/answer_read.h"
+#include "driver/device_id.h"
+#include "driver/session.h"
+#include "zlog/log.h"
+
+namespace driver {
+
+Result<bool> Session::openDevice(const HandOver& handOver) {
+  if (const Code code = admit()) return {code};
+  leaveOpenDevice();
+  std::int32_t handle = 0;
+  if (const Code code = intf->open(ipAddress, serialNumber, handle)) {
+    if (code == device::kWrongSerialNumber) intf->close(handle);
+    return {code};
+  }
+  if (const Code code = intf->fremuEnter(handle)) {
+    intf->close(handle);
+    return {code};
+  }
+  // A document a killed host or a lost answer left open would refuse every
+  // later one; "no document open" is the usual answer.
+  intf->fremuCancelDoc(handle);
+  documentUnsure = false;
+  const std::string id = deviceIdOf(handle);
+  ZLOG("AddInZelvar::openDevice", id);
+  if (!handOver(id)) {
+    // A connection the host cannot name is of no use to it.
+    intf->fremuExit(handle);
+    intf->close(handle);
+    return {device::kOk, false};
+  }
+  deviceHandle = handle;
+  return {device::kOk, true};
+}
+
+// One connection at a time: a device still open is left as Close leaves it.
+// Its answers do not stop the new Open; the host is done with it either way.
+void Session::leaveOpenDevice() {
+  if (deviceHandle <= 0) return;
+  intf->fremuExit(deviceHandle);
+  intf->close(deviceHandle);
+  deviceHandle = 0;
+}
+
+Code Session::closeDevice(const Text& id) {
+  if (const Code code = admit(id)) return code;
+  if (const Code code = intf->fremuExit(deviceHandle)) return code;
+  intf->close(deviceHandle);
+  deviceHandle = 0;
+  return device::kOk;
+}
+
+Result<std::string> Session::deviceTest() {
+  if (const Code code = admit()) return {code};
+  // A connection of its own, closed before its answer is read.
+  std::optional<ZelvarResponseOpen> found;
+  const Code code = readAnswer(found, [&](std::string* t) {
+    std::int32_t handle = 0;
+    const int opened = intf->open(ipAddress, serialNumber, handle, t);
+    if (handle > 0) intf->close(handle);
+    return opened;
+  });
+  if (code) return {code};
+  const ZelvarResponseOpen& open = *found;
+  std::string description = "Зельвар-К20";
+  if (!open.version.empty()) description += " версия " + open.version + ";";
+  if (!open.serial.empty()) description += " зав.номер " + open.serial;
+  return {device::kOk, description};
+}
+
+Code Session::printXReport(const Text& id) {
+  if (const Code code = admit(id)) return code;
+  return intf->fremuReportX(deviceHandle);
+}
+
+Result<std::int64_t> Session::getLineLength(const Text& id) {
+  if (const Code code = admit(id)) return {code};
+  std::optional<ZelvarResponseGetInfo> info;
+  if (const Code code = readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); }))
+    return {code};
+  return {device::kOk, info->line_length};
+}
+
+}  // namespace driver

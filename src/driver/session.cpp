@@ -1,0 +1,40 @@
+// The session's set-up and the steps every device operation starts with.
+#include "driver/session.h"
+
+#include "device/result_code.h"
+#include "device/zelvar_intf.h"
+#include "driver/device_id.h"
+
+namespace driver {
+
+Session::Session() : intf(std::make_unique<ZelvarIntf>()) {}
+
+// The binding goes; the device library it loaded stays in the process.
+Session::~Session() = default;
+
+void Session::setLog(bool enabled, const platform::WideString& path) {
+  logEnabled = enabled;
+  logPath = path;
+}
+
+void Session::loadLibrary(const platform::WideString& path) {
+  intf->load(path);
+  if (intf->loaded()) driverVersion = intf->version();
+}
+
+bool Session::deviceLoaded() const { return intf && intf->loaded(); }
+
+Code need(Given given) { return given == Given::Yes ? device::kOk : device::kInputParametersError; }
+
+Code Session::admit() const { return deviceLoaded() ? device::kOk : device::kLibraryNotLoaded; }
+
+Code Session::admit(const Text& id) const {
+  if (const Code code = admit()) return code;
+  if (id.given == Given::Unconvertible) return device::kInputParametersError;
+  std::int32_t handle = 0;
+  if (id.given == Given::Yes && parseDeviceId(id.value, handle) && handle == deviceHandle)
+    return device::kOk;
+  return device::kInvalidDeviceId;
+}
+
+}  // namespace driver

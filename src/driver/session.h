@@ -1,0 +1,127 @@
+#pragma once
+// The driver's side of one component: the device binding, the open
+// connection and the settings. Each operation takes the host's arguments as
+// typed values and returns its result code with its output; the component
+// (addin/) only reads and writes the host's values around it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/wide.h"
+#include "xml/description_documents.h"
+
+class ZelvarIntf;
+class ZelvarResponseQuery;
+
+namespace driver {
+
+// A result code (codes/result_codes.h).
+using Code = std::int32_t;
+
+// How the host gave an argument. The operation decides what a missing one
+// costs, at the point where it would have read it.
+enum class Given : std::uint8_t { Yes, WrongKind, Unconvertible };
+
+template <typename T>
+struct Input {
+  T value{};
+  Given given = Given::Yes;
+};
+using Text = Input<std::string>;
+
+// An operation's code, and its output when the code is 0.
+template <typename T>
+struct Result {
+  Code code = 0;
+  T value{};
+};
+
+// The driver's name and description in the host's language.
+struct DescriptionTexts {
+  std::string name;
+  std::string description;
+};
+
+// Gives the host the identifier of a new connection; false when it cannot
+// take it.
+using HandOver = std::function<bool(const std::string& id)>;
+
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Set-up by the component: what the description reports of the log, and
+  // the device library.
+  void setLog(bool enabled, const platform::WideString& path);
+  void loadLibrary(const platform::WideString& path);
+  bool deviceLoaded() const;
+
+  // Description and settings: no device, no result code (description_operations.cpp).
+  std::string getDescription(const DescriptionTexts& texts) const;
+  std::string getParameters(const xml::SettingsCaptions& captions) const;
+  bool setParameter(const Text& name, const Text& value);
+  std::string getAdditionalActions() const;
+
+  // Connections (connection_operations.cpp). Open keeps the connection only
+  // when `handOver` took its identifier.
+  Result<bool> openDevice(const HandOver& handOver);
+  // Exits fiscal mode on the open device and closes it; nothing when none is open.
+  void leaveOpenDevice();
+  Code closeDevice(const Text& id);
+  Result<std::string> deviceTest();
+  Code printXReport(const Text& id);
+  Result<std::int64_t> getLineLength(const Text& id);
+
+  // Registration data and the fiscal drive (registration_operations.cpp).
+  Result<std::string> getDataKKT(const Text& id);
+  Code operationFDrive(const Text& id, const Input<std::int64_t>& type, const Text& table);
+
+  // Shifts and cash (shift_operations.cpp), status reports (status_operations.cpp).
+  Result<std::string> openShift(const Text& id, const Text& parameters);
+  Result<std::string> closeShift(const Text& id, const Text& parameters);
+  Code cashInOutcome(const Text& id, const Text& parameters, const Input<double>& amount);
+  Result<std::string> getCurrentStatus(const Text& id);
+  Result<std::string> reportCurrentStatusOfSettlements(const Text& id);
+
+  // Receipts (receipt_operations.cpp) and text documents (text_document_operation.cpp).
+  Result<std::string> processCheck(const Text& id, const Text& package);
+  Result<std::string> processCorrectionCheck(const Text& id, const Text& package);
+  Code printTextDocument(const Text& id, const Text& package);
+
+ private:
+  // Every device operation starts here: 7 without a library.
+  Code admit() const;
+  // Then its identifier: 9 when the text did not convert, 3 when it is no
+  // text or names no open device.
+  Code admit(const Text& id) const;
+  // OpenShift's and CloseShift's common steps: the shift task with the
+  // cashier of `parameters`, its answer read into `answer`.
+  using ShiftTask = int (ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
+  Code runShiftTask(ShiftTask task, const Text& id, const Text& parameters,
+                    std::optional<ZelvarResponseQuery>& answer);
+
+  std::unique_ptr<ZelvarIntf> intf;
+  std::int32_t deviceHandle = -1;
+  std::string serialNumber;
+  std::string ipAddress;
+  std::string driverVersion;
+  bool logEnabled = true;
+  platform::WideString logPath;
+  // A document operation ended without a confirmed close or cancel: the
+  // register may still hold its document open (driver/fiscal_document.h).
+  bool documentUnsure = false;
+};
+
+// 9 unless the argument was given as its kind.
+Code need(Given given);
+template <typename T>
+Code need(const Input<T>& input) {
+  return need(input.given);
+}
+
+}  // namespace driver
