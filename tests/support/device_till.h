@@ -1,5 +1,5 @@
 #pragma once
-// A component bound to the emulator, set up as a host does: the test's
+// A component (or a typed session) bound to the emulator, set up as a host does: the test's
 // program-data folder names the emulator as the device library, the
 // emulator starts from a reset, the component gets the host's memory
 // manager, Init and the register's settings, and Open connects it. Each
@@ -15,6 +15,7 @@
 
 #include "addin/addin_zelvar.h"
 #include "addin/method_table.h"
+#include "driver/session.h"
 #include "emulator_control.h"
 #include "support/program_data.h"
 #include "support/test_memory.h"
@@ -83,6 +84,14 @@ template <typename Memory>
 bool createComponent(std::unique_ptr<AddInZelvar>& component, Memory& memory, int& connection) {
   component = std::make_unique<AddInZelvar>();
   return setUpComponent(*component, memory, connection);
+}
+
+// A typed session bound the same way, without a component: the emulator as
+// its device library and the register's settings.
+inline void bindSessionToEmulator(driver::Session& session) {
+  session.loadLibrary(EmulatorControl::instance().path());
+  session.setParameter({"Serial"}, {kTillSerial});
+  session.setParameter({"Ipaddr"}, {kTillAddress});
 }
 
 // Open with `slot` as the host's output value: the identifier handed over,
