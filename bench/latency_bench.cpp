@@ -22,6 +22,7 @@
 #include "till.h"
 #include "xml/item_kind.h"
 
+using device::ZelvarIntf;
 using namespace bench;
 
 namespace {

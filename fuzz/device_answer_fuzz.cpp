@@ -8,6 +8,13 @@
 #include "device/answer_status.h"
 #include "device/zelvar_records.h"
 
+using device::ZelvarResponse;
+using device::ZelvarResponseGetFdState;
+using device::ZelvarResponseGetInfo;
+using device::ZelvarResponseGetState;
+using device::ZelvarResponseOpen;
+using device::ZelvarResponseQuery;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The library hands over zero-terminated texts.
   const std::string text(reinterpret_cast<const char*>(data), size);

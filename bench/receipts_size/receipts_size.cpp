@@ -22,6 +22,8 @@
 #include "driver/fiscal_document.h"
 #include "xml/check_package.h"
 
+using device::ZelvarIntf;
+
 namespace {
 
 constexpr const char* kSerial = "0000000001";

@@ -7,7 +7,7 @@
 #include "zlog/log.h"
 
 AddInZelvar::AddInZelvar() {
-  AddInConfig config;
+  config::AddInConfig config;
   // Without a program-data folder there is no configuration to trust: no
   // log is kept, and Init loads nothing.
   if (!config.available()) {
@@ -43,10 +43,10 @@ AddInZelvar::~AddInZelvar() {
 
 bool AddInZelvar::initialise(void* hostConnection) {
   try {
-    AddInConfig config;
+    config::AddInConfig config;
     // A library path read relative to the host's current folder could name
     // any file: without a program-data folder nothing is loaded.
-    if (config.available()) session.loadLibrary(readLibraryPath());
+    if (config.available()) session.loadLibrary(config::readLibraryPath());
   } catch (...) {
   }
   zlog::flush();
@@ -76,9 +76,9 @@ void extendSearchPath() {
   try {
     platform::WideString current;
     if (!platform::getEnv(kPathVariable, current)) return;
-    { AddInConfig config; }
+    { config::AddInConfig config; }
     platform::WideString directory;
-    if (!directoryOf(readLibraryPath(), directory)) return;
+    if (!directoryOf(config::readLibraryPath(), directory)) return;
     const platform::WideString first = current.substr(0, current.find(platform::kListSeparator));
     if (platform::samePathText(first, directory)) return;
     platform::setEnv(kPathVariable, directory + platform::kListSeparator + current);

@@ -5,6 +5,7 @@
 using platform::WideChar;
 using platform::WideString;
 
+namespace config {
 namespace {
 
 const WideChar* const kMakerFolder = WIDE_TEXT("Zelvar Engineering");
@@ -99,3 +100,5 @@ bool AddInConfig::isLogEnabled() const {
 }
 
 bool AddInConfig::save() const { return available() && ini_.save(filePath_); }
+
+}  // namespace config

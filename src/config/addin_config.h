@@ -5,6 +5,8 @@
 #include "platform/ini_file.h"
 #include "platform/wide.h"
 
+namespace config {
+
 // Program-data folder without a trailing separator; empty when unknown.
 platform::WideString programDataFolder();
 
@@ -48,3 +50,5 @@ class AddInConfig {
   platform::WideString filePath_;
   platform::IniFile ini_;
 };
+
+}  // namespace config

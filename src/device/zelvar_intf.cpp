@@ -8,7 +8,7 @@
 #include "platform/utf.h"
 #include "zlog/log.h"
 
-using namespace device;
+namespace device {
 
 void ZelvarIntf::load(const platform::WideString& path) {
   if (bound) return;
@@ -80,7 +80,7 @@ int ZelvarIntf::open(const std::string& connection, const std::string& expectedS
 }
 
 bool ZelvarIntf::readStatus(const char* text, std::int32_t& response, std::int32_t& extended) {
-  if (device::scanStatus(text, response, extended)) return true;
+  if (scanStatus(text, response, extended)) return true;
   const ZelvarResponse answer(text);
   response = answer.response;
   extended = answer.extended;
@@ -128,3 +128,5 @@ int ZelvarIntf::enterExitCall(int index, std::int32_t handle) {
 #define ZELVAR_DEFINE_TaskWithRequest(slot, operation)
 #define ZELVAR_DEFINE_OPERATION(slot, name, shape, operation) ZELVAR_DEFINE_##shape(slot, operation)
 ZELVAR_EXPORTS(ZELVAR_DEFINE_OPERATION)
+
+}  // namespace device

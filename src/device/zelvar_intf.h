@@ -22,8 +22,6 @@ constexpr std::uint16_t kDeviceTimeout = 5000;
 // duration in this session; after 120 s it has hung (code 5).
 constexpr PollSchedule kPollSchedule = {5, 200, 25, 120000, true};
 
-}  // namespace device
-
 class ZelvarIntf {
  public:
   ZelvarIntf() = default;
@@ -74,12 +72,12 @@ class ZelvarIntf {
 
   // Starts the task of a task export and polls it to its end. A null
   // `request` sends the JSON null; a slot that is no task gives code 5.
-  int callTask(std::int32_t handle, device::Export task, const char* request,
+  int callTask(std::int32_t handle, Export task, const char* request,
                std::string* result = nullptr);
 
   // The driver keeps kPollSchedule and the system's clock; tests and the
   // bench put in their own. A null clock is the system's.
-  void setPolling(const device::PollSchedule& schedule, device::PollClock* clock = nullptr);
+  void setPolling(const PollSchedule& schedule, PollClock* clock = nullptr);
 
  private:
   // Every call into the library goes through here; what was logged before
@@ -94,16 +92,18 @@ class ZelvarIntf {
   static bool readStatus(const char* text, std::int32_t& response, std::int32_t& extended);
   int readCall(int index, std::int32_t handle, std::string* result);
   int enterExitCall(int index, std::int32_t handle);
-  int poll(std::int32_t handle, device::Export task, std::int32_t number, std::uint64_t startedUs,
+  int poll(std::int32_t handle, Export task, std::int32_t number, std::uint64_t startedUs,
            std::string* result);
 
   bool bound = false;
   platform::ModuleHandle module = nullptr;
-  std::array<void*, device::kExportCount> slots{};
-  device::PollSchedule pollSchedule = device::kPollSchedule;
-  device::PollClock* pollClock = &device::systemPollClock();
+  std::array<void*, kExportCount> slots{};
+  PollSchedule pollSchedule = kPollSchedule;
+  PollClock* pollClock = &systemPollClock();
   // How long each task export took in this session (by slot), and the pace
   // of the latest one timed; forgotten at open.
-  std::array<device::ExportTiming, device::kExportCount> timings{};
-  device::SessionPace pace{};
+  std::array<ExportTiming, kExportCount> timings{};
+  SessionPace pace{};
 };
+
+}  // namespace device

@@ -5,9 +5,10 @@
 #include "zlog/log.h"
 
 using nlohmann::json;
-namespace key = device::key;
 
-ZelvarResponseOpen::ZelvarResponseOpen(device::AnswerText answer) : ZelvarResponse(answer) {
+namespace device {
+
+ZelvarResponseOpen::ZelvarResponseOpen(AnswerText answer) : ZelvarResponse(answer) {
   const json* d = data();
   if (!d) return;
   serial = get<std::string>(*d, key::serial);
@@ -16,7 +17,7 @@ ZelvarResponseOpen::ZelvarResponseOpen(device::AnswerText answer) : ZelvarRespon
 
 ZelvarResponseOpen::~ZelvarResponseOpen() = default;
 
-ZelvarResponseGetInfo::ZelvarResponseGetInfo(device::AnswerText answer)
+ZelvarResponseGetInfo::ZelvarResponseGetInfo(AnswerText answer)
     : ZelvarResponse(answer) {
   const json* d = data();
   if (!d) return;
@@ -31,7 +32,7 @@ ZelvarResponseGetInfo::ZelvarResponseGetInfo(device::AnswerText answer)
 
 ZelvarResponseGetInfo::~ZelvarResponseGetInfo() = default;
 
-ZelvarResponseGetState::ZelvarResponseGetState(device::AnswerText answer)
+ZelvarResponseGetState::ZelvarResponseGetState(AnswerText answer)
     : ZelvarResponse(answer) {
   const json* d = data();
   if (!d) return;
@@ -57,7 +58,7 @@ ZelvarResponseGetState::ZelvarResponseGetState(device::AnswerText answer)
 
 ZelvarResponseGetState::~ZelvarResponseGetState() = default;
 
-ZelvarResponseGetFdState::ZelvarResponseGetFdState(device::AnswerText answer)
+ZelvarResponseGetFdState::ZelvarResponseGetFdState(AnswerText answer)
     : ZelvarResponse(answer) {
   const json* d = data();
   if (!d) return;
@@ -83,7 +84,7 @@ ZelvarResponseGetFdState::ZelvarResponseGetFdState(device::AnswerText answer)
 
 ZelvarResponseGetFdState::~ZelvarResponseGetFdState() = default;
 
-ZelvarResponseQuery::ZelvarResponseQuery(device::AnswerText answer) : ZelvarResponse(answer) {
+ZelvarResponseQuery::ZelvarResponseQuery(AnswerText answer) : ZelvarResponse(answer) {
   const json* d = data();
   if (!d) return;
   fd_date = date(*d, key::fd_date);
@@ -99,7 +100,7 @@ ZelvarResponseQuery::ZelvarResponseQuery(device::AnswerText answer) : ZelvarResp
   fd_waiting_document = get<std::int32_t>(*d, key::fd_waiting_document);
   fd_waiting_date = date(*d, key::fd_waiting_date);
   const struct {
-    device::KeyId id;
+    KeyId id;
     Counter& counter;
   } counters[] = {{key::sales, sales},
                   {key::sales_return, sales_return},
@@ -115,9 +116,9 @@ ZelvarResponseQuery::~ZelvarResponseQuery() = default;
 // A counter is an object of its own under "data". Like every member, it reads
 // as empty when "data" is not an object or the counter is missing or null;
 // a counter of another JSON type makes the answer malformed.
-void ZelvarResponseQuery::readCounter(const json& d, device::KeyId id, Counter& counter) {
+void ZelvarResponseQuery::readCounter(const json& d, KeyId id, Counter& counter) {
   if (!d.is_object()) return;
-  const char* name = device::keyName(id);
+  const char* name = keyName(id);
   const auto it = d.find(name);
   if (it == d.end() || it->is_null()) return;
   if (!it->is_object()) {
@@ -129,3 +130,5 @@ void ZelvarResponseQuery::readCounter(const json& d, device::KeyId id, Counter& 
   counter.check_count = get<std::int32_t>(*it, key::check_count);
   counter.check_total = money(get<std::int64_t>(*it, key::check_total));
 }
+
+}  // namespace device

@@ -7,10 +7,12 @@
 
 #include "device/zelvar_response.h"
 
+namespace device {
+
 // Answer of zelvar3_open.
 class ZelvarResponseOpen : public ZelvarResponse {
  public:
-  explicit ZelvarResponseOpen(device::AnswerText answer);
+  explicit ZelvarResponseOpen(AnswerText answer);
   ~ZelvarResponseOpen() override;
 
   std::string serial;
@@ -20,7 +22,7 @@ class ZelvarResponseOpen : public ZelvarResponse {
 // Answer of zelvar3_get_info.
 class ZelvarResponseGetInfo : public ZelvarResponse {
  public:
-  explicit ZelvarResponseGetInfo(device::AnswerText answer);
+  explicit ZelvarResponseGetInfo(AnswerText answer);
   ~ZelvarResponseGetInfo() override;
 
   std::string serial;
@@ -35,7 +37,7 @@ class ZelvarResponseGetInfo : public ZelvarResponse {
 // Answer of zelvar3_get_state.
 class ZelvarResponseGetState : public ZelvarResponse {
  public:
-  explicit ZelvarResponseGetState(device::AnswerText answer);
+  explicit ZelvarResponseGetState(AnswerText answer);
   ~ZelvarResponseGetState() override;
 
   std::int32_t dev_context = 0;  // bit 8: the register is fiscal
@@ -59,7 +61,7 @@ class ZelvarResponseGetState : public ZelvarResponse {
 // Answer of zelvar3_get_fdstate. Dates are seconds since 1970.
 class ZelvarResponseGetFdState : public ZelvarResponse {
  public:
-  explicit ZelvarResponseGetFdState(device::AnswerText answer);
+  explicit ZelvarResponseGetFdState(AnswerText answer);
   ~ZelvarResponseGetFdState() override;
 
   std::string fd_number;
@@ -90,7 +92,7 @@ class ZelvarResponseQuery : public ZelvarResponse {
     double check_total = 0.0;
   };
 
-  explicit ZelvarResponseQuery(device::AnswerText answer);
+  explicit ZelvarResponseQuery(AnswerText answer);
   ~ZelvarResponseQuery() override;
 
   std::int64_t fd_date = 0;
@@ -113,5 +115,7 @@ class ZelvarResponseQuery : public ZelvarResponse {
   Counter buys_correction;
 
  private:
-  void readCounter(const nlohmann::json& data, device::KeyId key, Counter& counter);
+  void readCounter(const nlohmann::json& data, KeyId key, Counter& counter);
 };
+
+}  // namespace device

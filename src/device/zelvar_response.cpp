@@ -10,6 +10,7 @@
 
 using nlohmann::json;
 
+namespace device {
 namespace {
 
 // A number of an accepted JSON type, cut toward zero to 64 bits. Integers
@@ -71,8 +72,8 @@ bool readStatus(const json& value, std::int32_t& out) {
 
 // The reader behind every form of get; sets malformed for a refused type.
 template <typename T>
-T readMember(const json& value, device::KeyId key, bool& malformed) {
-  const char* name = device::keyName(key);
+T readMember(const json& value, KeyId key, bool& malformed) {
+  const char* name = keyName(key);
   ZLOG("ZelvarResponse::get", key, " => ", name);
   if (!*name || !value.is_object()) return T{};
   const auto it = value.find(name);
@@ -89,7 +90,7 @@ T readMember(const json& value, device::KeyId key, bool& malformed) {
 
 }  // namespace
 
-ZelvarResponse::ZelvarResponse(device::AnswerText answer) : parsed(std::make_unique<json>()) {
+ZelvarResponse::ZelvarResponse(AnswerText answer) : parsed(std::make_unique<json>()) {
   const char* text = answer.text;
   if (!text) {
     malformed = true;
@@ -97,10 +98,10 @@ ZelvarResponse::ZelvarResponse(device::AnswerText answer) : parsed(std::make_uni
     return;
   }
   // Refused before the parser, the log or a copy walks it level by level.
-  if (!device::nestsWithin(text, device::kMaxAnswerDepth)) {
+  if (!nestsWithin(text, kMaxAnswerDepth)) {
     malformed = true;
     ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: answer nested deeper than ",
-         device::kMaxAnswerDepth, " levels");
+         kMaxAnswerDepth, " levels");
     return;
   }
   json document = json::parse(text, nullptr, false);
@@ -120,8 +121,8 @@ void ZelvarResponse::readEnvelope() {
   const struct {
     const char* name;
     std::int32_t& member;
-  } numbers[] = {{device::keyName(device::key::response), response},
-                 {device::keyName(device::key::extended), extended}};
+  } numbers[] = {{keyName(key::response), response},
+                 {keyName(key::extended), extended}};
   // A status beyond 32 bits is no status: its low bits could read as 0.
   for (const auto& number : numbers) {
     const auto it = parsed->find(number.name);
@@ -135,23 +136,23 @@ void ZelvarResponse::readEnvelope() {
 }
 
 template <>
-std::string ZelvarResponse::get<std::string>(const json& value, device::KeyId key) {
+std::string ZelvarResponse::get<std::string>(const json& value, KeyId key) {
   return readMember<std::string>(value, key, malformed);
 }
 
 template <>
-std::int32_t ZelvarResponse::get<std::int32_t>(const json& value, device::KeyId key) {
+std::int32_t ZelvarResponse::get<std::int32_t>(const json& value, KeyId key) {
   return readMember<std::int32_t>(value, key, malformed);
 }
 
 template <>
-std::int64_t ZelvarResponse::get<std::int64_t>(const json& value, device::KeyId key) {
+std::int64_t ZelvarResponse::get<std::int64_t>(const json& value, KeyId key) {
   return readMember<std::int64_t>(value, key, malformed);
 }
 
 const json* ZelvarResponse::data() const {
   if (!parsed->is_object()) return nullptr;
-  const auto it = parsed->find(device::kDataKey);
+  const auto it = parsed->find(kDataKey);
   return it == parsed->end() ? nullptr : &*it;
 }
 
@@ -160,6 +161,8 @@ double ZelvarResponse::money(std::int64_t tenThousandths) {
 }
 
 // At full width: a register counting unsigned 32-bit seconds goes past 2038.
-std::int64_t ZelvarResponse::date(const json& value, device::KeyId key) {
+std::int64_t ZelvarResponse::date(const json& value, KeyId key) {
   return get<std::int64_t>(value, key);
 }
+
+}  // namespace device

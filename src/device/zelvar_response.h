@@ -19,11 +19,9 @@ struct AnswerText {
   const char* text;
 };
 
-}  // namespace device
-
 class ZelvarResponse {
  public:
-  explicit ZelvarResponse(device::AnswerText answer);
+  explicit ZelvarResponse(AnswerText answer);
   virtual ~ZelvarResponse();
   ZelvarResponse(const ZelvarResponse&) = delete;
   ZelvarResponse& operator=(const ZelvarResponse&) = delete;
@@ -37,7 +35,7 @@ class ZelvarResponse {
   // text, 0) when the key is unknown, the value is not an object, or the
   // member is missing or null. Forms: std::string, std::int32_t, std::int64_t.
   template <typename T>
-  T get(const nlohmann::json& value, device::KeyId key);
+  T get(const nlohmann::json& value, KeyId key);
 
   std::int32_t response = 0;
   std::int32_t extended = 0;
@@ -48,7 +46,7 @@ class ZelvarResponse {
   // Money in ten-thousandths to currency units, cut to whole hundredths.
   static double money(std::int64_t tenThousandths);
   // Dates are 32-bit seconds since 1970 on the device, widened with sign.
-  std::int64_t date(const nlohmann::json& value, device::KeyId key);
+  std::int64_t date(const nlohmann::json& value, KeyId key);
   void markMalformed() { malformed = true; }
 
  private:
@@ -59,8 +57,10 @@ class ZelvarResponse {
 };
 
 template <>
-std::string ZelvarResponse::get<std::string>(const nlohmann::json& value, device::KeyId key);
+std::string ZelvarResponse::get<std::string>(const nlohmann::json& value, KeyId key);
 template <>
-std::int32_t ZelvarResponse::get<std::int32_t>(const nlohmann::json& value, device::KeyId key);
+std::int32_t ZelvarResponse::get<std::int32_t>(const nlohmann::json& value, KeyId key);
 template <>
-std::int64_t ZelvarResponse::get<std::int64_t>(const nlohmann::json& value, device::KeyId key);
+std::int64_t ZelvarResponse::get<std::int64_t>(const nlohmann::json& value, KeyId key);
+
+}  // namespace device

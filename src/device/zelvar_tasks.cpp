@@ -6,7 +6,7 @@
 #include "device/zelvar_response.h"
 #include "zlog/log.h"
 
-using namespace device;
+namespace device {
 
 void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
   pollSchedule = schedule;
@@ -78,3 +78,5 @@ int ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
 #define ZELVAR_DEFINE_EnterExit(slot, operation)
 #define ZELVAR_DEFINE_OPERATION(slot, name, shape, operation) ZELVAR_DEFINE_##shape(slot, operation)
 ZELVAR_EXPORTS(ZELVAR_DEFINE_OPERATION)
+
+}  // namespace device

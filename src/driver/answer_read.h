@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 
 namespace driver {
 
@@ -16,7 +16,7 @@ std::int32_t readAnswer(std::optional<Record>& record, Call&& call) {
   std::string text;
   if (const std::int32_t code = call(&text)) return code;
   record.emplace(text);
-  return record->valid() ? device::kOk : device::kProtocolError;
+  return record->valid() ? codes::kOk : codes::kProtocolError;
 }
 
 }  // namespace driver

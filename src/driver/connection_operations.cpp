@@ -1,7 +1,7 @@
 // Opening and closing the register, and the small device operations around it.
 #include <optional>
 
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
@@ -16,7 +16,7 @@ Result<bool> Session::openDevice(const HandOver& handOver) {
   leaveOpenDevice();
   std::int32_t handle = 0;
   if (const Code code = intf->open(ipAddress, serialNumber, handle)) {
-    if (code == device::kWrongSerialNumber) intf->close(handle);
+    if (code == codes::kWrongSerialNumber) intf->close(handle);
     return {code};
   }
   if (const Code code = intf->fremuEnter(handle)) {
@@ -33,10 +33,10 @@ Result<bool> Session::openDevice(const HandOver& handOver) {
     // A connection the host cannot name is of no use to it.
     intf->fremuExit(handle);
     intf->close(handle);
-    return {device::kOk, false};
+    return {codes::kOk, false};
   }
   deviceHandle = handle;
-  return {device::kOk, true};
+  return {codes::kOk, true};
 }
 
 // One connection at a time: a device still open is left as Close leaves it.
@@ -53,13 +53,13 @@ Code Session::closeDevice(const Text& id) {
   if (const Code code = intf->fremuExit(deviceHandle)) return code;
   intf->close(deviceHandle);
   deviceHandle = 0;
-  return device::kOk;
+  return codes::kOk;
 }
 
 Result<std::string> Session::deviceTest() {
   if (const Code code = admit()) return {code};
   // A connection of its own, closed before its answer is read.
-  std::optional<ZelvarResponseOpen> found;
+  std::optional<device::ZelvarResponseOpen> found;
   const Code code = readAnswer(found, [&](std::string* t) {
     std::int32_t handle = 0;
     const int opened = intf->open(ipAddress, serialNumber, handle, t);
@@ -67,11 +67,11 @@ Result<std::string> Session::deviceTest() {
     return opened;
   });
   if (code) return {code};
-  const ZelvarResponseOpen& open = *found;
+  const device::ZelvarResponseOpen& open = *found;
   std::string description = "Зельвар-К20";
   if (!open.version.empty()) description += " версия " + open.version + ";";
   if (!open.serial.empty()) description += " зав.номер " + open.serial;
-  return {device::kOk, description};
+  return {codes::kOk, description};
 }
 
 Code Session::printXReport(const Text& id) {
@@ -81,10 +81,10 @@ Code Session::printXReport(const Text& id) {
 
 Result<std::int64_t> Session::getLineLength(const Text& id) {
   if (const Code code = admit(id)) return {code};
-  std::optional<ZelvarResponseGetInfo> info;
+  std::optional<device::ZelvarResponseGetInfo> info;
   if (const Code code = readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); }))
     return {code};
-  return {device::kOk, info->line_length};
+  return {codes::kOk, info->line_length};
 }
 
 }  // namespace driver

@@ -1,7 +1,7 @@
 #include "driver/fiscal_document.h"
 
+#include "codes/result_codes.h"
 #include "device/request.h"
-#include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "driver/receipt_requests.h"
 #include "xml/item_kind.h"
@@ -34,15 +34,15 @@ bool readWhole(const xml::CheckPackage& p) {
 }  // namespace
 
 std::int32_t buildReceipt(const xml::CheckPackage& p, FiscalDocument& d) {
-  if (!readWhole(p)) return device::kInputParametersError;
+  if (!readWhole(p)) return codes::kInputParametersError;
   std::int32_t docKind = 0;
-  if (!receiptDocKind(p.operationType, docKind)) return device::kInputParametersError;
+  if (!receiptDocKind(p.operationType, docKind)) return codes::kInputParametersError;
   const device::Request receiptAgent = agentRequest(p.agentType, p.agent, p.vendor);
   const std::string receiptAgentText = receiptAgent.empty() ? std::string() : receiptAgent.text();
   d.lines.clear();
   d.lines.reserve(p.positions.size());
   for (const xml::CheckItem& item : p.positions) {
-    if (!item.knownElement) return device::kInputParametersError;
+    if (!item.knownElement) return codes::kInputParametersError;
     if (item.kind == xml::kTextString) {
       d.lines.push_back({LineCall::AddText, textLineRequest(item.kind, item.text).text(), "text item"});
     } else if (xml::isBarcode(item.kind)) {
@@ -50,7 +50,7 @@ std::int32_t buildReceipt(const xml::CheckPackage& p, FiscalDocument& d) {
           {LineCall::AddText, textLineRequest(item.kind, item.barcodeValue).text(), "barcode item"});
     } else {
       device::Request position;
-      if (!positionRequest(item, position)) return device::kInputParametersError;
+      if (!positionRequest(item, position)) return codes::kInputParametersError;
       d.lines.push_back({LineCall::AddItem, position.text(), "position item"});
       // The position's own agent data, else the receipt's.
       const device::Request own = agentRequest(item.calculationAgent, item.agent, item.vendor);
@@ -61,51 +61,51 @@ std::int32_t buildReceipt(const xml::CheckPackage& p, FiscalDocument& d) {
       }
     }
   }
-  return buildEnds(p, openDocumentRequest(p, docKind), d) ? device::kOk : device::kInputParametersError;
+  return buildEnds(p, openDocumentRequest(p, docKind), d) ? codes::kOk : codes::kInputParametersError;
 }
 
 std::int32_t buildCorrection(const xml::CheckPackage& p, FiscalDocument& d) {
-  if (!readWhole(p)) return device::kInputParametersError;
+  if (!readWhole(p)) return codes::kInputParametersError;
   std::int32_t docKind = 0;
-  if (!correctionDocKind(p.operationType, docKind)) return device::kInputParametersError;
+  if (!correctionDocKind(p.operationType, docKind)) return codes::kInputParametersError;
   d.lines.clear();
   for (const xml::CheckItem& item : p.positions) {
-    if (!item.knownElement) return device::kInputParametersError;
+    if (!item.knownElement) return codes::kInputParametersError;
     if (!isFiscalPosition(item)) continue;  // a correction prints no text lines
     device::Request position;
-    if (!correctionPositionRequest(item, position)) return device::kInputParametersError;
+    if (!correctionPositionRequest(item, position)) return codes::kInputParametersError;
     d.lines.push_back({LineCall::AddItem, position.text(), nullptr});
   }
-  return buildEnds(p, openCorrectionRequest(p, docKind), d) ? device::kOk
-                                                            : device::kInputParametersError;
+  return buildEnds(p, openCorrectionRequest(p, docKind), d) ? codes::kOk
+                                                            : codes::kInputParametersError;
 }
 
 namespace {
 
 // The lines and the close; the first failing call's code.
-std::int32_t sendLinesAndClose(ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
+std::int32_t sendLinesAndClose(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
                                const char* logContext, std::string& closeAnswer) {
   for (const DocumentLine& line : d.lines) {
     if (line.logLabel) {
       ZLOG(logContext, line.logLabel);
       ZLOG(logContext, line.request);
     }
-    std::int32_t code = device::kOk;
+    std::int32_t code = codes::kOk;
     switch (line.call) {
       case LineCall::AddText: code = intf.fremuAddText(handle, line.request); break;
       case LineCall::AddItem: code = intf.fremuAddItem(handle, line.request); break;
       case LineCall::SetAgent: code = intf.fremuSetAgent(handle, line.request); break;
     }
-    if (code != device::kOk) return code;
+    if (code != codes::kOk) return code;
   }
   return intf.fremuCloseDoc(handle, d.close, &closeAnswer);
 }
 
 // The one cancel after a failure; the document stays unsure unless the
 // register confirms it.
-void cancelOpenDocument(ZelvarIntf& intf, std::int32_t handle, bool& unsure) noexcept {
+void cancelOpenDocument(device::ZelvarIntf& intf, std::int32_t handle, bool& unsure) noexcept {
   try {
-    unsure = intf.fremuCancelDoc(handle) != device::kOk;
+    unsure = intf.fremuCancelDoc(handle) != codes::kOk;
   } catch (...) {
     unsure = true;
   }
@@ -113,7 +113,7 @@ void cancelOpenDocument(ZelvarIntf& intf, std::int32_t handle, bool& unsure) noe
 
 }  // namespace
 
-std::int32_t sendDocument(ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
+std::int32_t sendDocument(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
                           const char* logContext, std::string& closeAnswer, bool& unsure) {
   // A document an earlier operation may have left open would refuse this one.
   if (unsure) {
@@ -121,16 +121,16 @@ std::int32_t sendDocument(ZelvarIntf& intf, std::int32_t handle, const FiscalDoc
     unsure = false;
   }
   const std::int32_t opened = intf.fremuOpenDoc(handle, d.open);
-  if (opened != device::kOk) return opened;
+  if (opened != codes::kOk) return opened;
   unsure = true;
-  std::int32_t code = device::kOk;
+  std::int32_t code = codes::kOk;
   try {
     code = sendLinesAndClose(intf, handle, d, logContext, closeAnswer);
   } catch (...) {
     cancelOpenDocument(intf, handle, unsure);
     throw;
   }
-  if (code == device::kOk) {
+  if (code == codes::kOk) {
     unsure = false;
   } else {
     cancelOpenDocument(intf, handle, unsure);

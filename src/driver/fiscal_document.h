@@ -8,7 +8,9 @@
 
 #include "xml/check_package.h"
 
+namespace device {
 class ZelvarIntf;
+}  // namespace device
 
 namespace driver {
 
@@ -42,7 +44,7 @@ std::int32_t buildCorrection(const xml::CheckPackage& package, FiscalDocument& d
 // on the register, which then gets one cancel, its answer ignored, before the
 // open; on return, true when this document ended without a confirmed close
 // or cancel. The lines' labels and requests go to the log under `logContext`.
-std::int32_t sendDocument(ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& document,
+std::int32_t sendDocument(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& document,
                           const char* logContext, std::string& closeAnswer, bool& unsure);
 
 }  // namespace driver

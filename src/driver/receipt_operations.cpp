@@ -2,8 +2,8 @@
 // into the whole device document before the register sees any of it.
 #include <nlohmann/json.hpp>
 
+#include "codes/result_codes.h"
 #include "device/keys.h"
-#include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/fiscal_document.h"
@@ -20,7 +20,7 @@ using BuildDocument = std::int32_t (*)(const xml::CheckPackage&, FiscalDocument&
 
 // A close answer without the document's number is no receipt the host can
 // record: its numbers would read 0.
-bool carriesFiscalData(const ZelvarResponse& answer) {
+bool carriesFiscalData(const device::ZelvarResponse& answer) {
   const nlohmann::json& whole = answer.document();
   const auto data = whole.find(device::kDataKey);
   if (data == whole.end() || !data->is_object()) return false;
@@ -33,7 +33,7 @@ bool carriesFiscalData(const ZelvarResponse& answer) {
 // a fiscal sign of 2^31 or more is not negative.
 
 bool receiptOutput(const std::string& closeAnswer, std::string& text) {
-  ZelvarResponseQuery closed(closeAnswer);
+  device::ZelvarResponseQuery closed(closeAnswer);
   if (!closed.valid() || !carriesFiscalData(closed)) return false;
   xml::ReceiptOutputDocument output;
   output.setShiftNumber(closed.shift_id);
@@ -46,7 +46,7 @@ bool receiptOutput(const std::string& closeAnswer, std::string& text) {
 
 // Builds the document, sends it and reads its result document into
 // `output`; the result code.
-std::int32_t runReceipt(ZelvarIntf& intf, std::int32_t handle, const std::string& packageText,
+std::int32_t runReceipt(device::ZelvarIntf& intf, std::int32_t handle, const std::string& packageText,
                         BuildDocument build, const char* logContext, std::string& output,
                         bool& documentUnsure) {
   FiscalDocument document;
@@ -55,7 +55,7 @@ std::int32_t runReceipt(ZelvarIntf& intf, std::int32_t handle, const std::string
   if (std::int32_t code = sendDocument(intf, handle, document, logContext, closeAnswer, documentUnsure))
     return code;
   // The receipt is closed on the register: nothing is left to cancel.
-  return receiptOutput(closeAnswer, output) ? device::kOk : device::kProtocolError;
+  return receiptOutput(closeAnswer, output) ? codes::kOk : codes::kProtocolError;
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "codes/result_codes.h"
 #include "device/keys.h"
 #include "device/request.h"
-#include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
@@ -64,13 +64,13 @@ Result<std::string> Session::getDataKKT(const Text& id) {
   if (const Code code = admit(id)) return {code};
   xml::RegistrationTableDocument doc;
 
-  std::optional<ZelvarResponseGetInfo> info;
+  std::optional<device::ZelvarResponseGetInfo> info;
   if (const Code code = readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); }))
     return {code};
   doc.setKktSerialNumber(info->serial);
   doc.setFirmwareVersion(info->version);
 
-  std::optional<ZelvarResponseGetState> state;
+  std::optional<device::ZelvarResponseGetState> state;
   if (const Code code = readAnswer(state, [&](std::string* t) { return intf->getState(deviceHandle, t); }))
     return {code};
   doc.setAgentTypes(static_cast<uint8_t>(state->agents));
@@ -89,14 +89,14 @@ Result<std::string> Session::getDataKKT(const Text& id) {
   doc.setSenderEmail(state->sender_email);
   doc.setAutomaticNumber(state->automat_number);
 
-  std::optional<ZelvarResponseGetFdState> fdState;
+  std::optional<device::ZelvarResponseGetFdState> fdState;
   if (const Code code = readAnswer(fdState, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
     return {code};
   doc.setDocumentNumber(static_cast<uint32_t>(fdState->fd_reg_document));
   doc.setDateTime(fdState->fd_reg_date);
   doc.setFfdVersionKkt(fdState->kkt_ffd_version);
   doc.setFfdVersionFn(fdState->ffd_version);
-  return {device::kOk, doc.toText()};
+  return {codes::kOk, doc.toText()};
 }
 
 Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const Text& table) {
@@ -108,13 +108,13 @@ Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const 
 
   // A table that does not read would register with all-zero data.
   const xml::RegistrationTable registration = xml::RegistrationTable::parse(table.value);
-  if (!registration.readable) return device::kInputParametersError;
+  if (!registration.readable) return codes::kInputParametersError;
   device::Request request;
   request.setIfNotEmpty(device::key::user_name, registration.cashierName);
   request.setIfNotEmpty(device::key::user_inn, registration.cashierInn);
 
   if (type.value == kRegister || type.value == kChangeRegistration) {
-    if (!addRegistration(request, registration, type.value)) return device::kInputParametersError;
+    if (!addRegistration(request, registration, type.value)) return codes::kInputParametersError;
     return intf->fremuRegistration(deviceHandle, request.text());
   }
   if (type.value == kCloseArchive) {
@@ -122,7 +122,7 @@ Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const 
     ZLOG("AddInZelvar::operationFDrive", text);
     return intf->fremuCloseArchive(deviceHandle, text);
   }
-  return device::kInputParametersError;
+  return codes::kInputParametersError;
 }
 
 }  // namespace driver

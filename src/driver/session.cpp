@@ -1,13 +1,13 @@
 // The session's set-up and the steps every device operation starts with.
 #include "driver/session.h"
 
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "driver/device_id.h"
 
 namespace driver {
 
-Session::Session() : intf(std::make_unique<ZelvarIntf>()) {}
+Session::Session() : intf(std::make_unique<device::ZelvarIntf>()) {}
 
 // The binding goes; the device library it loaded stays in the process.
 Session::~Session() = default;
@@ -24,17 +24,17 @@ void Session::loadLibrary(const platform::WideString& path) {
 
 bool Session::deviceLoaded() const { return intf && intf->loaded(); }
 
-Code need(Given given) { return given == Given::Yes ? device::kOk : device::kInputParametersError; }
+Code need(Given given) { return given == Given::Yes ? codes::kOk : codes::kInputParametersError; }
 
-Code Session::admit() const { return deviceLoaded() ? device::kOk : device::kLibraryNotLoaded; }
+Code Session::admit() const { return deviceLoaded() ? codes::kOk : codes::kLibraryNotLoaded; }
 
 Code Session::admit(const Text& id) const {
   if (const Code code = admit()) return code;
-  if (id.given == Given::Unconvertible) return device::kInputParametersError;
+  if (id.given == Given::Unconvertible) return codes::kInputParametersError;
   std::int32_t handle = 0;
   if (id.given == Given::Yes && parseDeviceId(id.value, handle) && handle == deviceHandle)
-    return device::kOk;
-  return device::kInvalidDeviceId;
+    return codes::kOk;
+  return codes::kInvalidDeviceId;
 }
 
 }  // namespace driver

@@ -12,8 +12,10 @@
 #include "platform/wide.h"
 #include "xml/description_documents.h"
 
+namespace device {
 class ZelvarIntf;
 class ZelvarResponseQuery;
+}  // namespace device
 
 namespace driver {
 
@@ -101,11 +103,11 @@ class Session {
   Code admit(const Text& id) const;
   // OpenShift's and CloseShift's common steps: the shift task with the
   // cashier of `parameters`, its answer read into `answer`.
-  using ShiftTask = int (ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
+  using ShiftTask = int (device::ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
   Code runShiftTask(ShiftTask task, const Text& id, const Text& parameters,
-                    std::optional<ZelvarResponseQuery>& answer);
+                    std::optional<device::ZelvarResponseQuery>& answer);
 
-  std::unique_ptr<ZelvarIntf> intf;
+  std::unique_ptr<device::ZelvarIntf> intf;
   std::int32_t deviceHandle = -1;
   std::string serialNumber;
   std::string ipAddress;

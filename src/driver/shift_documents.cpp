@@ -26,7 +26,7 @@ void writeShiftState(xml::ShiftOutputDocument& doc, std::int32_t deviceState) {
     doc.setShiftState(kShiftStates[deviceState]);
 }
 
-void writeShiftAnswer(xml::ShiftOutputDocument& doc, ZelvarResponseQuery& answer) {
+void writeShiftAnswer(xml::ShiftOutputDocument& doc, device::ZelvarResponseQuery& answer) {
   doc.setDateTime(answer.fd_date);
   doc.setShiftNumber(answer.shift_id);
   writeShiftState(doc, answer.fd_shift_state);

@@ -4,7 +4,9 @@
 
 #include "device/request.h"
 
+namespace device {
 class ZelvarResponseQuery;
+}  // namespace device
 
 namespace xml {
 struct OperationParameters;
@@ -21,6 +23,6 @@ device::Request cashierRequest(const xml::OperationParameters& cashier);
 void writeShiftState(xml::ShiftOutputDocument& doc, std::int32_t deviceState);
 
 // The six attributes a shift's opening and closing both write.
-void writeShiftAnswer(xml::ShiftOutputDocument& doc, ZelvarResponseQuery& answer);
+void writeShiftAnswer(xml::ShiftOutputDocument& doc, device::ZelvarResponseQuery& answer);
 
 }  // namespace driver

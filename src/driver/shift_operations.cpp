@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "codes/result_codes.h"
 #include "device/keys.h"
 #include "device/money.h"
-#include "device/result_code.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
@@ -24,14 +24,14 @@ namespace {
 // returns carry no correction counters.
 struct CounterRow {
   int type;
-  ZelvarResponseQuery::Counter ZelvarResponseQuery::*checks;
-  ZelvarResponseQuery::Counter ZelvarResponseQuery::*corrections;
+  device::ZelvarResponseQuery::Counter device::ZelvarResponseQuery::*checks;
+  device::ZelvarResponseQuery::Counter device::ZelvarResponseQuery::*corrections;
 };
 constexpr CounterRow kCloseCounters[] = {
-    {1, &ZelvarResponseQuery::sales, &ZelvarResponseQuery::sales_correction},
-    {3, &ZelvarResponseQuery::buys, &ZelvarResponseQuery::buys_correction},
-    {2, &ZelvarResponseQuery::sales_return, nullptr},
-    {4, &ZelvarResponseQuery::buys_return, nullptr},
+    {1, &device::ZelvarResponseQuery::sales, &device::ZelvarResponseQuery::sales_correction},
+    {3, &device::ZelvarResponseQuery::buys, &device::ZelvarResponseQuery::buys_correction},
+    {2, &device::ZelvarResponseQuery::sales_return, nullptr},
+    {4, &device::ZelvarResponseQuery::buys_return, nullptr},
 };
 
 constexpr int kDepositKind = 2;
@@ -40,7 +40,7 @@ constexpr int kWithdrawalKind = 3;
 }  // namespace
 
 Code Session::runShiftTask(ShiftTask task, const Text& id, const Text& parameters,
-                           std::optional<ZelvarResponseQuery>& answer) {
+                           std::optional<device::ZelvarResponseQuery>& answer) {
   if (const Code code = admit(id)) return code;
   if (const Code code = need(parameters)) return code;
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
@@ -49,17 +49,17 @@ Code Session::runShiftTask(ShiftTask task, const Text& id, const Text& parameter
 }
 
 Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
-  std::optional<ZelvarResponseQuery> found;
-  if (const Code code = runShiftTask(&ZelvarIntf::fremuOpenShift, id, parameters, found)) return {code};
+  std::optional<device::ZelvarResponseQuery> found;
+  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuOpenShift, id, parameters, found)) return {code};
   xml::ShiftOutputDocument doc;
   writeShiftAnswer(doc, *found);
-  return {device::kOk, doc.toText()};
+  return {codes::kOk, doc.toText()};
 }
 
 Result<std::string> Session::closeShift(const Text& id, const Text& parameters) {
-  std::optional<ZelvarResponseQuery> found;
-  if (const Code code = runShiftTask(&ZelvarIntf::fremuCloseShift, id, parameters, found)) return {code};
-  ZelvarResponseQuery& answer = *found;
+  std::optional<device::ZelvarResponseQuery> found;
+  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, id, parameters, found)) return {code};
+  device::ZelvarResponseQuery& answer = *found;
   xml::ShiftOutputDocument doc;
   writeShiftAnswer(doc, answer);
   doc.setCashBalance(answer.shift_cash);
@@ -67,13 +67,13 @@ Result<std::string> Session::closeShift(const Text& id, const Text& parameters) 
   doc.setBacklogDocumentFirstNumber(static_cast<uint32_t>(answer.fd_waiting_document));
   doc.setBacklogDocumentFirstDateTime(answer.fd_waiting_date);
   for (const CounterRow& row : kCloseCounters) {
-    const ZelvarResponseQuery::Counter& checks = answer.*row.checks;
-    const ZelvarResponseQuery::Counter none;
-    const ZelvarResponseQuery::Counter& corrections = row.corrections ? answer.*row.corrections : none;
+    const device::ZelvarResponseQuery::Counter& checks = answer.*row.checks;
+    const device::ZelvarResponseQuery::Counter none;
+    const device::ZelvarResponseQuery::Counter& corrections = row.corrections ? answer.*row.corrections : none;
     doc.addCounters(row.type, checks.check_count, checks.check_total, corrections.check_count,
                     corrections.check_total);
   }
-  return {device::kOk, doc.toText()};
+  return {codes::kOk, doc.toText()};
 }
 
 Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<double>& amount) {
@@ -84,7 +84,7 @@ Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<
   // Any number kind counts; text, dates and amounts the device cannot hold do not.
   int64_t cash = 0;
   if (need(amount) || !device::moneyValue(std::fabs(amount.value), cash))
-    return device::kInputParametersError;
+    return codes::kInputParametersError;
   ZLOG("AddInZelvar::cashInOutcome", amount.value);
 
   device::Request open = cashierRequest(cashier);

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
@@ -17,10 +17,10 @@ Result<std::string> Session::getCurrentStatus(const Text& id) {
   if (const Code code = admit(id)) return {code};
   xml::ShiftOutputDocument doc;
 
-  std::optional<ZelvarResponseGetFdState> found;
+  std::optional<device::ZelvarResponseGetFdState> found;
   if (const Code code = readAnswer(found, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
     return {code};
-  const ZelvarResponseGetFdState& state = *found;
+  const device::ZelvarResponseGetFdState& state = *found;
   doc.setShiftNumber(static_cast<uint32_t>(state.shift_id));
   writeShiftState(doc, state.fd_shift_state);
   doc.setCheckNumber(static_cast<uint32_t>(state.fd_last_doc));
@@ -31,23 +31,23 @@ Result<std::string> Session::getCurrentStatus(const Text& id) {
 
   const std::string text = doc.toText();
   ZLOG("AddInZelvar::getCurrentStatus", text);
-  return {device::kOk, text};
+  return {codes::kOk, text};
 }
 
 Result<std::string> Session::reportCurrentStatusOfSettlements(const Text& id) {
   if (const Code code = admit(id)) return {code};
   xml::ShiftOutputDocument doc;
 
-  std::optional<ZelvarResponseQuery> found;
+  std::optional<device::ZelvarResponseQuery> found;
   if (const Code code = readAnswer(found, [&](std::string* t) { return intf->fremuReportState(deviceHandle, t); }))
     return {code};
-  const ZelvarResponseQuery& answer = *found;
+  const device::ZelvarResponseQuery& answer = *found;
   writeShiftState(doc, answer.fd_shift_state);
   doc.setBacklogDocumentsCounter(answer.fd_waiting);
   doc.setBacklogDocumentFirstNumber(static_cast<uint32_t>(answer.fd_waiting_document));
   doc.setBacklogDocumentFirstDateTime(answer.fd_waiting_date);
   doc.setCashBalance(answer.shift_cash);
-  return {device::kOk, doc.toText()};
+  return {codes::kOk, doc.toText()};
 }
 
 }  // namespace driver

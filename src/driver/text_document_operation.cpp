@@ -1,5 +1,5 @@
 // Non-fiscal text documents: each line is a print call of its own.
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "driver/receipt_requests.h"
 #include "driver/session.h"
@@ -14,12 +14,12 @@ Code Session::printTextDocument(const Text& id, const Text& package) {
   ZLOG("AddInZelvar::printTextDocument", package.value);
   const xml::DocumentPackage document(package.value);
   // Half a document is not printed: what does not read whole prints nothing.
-  if (!document.wellFormed) return device::kInputParametersError;
+  if (!document.wellFormed) return codes::kInputParametersError;
   // A failed line stops the document: the lines before it stay printed.
   for (const xml::DocumentItem& item : document.items)
     if (const Code code = intf->fremuPrint(deviceHandle, textLineRequest(item.kind, item.text).text()))
       return code;
-  return device::kOk;
+  return codes::kOk;
 }
 
 }  // namespace driver

@@ -3,6 +3,9 @@
 #include "config/addin_config.h"
 #include "test_files.h"
 
+using config::AddInConfig;
+using config::readBoolean;
+using config::readLibraryPath;
 using namespace testfiles;
 
 namespace {

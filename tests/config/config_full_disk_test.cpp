@@ -11,6 +11,7 @@
 #include "config/addin_config.h"
 #include "test_files.h"
 
+using config::AddInConfig;
 using namespace testfiles;
 
 namespace {

@@ -17,6 +17,8 @@
 #include "support/variants.h"
 #include "test_files.h"
 
+using config::AddInConfig;
+using config::readLibraryPath;
 using namespace testfiles;
 
 namespace {

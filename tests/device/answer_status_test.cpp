@@ -7,6 +7,8 @@
 #include "device/answer_status.h"
 #include "device/zelvar_response.h"
 
+using device::ZelvarResponse;
+
 namespace {
 
 struct Case {

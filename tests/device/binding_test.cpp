@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "emulator_control.h"
@@ -15,6 +15,7 @@ namespace {
 
 using nlohmann::json;
 using namespace device;
+using namespace codes;
 
 constexpr const char* kSerial = "0012345678";
 constexpr const char* kConnection = "192.168.0.10";
@@ -499,7 +500,7 @@ TEST(BindingLog, RecordsReachTheFileBeforeTheLibraryIsCalled) {
   ASSERT_TRUE(intf.loaded());
   std::int32_t handle = 0;
   // The probe reads the file named by the connection text: this program's log.
-  EXPECT_EQ(device::kProtocolError, intf.open(DEVICE_TEST_LOG, kSerial, handle));
+  EXPECT_EQ(codes::kProtocolError, intf.open(DEVICE_TEST_LOG, kSerial, handle));
   platform::ModuleHandle module = platform::loadModule(probe);
   ASSERT_NE(nullptr, module);
   const auto seen =

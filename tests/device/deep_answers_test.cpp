@@ -12,6 +12,13 @@
 #include "log_capture.h"
 #include "support/small_stack_thread.h"
 
+using device::ZelvarResponse;
+using device::ZelvarResponseGetFdState;
+using device::ZelvarResponseGetInfo;
+using device::ZelvarResponseGetState;
+using device::ZelvarResponseOpen;
+using device::ZelvarResponseQuery;
+
 namespace {
 
 // {"response":0,"data":X} where X nests `levels` containers, the answer

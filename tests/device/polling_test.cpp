@@ -5,7 +5,7 @@
 #include <chrono>
 #include <vector>
 
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "emulator_control.h"
 
@@ -13,6 +13,7 @@ namespace {
 
 using nlohmann::json;
 using namespace device;
+using namespace codes;
 
 constexpr const char* kSerial = "0012345678";
 

@@ -10,6 +10,13 @@
 #include "device/zelvar_records.h"
 #include "log_capture.h"
 
+using device::ZelvarResponse;
+using device::ZelvarResponseGetFdState;
+using device::ZelvarResponseGetInfo;
+using device::ZelvarResponseGetState;
+using device::ZelvarResponseOpen;
+using device::ZelvarResponseQuery;
+
 namespace {
 
 struct EnvelopeCase {

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "register_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 using namespace device;
+using namespace codes;
 
 // How a device call fails. Expected codes are those of the binding's
 // mapping of library results and answers.

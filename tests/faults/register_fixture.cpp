@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "support/device_till.h"
 
 void RegisterFixture::SetUp() {
@@ -24,9 +24,9 @@ void RegisterFixture::freshRegister(bool fiscal, bool shiftOpen, bool open) {
   resetEmulator({{"serial", kTillSerial}, {"time", 1766397600}, {"fiscal", fiscal}, {"state_file", statePath}});
   if (shiftOpen) {
     std::int32_t handle = 0;
-    ASSERT_EQ(device::kOk, direct.open("127.0.0.30", kTillSerial, handle));
-    ASSERT_EQ(device::kOk, direct.fremuEnter(handle));
-    ASSERT_EQ(device::kOk, direct.fremuOpenShift(handle, R"({"user_name":"Смена"})"));
+    ASSERT_EQ(codes::kOk, direct.open("127.0.0.30", kTillSerial, handle));
+    ASSERT_EQ(codes::kOk, direct.fremuEnter(handle));
+    ASSERT_EQ(codes::kOk, direct.fremuOpenShift(handle, R"({"user_name":"Смена"})"));
     direct.close(handle);
   }
   int connection = 0;

@@ -60,5 +60,5 @@ class RegisterFixture : public ::testing::Test {
   std::unique_ptr<AddInZelvar> component;
   std::string id;
   std::string statePath;
-  ZelvarIntf direct;  // the register's own set-up, on a connection of its own
+  device::ZelvarIntf direct;  // the register's own set-up, on a connection of its own
 };

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "device/result_code.h"
+#include "codes/result_codes.h"
 #include "support/device_till.h"
 
 std::ostream& operator<<(std::ostream& out, const DeviceCall& c) {
@@ -20,7 +20,7 @@ void DeviceTest::SetUp() {
   handle = std::stoi(deviceId.substr(6));
   direct.load(emulator().path());
   ASSERT_TRUE(direct.loaded());
-  ASSERT_EQ(device::kOk, direct.fremuOpenShift(handle, R"({"user_name":"Смена"})"));
+  ASSERT_EQ(codes::kOk, direct.fremuOpenShift(handle, R"({"user_name":"Смена"})"));
   emulator().clearJournal();
 }
 

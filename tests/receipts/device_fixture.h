@@ -54,7 +54,7 @@ class DeviceTest : public ::testing::Test {
   std::unique_ptr<AddInZelvar> component;
   std::string deviceId;
   int32_t handle = 0;
-  ZelvarIntf direct;  // the same module as the component's, for set-up calls
+  device::ZelvarIntf direct;  // the same module as the component's, for set-up calls
 };
 
 // The final answer of the last task (its last poll), parsed.

@@ -54,7 +54,7 @@ class Till : public ::testing::Test {
   TestMemory memory;
   std::unique_ptr<AddInZelvar> component;
   std::unique_ptr<LogCapture> log;
-  ZelvarIntf side;
+  device::ZelvarIntf side;
   int32_t sideHandle = 0;
 
  private:
