@@ -35,7 +35,7 @@ Result AddInZelvar::serialised(Result failure, Body&& body) noexcept {
 void AddInZelvar::failedByException(const char* what) noexcept {
   resultCode = codes::kUnknownError;
   try {
-    ZLOG("AddInZelvar::CallAsFunc", "exception: ", what);
+    ZLOG_AS("AddInZelvar::CallAsFunc", "exception: ", what);
   } catch (...) {
   }
 }

@@ -9,6 +9,7 @@
 
 class AddInZelvar final : public IComponentBase {
  public:
+  static constexpr const char* zlogScope = "AddInZelvar";  // ZLOG: "AddInZelvar::<operation>"
   AddInZelvar();
   ~AddInZelvar();
   AddInZelvar(const AddInZelvar&) = delete;

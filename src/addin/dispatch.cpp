@@ -12,7 +12,7 @@ constexpr int32_t kInterfaceRevision = 3001;
 
 bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long count) {
   const addin::MethodRow* row = addin::methodRow(number);
-  ZLOG("AddInZelvar::CallAsFunc", "call ", row ? row->english : "(null)", " as func");
+  ZLOG_AS("AddInZelvar::CallAsFunc", "call ", row ? row->english : "(null)", " as func");
   if (!row || !result) return false;
   const bool anyCount = row->answer == addin::Answer::Revision ||
                         row->answer == addin::Answer::Unsupported;

@@ -25,8 +25,8 @@ AddInZelvar::AddInZelvar() {
   if (logEnabled) zlog::setUp(logPath);
   // Reported on only while records are written somewhere.
   session.setLog(logEnabled && zlog::enabled(), logPath);
-  ZLOG("AddInZelvar::AddInZelvar", "log started");
-  if (sizeof(void*) == 8) ZLOG("AddInZelvar::AddInZelvar", "Win32");
+  ZLOG("log started");
+  if (sizeof(void*) == 8) ZLOG("Win32");
   zlog::flush();
 }
 

@@ -17,12 +17,12 @@ void ZelvarIntf::load(const platform::WideString& path) {
     module = nullptr;
     slots.fill(nullptr);
   }
-  ZLOG("ZelvarIntf::load", "Search library in ", platform::utf16ToUtf8(path));
+  ZLOG("Search library in ", platform::utf16ToUtf8(path));
   // The system loader would wait on a FIFO for good and read a device
   // without end; a missing path still goes to it, which may search for it.
   const platform::FileKind kind = platform::fileKind(path);
   if (kind == platform::FileKind::folder || kind == platform::FileKind::other) {
-    ZLOG("ZelvarIntf::load", "Load library error: ",
+    ZLOG("Load library error: ",
          kind == platform::FileKind::folder ? "a folder" : "not a regular file");
     return;
   }
@@ -30,7 +30,7 @@ void ZelvarIntf::load(const platform::WideString& path) {
   module = platform::loadModule(path);
   if (!module) {
     const unsigned long error = platform::lastError();
-    ZLOG("ZelvarIntf::load", "Load library error:", error);
+    ZLOG("Load library error:", error);
     return;
   }
   bool all = true;
@@ -38,7 +38,7 @@ void ZelvarIntf::load(const platform::WideString& path) {
     slots[index] = platform::findSymbol(module, kExportNames[index]);
     if (!slots[index]) {
       all = false;
-      ZLOG("ZelvarIntf::load", "procedure not found");
+      ZLOG("procedure not found");
     }
   }
   bound = all;
@@ -54,13 +54,13 @@ std::string ZelvarIntf::version() const {
 int ZelvarIntf::open(const std::string& connection, const std::string& expectedSerial,
                      std::int32_t& handle, std::string* result) {
   if (!bound) return codes::kLibraryNotLoaded;
-  ZLOG("ZelvarIntf::open", connection);
+  ZLOG(connection);
   // Another connection may be another register: its tasks are timed anew.
   timings = {};
   pace = {};
   const char* text = nullptr;
   const int opened = slot<OpenFn>(kOpen)(connection.c_str(), kDeviceTimeout, &text);
-  ZLOG("ZelvarIntf::open", opened);
+  ZLOG(opened);
   if (opened == 0) return codes::kUnknownError;
   if (opened < 0) return codes::kProtocolError;
   handle = opened;

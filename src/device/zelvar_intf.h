@@ -24,6 +24,8 @@ constexpr PollSchedule kPollSchedule = {5, 200, 25, 120000, true};
 
 class ZelvarIntf {
  public:
+  static constexpr const char* zlogScope = "ZelvarIntf";
+
   ZelvarIntf() = default;
   // The module stays loaded: the library may keep threads of its own.
   ~ZelvarIntf() = default;

@@ -36,8 +36,7 @@ ZelvarResponseGetState::ZelvarResponseGetState(AnswerText answer)
     : ZelvarResponse(answer) {
   const json* d = data();
   if (!d) return;
-  ZLOG("ZelvarResponseGetState::ZelvarResponseGetState",
-       d->dump(-1, ' ', false, json::error_handler_t::replace));
+  ZLOG(d->dump(-1, ' ', false, json::error_handler_t::replace));
   dev_context = get<std::int32_t>(*d, key::dev_context);
   fd_mode = get<std::int32_t>(*d, key::fd_mode);
   fd_ext_mode = get<std::int32_t>(*d, key::fd_ext_mode);
@@ -123,7 +122,7 @@ void ZelvarResponseQuery::readCounter(const json& d, KeyId id, Counter& counter)
   if (it == d.end() || it->is_null()) return;
   if (!it->is_object()) {
     markMalformed();
-    ZLOG("ZelvarResponseQuery::readCounter", "protocol error: ", name, " is a JSON ",
+    ZLOG("protocol error: ", name, " is a JSON ",
          it->type_name());
     return;
   }

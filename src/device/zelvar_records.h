@@ -1,7 +1,8 @@
 #pragma once
 // The typed records of the device's answers. Each reads its members from the
 // answer's "data" object; what is missing keeps its default. valid() of the
-// base tells whether the answer was well-formed.
+// base tells whether the answer was well-formed. Each names its own zlogScope:
+// it would log under its base's otherwise.
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace device {
 // Answer of zelvar3_open.
 class ZelvarResponseOpen : public ZelvarResponse {
  public:
+  static constexpr const char* zlogScope = "ZelvarResponseOpen";
   explicit ZelvarResponseOpen(AnswerText answer);
   ~ZelvarResponseOpen() override;
 
@@ -22,6 +24,7 @@ class ZelvarResponseOpen : public ZelvarResponse {
 // Answer of zelvar3_get_info.
 class ZelvarResponseGetInfo : public ZelvarResponse {
  public:
+  static constexpr const char* zlogScope = "ZelvarResponseGetInfo";
   explicit ZelvarResponseGetInfo(AnswerText answer);
   ~ZelvarResponseGetInfo() override;
 
@@ -37,6 +40,7 @@ class ZelvarResponseGetInfo : public ZelvarResponse {
 // Answer of zelvar3_get_state.
 class ZelvarResponseGetState : public ZelvarResponse {
  public:
+  static constexpr const char* zlogScope = "ZelvarResponseGetState";
   explicit ZelvarResponseGetState(AnswerText answer);
   ~ZelvarResponseGetState() override;
 
@@ -61,6 +65,7 @@ class ZelvarResponseGetState : public ZelvarResponse {
 // Answer of zelvar3_get_fdstate. Dates are seconds since 1970.
 class ZelvarResponseGetFdState : public ZelvarResponse {
  public:
+  static constexpr const char* zlogScope = "ZelvarResponseGetFdState";
   explicit ZelvarResponseGetFdState(AnswerText answer);
   ~ZelvarResponseGetFdState() override;
 
@@ -87,6 +92,7 @@ class ZelvarResponseGetFdState : public ZelvarResponse {
 // Final answer of a task. Dates are seconds since 1970, money in currency units.
 class ZelvarResponseQuery : public ZelvarResponse {
  public:
+  static constexpr const char* zlogScope = "ZelvarResponseQuery";
   struct Counter {
     std::int32_t check_count = 0;
     double check_total = 0.0;

@@ -74,17 +74,17 @@ bool readStatus(const json& value, std::int32_t& out) {
 template <typename T>
 T readMember(const json& value, KeyId key, bool& malformed) {
   const char* name = keyName(key);
-  ZLOG("ZelvarResponse::get", key, " => ", name);
+  ZLOG_AS("ZelvarResponse::get", key, " => ", name);
   if (!*name || !value.is_object()) return T{};
   const auto it = value.find(name);
   if (it == value.end() || it->is_null()) return T{};
   T out{};
   if (!convert(*it, out)) {
     malformed = true;
-    ZLOG("ZelvarResponse::get", "protocol error: ", name, " is a JSON ", it->type_name());
+    ZLOG_AS("ZelvarResponse::get", "protocol error: ", name, " is a JSON ", it->type_name());
     return T{};
   }
-  ZLOG("ZelvarResponse::get", name, " = ", out);
+  ZLOG_AS("ZelvarResponse::get", name, " = ", out);
   return out;
 }
 
@@ -94,20 +94,20 @@ ZelvarResponse::ZelvarResponse(AnswerText answer) : parsed(std::make_unique<json
   const char* text = answer.text;
   if (!text) {
     malformed = true;
-    ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: no answer text");
+    ZLOG("protocol error: no answer text");
     return;
   }
   // Refused before the parser, the log or a copy walks it level by level.
   if (!nestsWithin(text, kMaxAnswerDepth)) {
     malformed = true;
-    ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: answer nested deeper than ",
+    ZLOG("protocol error: answer nested deeper than ",
          kMaxAnswerDepth, " levels");
     return;
   }
   json document = json::parse(text, nullptr, false);
   if (!document.is_object()) {
     malformed = true;
-    ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: answer is not a JSON object: ", text);
+    ZLOG("protocol error: answer is not a JSON object: ", text);
     return;
   }
   *parsed = std::move(document);
@@ -129,8 +129,8 @@ void ZelvarResponse::readEnvelope() {
     if (it == parsed->end() || it->is_null()) continue;
     if (!readStatus(*it, number.member)) {
       malformed = true;
-      ZLOG("ZelvarResponse::ZelvarResponse", "protocol error: ", number.name, " is not a 32-bit ",
-           "number but a JSON ", it->type_name());
+      ZLOG_AS("ZelvarResponse::ZelvarResponse", "protocol error: ", number.name, " is not a 32-bit ",
+              "number but a JSON ", it->type_name());
     }
   }
 }

@@ -21,6 +21,8 @@ struct AnswerText {
 
 class ZelvarResponse {
  public:
+  static constexpr const char* zlogScope = "ZelvarResponse";
+
   explicit ZelvarResponse(AnswerText answer);
   virtual ~ZelvarResponse();
   ZelvarResponse(const ZelvarResponse&) = delete;

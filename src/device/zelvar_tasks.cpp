@@ -55,8 +55,7 @@ int ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
         return PollAnswer::done;
       });
   if (end == PollEnd::hung) {
-    ZLOG("ZelvarIntf::callTask", "task ", number, " still running after ",
-         (pollClock->nowUs() - startedUs) / 1000, " ms");
+    ZLOG("task ", number, " still running after ", (pollClock->nowUs() - startedUs) / 1000, " ms");
     return codes::kUnknownError;
   }
   return code;

@@ -28,7 +28,7 @@ Result<bool> Session::openDevice(const HandOver& handOver) {
   intf->fremuCancelDoc(handle);
   documentUnsure = false;
   const std::string id = deviceIdOf(handle);
-  ZLOG("AddInZelvar::openDevice", id);
+  ZLOG(id);
   if (!handOver(id)) {
     // A connection the host cannot name is of no use to it.
     intf->fremuExit(handle);

@@ -42,7 +42,7 @@ bool Session::setParameter(const Text& name, const Text& value) {
     if (name.value != s.name) continue;
     if (value.given != Given::Yes) return false;
     this->*s.member = value.value;
-    ZLOG("AddInZelvar::setParameter", name.value, ": ", value.value);
+    ZLOG(name.value, ": ", value.value);
     return true;
   }
   return false;
@@ -50,7 +50,7 @@ bool Session::setParameter(const Text& name, const Text& value) {
 
 std::string Session::getAdditionalActions() const {
   const std::string actions = xml::actionsXml();
-  ZLOG("AddInZelvar::getAdditionalActions", actions, "(", actions.size(), ")");
+  ZLOG(actions, "(", actions.size(), ")");
   return actions;
 }
 

@@ -27,7 +27,7 @@ bool buildEnds(const xml::CheckPackage& p, const device::Request& open, FiscalDo
 // A package the reader could not take whole sends nothing.
 bool readWhole(const xml::CheckPackage& p) {
   if (p.wellFormed()) return true;
-  ZLOG("FiscalDocument::build", "package refused: ", p.refusal);
+  ZLOG_AS("FiscalDocument::build", "package refused: ", p.refusal);
   return false;
 }
 
@@ -87,8 +87,8 @@ std::int32_t sendLinesAndClose(device::ZelvarIntf& intf, std::int32_t handle, co
                                const char* logContext, std::string& closeAnswer) {
   for (const DocumentLine& line : d.lines) {
     if (line.logLabel) {
-      ZLOG(logContext, line.logLabel);
-      ZLOG(logContext, line.request);
+      ZLOG_AS(logContext, line.logLabel);
+      ZLOG_AS(logContext, line.request);
     }
     std::int32_t code = codes::kOk;
     switch (line.call) {

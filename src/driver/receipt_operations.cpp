@@ -63,7 +63,7 @@ std::int32_t runReceipt(device::ZelvarIntf& intf, std::int32_t handle, const std
 Result<std::string> Session::processCheck(const Text& id, const Text& package) {
   if (const Code code = admit(id)) return {code};
   if (const Code code = need(package)) return {code};
-  ZLOG("AddInZelvar::processCheck", package.value);
+  ZLOG(package.value);
   Result<std::string> done;
   done.code = runReceipt(*intf, deviceHandle, package.value, buildReceipt, "AddInZelvar::processCheck",
                          done.value, documentUnsure);

@@ -102,9 +102,9 @@ Result<std::string> Session::getDataKKT(const Text& id) {
 Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const Text& table) {
   if (const Code code = admit(id)) return code;
   if (const Code code = need(type)) return code;
-  ZLOG("AddInZelvar::operationFDrive", type.value);
+  ZLOG(type.value);
   if (const Code code = need(table)) return code;
-  ZLOG("AddInZelvar::operationFDrive", table.value);
+  ZLOG(table.value);
 
   // A table that does not read would register with all-zero data.
   const xml::RegistrationTable registration = xml::RegistrationTable::parse(table.value);
@@ -119,7 +119,7 @@ Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const 
   }
   if (type.value == kCloseArchive) {
     const std::string text = request.text();
-    ZLOG("AddInZelvar::operationFDrive", text);
+    ZLOG(text);
     return intf->fremuCloseArchive(deviceHandle, text);
   }
   return codes::kInputParametersError;

@@ -52,6 +52,7 @@ using HandOver = std::function<bool(const std::string& id)>;
 
 class Session {
  public:
+  static constexpr const char* zlogScope = "AddInZelvar";  // ZLOG: "AddInZelvar::<operation>"
   Session();
   ~Session();
   Session(const Session&) = delete;

@@ -85,7 +85,7 @@ Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<
   int64_t cash = 0;
   if (need(amount) || !device::moneyValue(std::fabs(amount.value), cash))
     return codes::kInputParametersError;
-  ZLOG("AddInZelvar::cashInOutcome", amount.value);
+  ZLOG(amount.value);
 
   device::Request open = cashierRequest(cashier);
   open.set(device::key::doc_kind, amount.value >= 0 ? kDepositKind : kWithdrawalKind);

@@ -30,7 +30,7 @@ Result<std::string> Session::getCurrentStatus(const Text& id) {
   doc.setBacklogDocumentFirstDateTime(state.fd_waiting_date);
 
   const std::string text = doc.toText();
-  ZLOG("AddInZelvar::getCurrentStatus", text);
+  ZLOG(text);
   return {codes::kOk, text};
 }
 

@@ -11,7 +11,7 @@ namespace driver {
 Code Session::printTextDocument(const Text& id, const Text& package) {
   if (const Code code = admit(id)) return code;
   if (const Code code = need(package)) return code;
-  ZLOG("AddInZelvar::printTextDocument", package.value);
+  ZLOG(package.value);
   const xml::DocumentPackage document(package.value);
   // Half a document is not printed: what does not read whole prints nothing.
   if (!document.wellFormed) return codes::kInputParametersError;

@@ -57,7 +57,7 @@ void readCorrection(Reader& r, const XMLElement& e, CorrectionData& c) {
 // Agent and vendor data count only when their element carries an attribute.
 void readAgent(Reader& r, const XMLElement* e, AgentData& a) {
   if (!e || !e->FirstAttribute()) return;
-  ZLOG(kLogContext, "agent data here");
+  ZLOG_AS(kLogContext, "agent data here");
   a.present = true;
   r.text(*e, "Code", a.code);
   r.text(*e, "UUID", a.uuid);
@@ -73,7 +73,7 @@ void readAgent(Reader& r, const XMLElement* e, AgentData& a) {
 
 void readVendor(Reader& r, const XMLElement* e, VendorData& v) {
   if (!e || !e->FirstAttribute()) return;
-  ZLOG(kLogContext, "vendor data here");
+  ZLOG_AS(kLogContext, "vendor data here");
   v.present = true;
   r.text(*e, "Code", v.code);
   r.text(*e, "UUID", v.uuid);
@@ -83,7 +83,7 @@ void readVendor(Reader& r, const XMLElement* e, VendorData& v) {
 }
 
 void readGoodsCode(Reader& r, const XMLElement& e, GoodCodeData& g) {
-  ZLOG(kLogContext, "goods code data here");
+  ZLOG_AS(kLogContext, "goods code data here");
   r.text(e, "StampType", g.stampType);
   r.text(e, "Stamp", g.stamp);
   r.text(e, "GTIN", g.gtin);

@@ -174,6 +174,17 @@ void write(const char* context, int line, const std::string& message) {
   }
 }
 
+void write(const char* scope, const char* function, int line, const std::string& message) {
+  if (!enabled()) return;
+  try {
+    std::string context = scope;
+    context += "::";
+    context += function;
+    write(context.c_str(), line, message);
+  } catch (...) {
+  }
+}
+
 void flush() {
   if (!enabled()) return;
   try {

@@ -19,6 +19,8 @@ bool enabled();
 // or the file cannot be opened); empty while the log is on or before any set-up.
 std::string offReason();
 void write(const char* context, int line, const std::string& message);
+// The same under the context "scope::function".
+void write(const char* scope, const char* function, int line, const std::string& message);
 // Hands what was written so far to the file. Called before every call into
 // the device library and at the end of every host call: a crash there loses
 // nothing that was logged before it.
@@ -63,7 +65,18 @@ std::string join(const Parts&... parts) {
 
 }  // namespace zlog
 
-#define ZLOG(context, ...)                                               \
+// ZLOG(parts...) logs under "scope::function" of the place it is written in:
+// the function's own name and `zlogScope`, found by ordinary lookup (a class
+// declares `static constexpr const char* zlogScope = "ItsName";`). Where that
+// is not the context, as in a lambda or a helper that logs for another
+// function, ZLOG_AS(context, parts...) names it.
+#define ZLOG(...)                                                              \
+  do {                                                                         \
+    if (::zlog::enabled())                                                     \
+      ::zlog::write(zlogScope, __func__, __LINE__, ::zlog::join(__VA_ARGS__)); \
+  } while (0)
+
+#define ZLOG_AS(context, ...)                                            \
   do {                                                                   \
     if (::zlog::enabled())                                               \
       ::zlog::write(context, __LINE__, ::zlog::join(__VA_ARGS__));       \

@@ -16,7 +16,7 @@ TEST(LogCsv, ExistingFileGetsNoSecondHeader) {
              "2026/01/01;00:00:00.000;DEBUG;1;;AddInZelvar::AddInZelvar@1;\"log started\""});
   writeFile(path, earlier);
   zlog::setUp(path);
-  ZLOG("AddInZelvar::AddInZelvar", "log started");
+  ZLOG_AS("AddInZelvar::AddInZelvar", "log started");
 
   const std::vector<std::string> got = logLines(path);
   ASSERT_EQ(got.size(), 3u) << readFile(path);

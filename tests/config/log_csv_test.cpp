@@ -14,8 +14,8 @@ TEST(LogCsv, NewFileStartsWithTheHeader) {
   zlog::setUp(path);
   ASSERT_TRUE(zlog::enabled());
   const int line = __LINE__ + 1;
-  ZLOG("ZelvarIntf::open", "{\"ip\":\"10.0.0.5\"}; ", 0);
-  ZLOG("Test::cyrillic", "\xD0\x9A\xD0\x9A\xD0\xA2");
+  ZLOG_AS("ZelvarIntf::open", "{\"ip\":\"10.0.0.5\"}; ", 0);
+  ZLOG_AS("Test::cyrillic", "\xD0\x9A\xD0\x9A\xD0\xA2");
 
   const std::vector<std::string> got = logLines(path);
   ASSERT_EQ(got.size(), 3u) << readFile(path);

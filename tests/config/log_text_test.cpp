@@ -35,16 +35,16 @@ TEST(LogText, AppendsEachRecordOnceToTheFirstPath) {
   int built = 0;
   auto counted = [&built] { return ++built; };
   EXPECT_FALSE(zlog::enabled());
-  ZLOG("Test::off", counted());
+  ZLOG_AS("Test::off", counted());
   EXPECT_EQ(built, 0) << "no message is built while the log is off";
 
   zlog::setUp(path);
   ASSERT_TRUE(zlog::enabled());
   zlog::setUp(second);
   const int callLine = __LINE__ + 1;
-  ZLOG("AddInZelvar::CallAsFunc", "call ", "GetDescription", " as func");
-  ZLOG("Test::cyrillic", "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 ", 42, " {}");
-  std::thread([] { ZLOG("Test::thread", "from another thread"); }).join();
+  ZLOG_AS("AddInZelvar::CallAsFunc", "call ", "GetDescription", " as func");
+  ZLOG_AS("Test::cyrillic", "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 ", 42, " {}");
+  std::thread([] { ZLOG_AS("Test::thread", "from another thread"); }).join();
   EXPECT_EQ(built, 0);
 
   const std::vector<std::string> got = logLines(path);

@@ -17,7 +17,7 @@ TEST(LogUnopenable, WritesNothingAndStaysOffForTheProcess) {
   EXPECT_FALSE(zlog::enabled());
   int built = 0;
   auto counted = [&built] { return ++built; };
-  ZLOG("Test::off", counted());
+  ZLOG_AS("Test::off", counted());
   zlog::write("Test::direct", __LINE__, "written straight");
   EXPECT_EQ(built, 0);
   EXPECT_FALSE(exists(join(root, "no such folder")));
