@@ -116,7 +116,8 @@ Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<Call
   pending_undo_.reset();
   if (!config_.tape_file.empty() && tape_.size() > tape_before)
     append_file(config_.tape_file, tape_.contents().substr(tape_before));
-  if (out.changed && !config_.state_file.empty()) save_state(config_.state_file, reg_);
+  if (out.changed && !config_.state_file.empty() && !save_state(config_.state_file, reg_))
+    out.note += (out.note.empty() ? "" : "; ") + std::string("the state file was not saved");
   entry.answer = out.answer;
   entry.result = out.result;
   entry.task = out.task;

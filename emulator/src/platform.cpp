@@ -110,7 +110,18 @@ bool append_file(const std::string& path, const std::string& text) { return writ
 
 bool rename_file(const std::string& from, const std::string& to) {
 #if defined(_WIN32)
-  return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  // Windows refuses to replace a file another process has open, whatever its
+  // sharing: a reader of the state file holds it a moment, so the rename is
+  // tried again for a while before the change is given up.
+  const std::wstring source = wide(from), target = wide(to);
+  const ULONGLONG give_up = GetTickCount64() + 2000;
+  while (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount64() > give_up)
+      return false;
+    Sleep(1);
+  }
+  return true;
 #else
   return std::rename(from.c_str(), to.c_str()) == 0;
 #endif

@@ -1,8 +1,11 @@
 // Configuration through zelvar3emu_reset, the state file and the clock.
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "fixture.h"
 
@@ -73,6 +76,43 @@ TEST_F(Configuration, TheStateFileKeepsTheShiftAcrossResets) {
   reset(config);
   EXPECT_EQ(fdstate()["fd_last_doc"], 1);
   EXPECT_TRUE(std::ifstream(path + ".bad").good());
+}
+
+// A reader holds the state file a moment (Windows cannot replace a file that
+// is open): the change waits for it and is saved all the same.
+TEST_F(Configuration, AReaderHoldingTheStateFileDelaysItsSaveButLosesNothing) {
+  const std::string path = test_file("state-file-reader.json");
+  reset({{"state_file", path}});
+  std::ifstream reader(path);
+  ASSERT_TRUE(reader.good());
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    reader.close();
+  });
+  open_shift();
+  release.join();
+  const json saved = json::parse(std::ifstream(path), nullptr, false);
+  EXPECT_EQ(saved["register"]["shift"].value("open", false), true) << saved.dump();
+  EXPECT_FALSE(std::ifstream(path + ".tmp").good()) << "nothing is left beside it";
+}
+
+// A change the state file cannot keep: the register goes on from memory and
+// the journal says so.
+TEST_F(Configuration, AChangeTheStateFileCannotKeepIsNotedInTheJournal) {
+  const std::string folder = test_file("state-folder-gone");
+  std::filesystem::create_directories(folder);
+  reset({{"state_file", folder + "/state.json"}});
+  std::filesystem::remove_all(folder);
+  zelvar3emu_clear_journal();
+  open_shift();
+  EXPECT_EQ(fdstate()["fd_shift_state"], 1);
+  int noted = 0;
+  for (const json& e : journal())
+    if (e.value("note", "").find("the state file was not saved") != std::string::npos) {
+      ++noted;
+      EXPECT_EQ(e["export"], "zelvar3_fremu_open_shift");
+    }
+  EXPECT_EQ(noted, 1) << journal().dump();
 }
 
 TEST_F(Configuration, WithoutTheDataOperatorDocumentsWait) {

@@ -1,11 +1,14 @@
 #pragma once
 // This test program started again as a child: one test selected, one
-// environment variable set. It can be killed as a host process dies.
+// environment variable set, its output (stdout and stderr) into a file. It can
+// be killed as a host process dies.
 #include <string>
 
 class ChildProcess {
  public:
-  ChildProcess(const std::string& gtestFilter, const std::string& variable, const std::string& value);
+  // Paths and values in UTF-8.
+  ChildProcess(const std::string& gtestFilter, const std::string& variable, const std::string& value,
+               const std::string& outputFile);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

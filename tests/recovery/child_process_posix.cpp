@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,7 +12,7 @@
 extern char** environ;
 
 ChildProcess::ChildProcess(const std::string& gtestFilter, const std::string& variable,
-                           const std::string& value) {
+                           const std::string& value, const std::string& outputFile) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.push_back(variable + "=" + value);
@@ -21,8 +22,13 @@ ChildProcess::ChildProcess(const std::string& gtestFilter, const std::string& va
   std::string self = "/proc/self/exe";
   std::string filter = "--gtest_filter=" + gtestFilter;
   char* argv[] = {&self[0], &filter[0], nullptr};
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
   pid_t pid = 0;
-  started_ = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) == 0;
+  started_ = posix_spawn(&pid, "/proc/self/exe", &files, nullptr, argv, envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&files);
   id_ = pid;
 }
 

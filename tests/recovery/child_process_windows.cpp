@@ -14,18 +14,29 @@ std::wstring wide(const std::string& utf8) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& gtestFilter, const std::string& variable,
-                           const std::string& value) {
+                           const std::string& value, const std::string& outputFile) {
   std::vector<wchar_t> self(32768);
   if (GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())) == 0) return;
   std::wstring command = L"\"" + std::wstring(self.data()) + L"\" --gtest_filter=" + wide(gtestFilter);
+  // Its output goes to a file, inherited as its stdout and stderr: what is
+  // written there stays when the child is killed.
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  const HANDLE output = CreateFileW(wide(outputFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (output == INVALID_HANDLE_VALUE) return;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = output;
+  si.hStdError = output;
   // The child inherits the variable; the parent's own environment is put back.
   const std::wstring name = wide(variable);
   SetEnvironmentVariableW(name.c_str(), wide(value).c_str());
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  started_ = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+  started_ = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi) != 0;
   SetEnvironmentVariableW(name.c_str(), nullptr);
+  CloseHandle(output);
   if (!started_) return;
   CloseHandle(pi.hThread);
   id_ = reinterpret_cast<long long>(pi.hProcess);

@@ -57,6 +57,23 @@ TEST(Recovery, ChildDiesMidReceipt) {
   till.processCheck(id, receipt(1));
 }
 
+// A state file's document on one line, or what the file holds instead.
+std::string documentIn(const platform::WideString& path) {
+  if (!testfiles::exists(path)) return "no file";
+  const std::string text = testfiles::readFile(path);
+  const json j = json::parse(text, nullptr, false);
+  if (!j.is_object() || !j.contains("register")) return text;
+  return j["register"]["document"].dump();
+}
+
+// What explains a child that opened no receipt: its own output, the
+// register's file, and a newer state the register wrote beside it when it
+// could not put it in place.
+std::string childReport(const platform::WideString& output, const platform::WideString& state) {
+  return "\n--- the child's output:\n" + testfiles::readFile(output) + "--- the document in the register's file: " +
+         documentIn(state) + "\n--- in the one beside it: " + documentIn(state + wide(".tmp"));
+}
+
 struct Way {
   const char* name;
   // Leaves the register with a document open (or, once mended, not) and the
@@ -68,10 +85,14 @@ const Way kWays[] = {
     {"a killed host process",
      [](std::unique_ptr<Till>& till, std::string& id, const platform::WideString& state) {
        {
-         ChildProcess child("Recovery.ChildDiesMidReceipt", kChildVariable, platform::utf16ToUtf8(state));
+         const platform::WideString output = programDataFile("recovery-child.txt");
+         std::filesystem::remove(testfiles::fsPath(state + wide(".tmp")));
+         ChildProcess child("Recovery.ChildDiesMidReceipt", kChildVariable, platform::utf16ToUtf8(state),
+                            platform::utf16ToUtf8(output));
          ASSERT_TRUE(child.started());
-         EXPECT_TRUE(waitFor([&] { return documentOpen(state); }, 60s)) << "the child opened no receipt";
+         const bool opened = waitFor([&] { return documentOpen(state); }, 60s);
          child.kill();
+         EXPECT_TRUE(opened) << "the child opened no receipt" << childReport(output, state);
        }
        EXPECT_TRUE(documentOpen(state)) << "the killed host left its receipt open";
        // A new host process: the register continues from its file.

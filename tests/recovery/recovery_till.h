@@ -28,11 +28,16 @@ inline std::string receipt(int positions) {
          "\" ElectronicPayment=\"0\" PrePayment=\"0\" PostPayment=\"0\" Barter=\"0\"/></CheckPackage>";
 }
 
-inline platform::WideString stateFile(const char* name) {
-  installEmulatorAsDeviceLibrary();
+// A file of the test program's own in its program-data folder.
+inline platform::WideString programDataFile(const std::string& name) {
   platform::WideString root;
   EXPECT_TRUE(platform::getEnv(wide("ZELVAR_TEST_PROGRAMDATA"), root));
-  return testfiles::join(root, std::string(name) + "-register.json");
+  return testfiles::join(root, name);
+}
+
+inline platform::WideString stateFile(const char* name) {
+  installEmulatorAsDeviceLibrary();
+  return programDataFile(std::string(name) + "-register.json");
 }
 
 // What the register's state file says of its document: true when one is open.
