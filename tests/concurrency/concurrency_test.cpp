@@ -158,7 +158,9 @@ TEST(Concurrency, ThreadsOnOneComponent) {
         } else {
           ok = till.call(addin::kProcessCheck, {id, "", kReceipt, ""}, &output, 3);
           std::lock_guard<std::mutex> guard(seenLock);
-          if (ok) EXPECT_TRUE(numbers.insert(attribute(output, "CheckNumber")).second) << output;
+          if (ok) {
+            EXPECT_TRUE(numbers.insert(attribute(output, "CheckNumber")).second) << output;
+          }
         }
         if (!ok) ++falseAnswers;
       }

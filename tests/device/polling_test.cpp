@@ -2,6 +2,7 @@
 // queries go out, and when a task that never ends is given up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -123,16 +124,25 @@ TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
 }
 
 // With the system's clock a task of 30 ms device time costs about that;
-// waiting 200 ms between queries it would cost at least 200 ms. (The bound
-// leaves a loaded machine room to wake the thread late.)
+// waiting 200 ms between queries it would cost at least 200 ms. A loaded
+// machine may wake the thread late once, so the best of a few tries counts:
+// polling that waits too long misses the bound in every one.
 TEST_F(Polling, ShortDeviceTaskCostsAboutItsDeviceTime) {
-  const std::int32_t handle = connect({{"task_ms", 30}});
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(kOk, intf.fremuReportState(handle));
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(elapsed, std::chrono::milliseconds(30));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(kPollSchedule.longestWaitMs));
-  EXPECT_GE(polls().size(), 2u);
+  const auto bound = std::chrono::milliseconds(kPollSchedule.longestWaitMs);
+  auto best = std::chrono::steady_clock::duration::max();
+  for (int attempt = 0; attempt < 5 && best >= bound; ++attempt) {
+    const std::int32_t handle = connect({{"task_ms", 30}});
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(kOk, intf.fremuReportState(handle));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(30));
+    EXPECT_GE(polls().size(), 2u);
+    best = std::min(best, elapsed);
+    intf.fremuExit(handle);
+    intf.close(handle);
+  }
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(best).count(), kPollSchedule.longestWaitMs)
+      << "the best of the tries, in ms";
 }
 
 }  // namespace
