@@ -82,6 +82,7 @@ TEST_F(Configuration, TheStateFileKeepsTheShiftAcrossResets) {
 // is open): the change waits for it and is saved all the same.
 TEST_F(Configuration, AReaderHoldingTheStateFileDelaysItsSaveButLosesNothing) {
   const std::string path = test_file("state-file-reader.json");
+  std::remove(path.c_str());
   reset({{"state_file", path}});
   std::ifstream reader(path);
   ASSERT_TRUE(reader.good());
