@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "console_runner.h"
 
 namespace {
@@ -31,7 +33,11 @@ ConsoleRun runConsole(const std::vector<std::string>& args, const std::string& s
   for (const auto& a : args) command += L" " + quoted(wide(a));
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
+  // A run that could not start says why: its output is what a failed check prints.
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    run.output = "runner: CreatePipe failed, system error " + std::to_string(GetLastError());
+    return run;
+  }
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   HANDLE input = CreateFileW(stdinFile.empty() ? L"NUL" : wide(stdinFile).c_str(), GENERIC_READ, FILE_SHARE_READ,
                              &inherit, OPEN_EXISTING, 0, nullptr);
@@ -43,6 +49,7 @@ ConsoleRun runConsole(const std::vector<std::string>& args, const std::string& s
   si.hStdError = writeEnd;
   PROCESS_INFORMATION pi{};
   const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  const DWORD startError = started ? 0 : GetLastError();
   CloseHandle(writeEnd);
   if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (started) {
@@ -63,6 +70,8 @@ ConsoleRun runConsole(const std::vector<std::string>& args, const std::string& s
     run.status = static_cast<int>(code);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+  } else {
+    run.output = "runner: CreateProcessW failed, system error " + std::to_string(startError);
   }
   CloseHandle(readEnd);
   // The console writes text-mode lines (CRLF), as Windows programs do.
