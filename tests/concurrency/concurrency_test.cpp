@@ -60,29 +60,10 @@ class Component {
   // A boolean method with texts for its parameters; `out` names one whose
   // text is handed back.
   bool call(long method, const std::vector<std::string>& texts, std::string* written = nullptr, int out = -1) {
-    std::vector<platform::WideString> storage(texts.size());
-    std::vector<tVariant> params;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      storage[i] = wide(texts[i]);
-      params.push_back(textValue(storage[i]));
-    }
-    if (out >= 0) params[static_cast<size_t>(out)] = emptyValue();
-    tVariant result = emptyValue();
-    const bool ok = component->CallAsFunc(method, &result, params.data(), static_cast<long>(params.size())) &&
-                    result.vt == VTYPE_BOOL && result.bVal;
-    if (ok && written && out >= 0) *written = textOf(params[static_cast<size_t>(out)]);
-    return ok;
+    return callWithTextParams(*component, method, texts, written, out);
   }
-  int32_t lastError() {
-    std::vector<tVariant> p(1, emptyValue());
-    tVariant r = emptyValue();
-    EXPECT_TRUE(component->CallAsFunc(addin::kGetLastError, &r, p.data(), 1));
-    return r.lVal;
-  }
-  std::string open() {
-    std::string id;
-    return call(addin::kOpen, {""}, &id, 0) ? id : std::string();
-  }
+  int32_t lastError() { return lastErrorOf(*component); }
+  std::string open() { return openDevice(*component); }
 
   int connection = 0;
   IComponentBase* component = nullptr;

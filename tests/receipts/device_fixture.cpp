@@ -28,16 +28,9 @@ void DeviceTest::TearDown() { component.reset(); }
 
 bool DeviceTest::callWithTexts(addin::MethodId method, const std::vector<std::string>& texts,
                                std::string* written, int outIndex) {
-  std::vector<platform::WideString> storage;
-  storage.reserve(texts.size());
-  std::vector<tVariant> params;
-  for (const std::string& t : texts) {
-    storage.push_back(wide(t));
-    params.push_back(textValue(storage.back()));
-  }
-  if (outIndex >= 0) params[outIndex] = emptyValue();
+  TextParams params(texts, outIndex);
   tVariant result = emptyValue();
-  const bool called = component->CallAsFunc(method, &result, params.data(), static_cast<long>(params.size()));
+  const bool called = component->CallAsFunc(method, &result, params.data(), params.count());
   EXPECT_TRUE(called);
   if (written && outIndex >= 0) {
     const tVariant& out = params[outIndex];

@@ -60,33 +60,14 @@ class Till {
   // A method with texts for its parameters; `out` names one whose text is
   // handed back in *written.
   bool call(long method, const std::vector<std::string>& texts, std::string* written = nullptr, int out = -1) {
-    std::vector<platform::WideString> storage(texts.size());
-    std::vector<tVariant> params;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      storage[i] = wide(texts[i]);
-      params.push_back(textValue(storage[i]));
-    }
-    if (out >= 0) params[static_cast<size_t>(out)] = emptyValue();
-    tVariant result = emptyValue();
-    const bool ok = component->CallAsFunc(method, &result, params.data(), static_cast<long>(params.size())) &&
-                    result.vt == VTYPE_BOOL && result.bVal;
-    if (ok && written && out >= 0) *written = textOf(params[static_cast<size_t>(out)]);
-    return ok;
+    return callWithTextParams(*component, method, texts, written, out);
   }
-  std::string open() {
-    std::string id;
-    return call(addin::kOpen, {""}, &id, 0) ? id : std::string();
-  }
+  std::string open() { return openDevice(*component); }
   bool openShift(const std::string& id) { return call(addin::kOpenShift, {id, kCashier, ""}); }
   bool processCheck(const std::string& id, const std::string& package, std::string* output = nullptr) {
     return call(addin::kProcessCheck, {id, "", package, ""}, output, 3);
   }
-  int32_t lastError() {
-    std::vector<tVariant> p(1, emptyValue());
-    tVariant r = emptyValue();
-    EXPECT_TRUE(component->CallAsFunc(addin::kGetLastError, &r, p.data(), 1));
-    return r.lVal;
-  }
+  int32_t lastError() { return lastErrorOf(*component); }
 
   TestMemory memory;
   int connection = 0;

@@ -55,19 +55,50 @@ inline void resetEmulator(nlohmann::json config, const nlohmann::json& over = nl
   EmulatorControl::instance().reset(config);
 }
 
-// A boolean method with texts for its parameters: its value, false when refused.
-template <typename Component>
-bool callWithTextParams(Component& component, long method, const std::vector<std::string>& texts) {
-  std::vector<platform::WideString> storage;
-  storage.reserve(texts.size());
-  std::vector<tVariant> params;
-  for (const std::string& t : texts) {
-    storage.push_back(wide(t));
-    params.push_back(textValue(storage.back()));
+// Texts as a host's parameters, kept alive for the call; parameter `out`, if
+// any, goes as an empty value for the method to write.
+class TextParams {
+ public:
+  explicit TextParams(const std::vector<std::string>& texts, int out = -1) : storage(texts.size()) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      storage[i] = wide(texts[i]);
+      values.push_back(textValue(storage[i]));
+    }
+    if (out >= 0) values[static_cast<size_t>(out)] = emptyValue();
   }
+  // The values point into `storage`.
+  TextParams(const TextParams&) = delete;
+  TextParams& operator=(const TextParams&) = delete;
+
+  tVariant* data() { return values.data(); }
+  long count() const { return static_cast<long>(values.size()); }
+  const tVariant& operator[](int index) const { return values[static_cast<size_t>(index)]; }
+
+ private:
+  std::vector<platform::WideString> storage;
+  std::vector<tVariant> values;
+};
+
+// A boolean method with texts for its parameters: its value, false when
+// refused; `out` names a parameter whose text is handed back in *written.
+template <typename Component>
+bool callWithTextParams(Component& component, long method, const std::vector<std::string>& texts,
+                        std::string* written = nullptr, int out = -1) {
+  TextParams params(texts, out);
   tVariant result = emptyValue();
-  return component.CallAsFunc(method, &result, params.data(), static_cast<long>(params.size())) &&
-         result.vt == VTYPE_BOOL && result.bVal;
+  const bool ok = component.CallAsFunc(method, &result, params.data(), params.count()) &&
+                  result.vt == VTYPE_BOOL && result.bVal;
+  if (ok && written && out >= 0) *written = textOf(params[out]);
+  return ok;
+}
+
+// GetLastError's code.
+template <typename Component>
+int32_t lastErrorOf(Component& component) {
+  std::vector<tVariant> p(1, emptyValue());
+  tVariant r = emptyValue();
+  EXPECT_TRUE(component.CallAsFunc(addin::kGetLastError, &r, p.data(), 1));
+  return r.lVal;
 }
 
 // What a host does with a new component: its memory manager, Init, then the
@@ -96,7 +127,8 @@ inline void bindSessionToEmulator(driver::Session& session) {
 
 // Open with `slot` as the host's output value: the identifier handed over,
 // or "" when it failed.
-inline std::string openDevice(AddInZelvar& component, tVariant slot = emptyValue()) {
+template <typename Component>
+std::string openDevice(Component& component, tVariant slot = emptyValue()) {
   std::vector<tVariant> p(1, slot);
   tVariant r = emptyValue();
   if (!component.CallAsFunc(addin::kOpen, &r, p.data(), 1) || r.vt != VTYPE_BOOL || !r.bVal)
