@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "documents.h"
 #include "receipt.h"
 #include "setup.h"
 #include "till.h"
@@ -15,15 +16,6 @@ using namespace bench;
 
 namespace {
 
-const char* kOperation =
-    "<InputParameters><Parameters CashierName=\"Кассир Иванова\" CashierINN=\"500100732259\"/>"
-    "</InputParameters>";
-const char* kCorrection =
-    "<CheckPackage><Parameters CashierName=\"Кассир\" OperationType=\"1\" TaxationSystem=\"0\">"
-    "<CorrectionData Type=\"0\" Description=\"Сбой\" Date=\"2026-12-20T10:00:00\" Number=\"7\"/>"
-    "</Parameters><Positions><FiscalString Name=\"Хлеб\" Quantity=\"1\" PriceWithDiscount=\"45\" "
-    "AmountWithDiscount=\"45\" DiscountAmount=\"0\" Department=\"1\" VATRate=\"10\" VATAmount=\"4.09\" "
-    "PaymentMethod=\"4\" CalculationSubject=\"1\"/></Positions><Payments Cash=\"45\"/></CheckPackage>";
 const char* kTextDocument =
     "<Document><Positions><TextString Text=\"Спасибо за покупку\"/>"
     "<Barcode Type=\"QR\" Value=\"https://example.org/check\"/></Positions></Document>";
