@@ -27,7 +27,17 @@ Result guarded(Result failure, Body&& body) noexcept {
 template <typename Result, typename Body>
 Result AddInZelvar::serialised(Result failure, Body&& body) noexcept {
   return guarded(failure, [&]() -> Result {
+    const std::thread::id self = std::this_thread::get_id();
+    if (callOwner.load() == self) {
+      ZLOG_AS("AddInZelvar::serialised", "a call from inside a running call is refused");
+      return failure;
+    }
     std::lock_guard<std::mutex> oneCall(callLock);
+    callOwner.store(self);
+    struct Leave {
+      std::atomic<std::thread::id>& owner;
+      ~Leave() { owner.store(std::thread::id()); }
+    } leave{callOwner};
     return body();
   });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The one component class the add-in offers.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 #include "driver/session.h"
 #include "host/component_base.h"
@@ -52,7 +54,9 @@ class AddInZelvar final : public IComponentBase {
   bool dispatch(long number, tVariant* result, tVariant* params, long count);
   int32_t getLastError(tVariant* params);
 
-  // Runs a slot's body under the component's lock; `failure` when it throws.
+  // Runs a slot's body under the component's lock; `failure` when it throws,
+  // and at once when this thread already holds the lock (a host that calls
+  // back from inside its memory manager would otherwise wait for itself).
   template <typename Result, typename Body>
   Result serialised(Result failure, Body&& body) noexcept;
   // An exception that reached the dispatch: code 5 and its text in the log.
@@ -67,4 +71,6 @@ class AddInZelvar final : public IComponentBase {
   int32_t resultCode = 0;
   // One call at a time per component; destruction waits for a running call.
   std::mutex callLock;
+  // The thread inside a call, while one runs.
+  std::atomic<std::thread::id> callOwner{};
 };

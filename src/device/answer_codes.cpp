@@ -6,7 +6,7 @@ namespace device {
 
 const Table<ValueRow, 1> kReadResults = {{{-1, codes::kInvalidDeviceId}}, codes::kProtocolError};
 const Table<ValueRow, 2> kTaskResults = {
-    {{-1, codes::kInvalidDeviceId}, {-8, codes::kInputParametersError}}, codes::kProtocolError};
+    {{-1, codes::kInvalidDeviceId}, {kTaskRequestRefused, codes::kInputParametersError}}, codes::kProtocolError};
 const Table<ValueRow, 1> kCloseResults = {{{-1, codes::kInvalidDeviceId}}, codes::kUnknownError};
 
 const Table<AnswerRow, 2> kOpenAnswers = {

@@ -10,6 +10,9 @@ constexpr int kGoOn = -1;        // accepted, or still running: poll
 constexpr int kByExtended = -2;  // the code of "extended" (extendedCode)
 constexpr std::int32_t kAny = INT32_MIN;
 
+// What a task export returns for a request it would not take.
+constexpr int kTaskRequestRefused = -8;
+
 struct ValueRow {
   int value;  // what the export returned, or the "extended" number
   int code;

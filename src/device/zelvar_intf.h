@@ -15,6 +15,12 @@
 
 namespace device {
 
+// How a task ended: done; refused by the register in so many words ("response"
+// 3 with its "extended", or a request the library would not take), so it did
+// nothing; or unsure (no answer, a malformed one, an exception, no end within
+// the bound, a refusal of another kind): the register may have done it.
+enum class TaskEnd : std::uint8_t { done, refused, unsure };
+
 // Time-out passed with every library call that takes one.
 constexpr std::uint16_t kDeviceTimeout = 5000;
 // Polling of a running task: a 25th of its elapsed time between two queries,
@@ -76,6 +82,8 @@ class ZelvarIntf {
   // `request` sends the JSON null; a slot that is no task gives code 5.
   int callTask(std::int32_t handle, Export task, const char* request,
                std::string* result = nullptr);
+  // How the latest task call ended; unsure until one has.
+  TaskEnd lastTaskEnd() const { return taskEnd; }
 
   // The driver keeps kPollSchedule and the system's clock; tests and the
   // bench put in their own. A null clock is the system's.
@@ -106,6 +114,7 @@ class ZelvarIntf {
   // of the latest one timed; forgotten at open.
   std::array<ExportTiming, kExportCount> timings{};
   SessionPace pace{};
+  TaskEnd taskEnd = TaskEnd::unsure;
 };
 
 }  // namespace device

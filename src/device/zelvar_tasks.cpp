@@ -8,6 +8,15 @@
 
 namespace device {
 
+namespace {
+
+// The register's own refusal: "response" 3 with the reason in "extended".
+bool clearRefusal(std::int32_t response, std::int32_t extended) {
+  return response == 3 && extended != 0;
+}
+
+}  // namespace
+
 void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
   pollSchedule = schedule;
   pollClock = clock ? clock : &systemPollClock();
@@ -15,6 +24,7 @@ void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
 
 int ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
                          std::string* result) {
+  taskEnd = TaskEnd::unsure;
   if (!bound) return codes::kLibraryNotLoaded;
   if (task < 0 || task >= kExportCount || !isTask(task)) return codes::kUnknownError;
   int number = 0;
@@ -26,11 +36,16 @@ int ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
           ? slot<TaskRequestFn>(task)(handle, kDeviceTimeout, &number,
                                             request ? request : "null", &text)
           : slot<TaskFn>(task)(handle, kDeviceTimeout, &number, &text);
+  if (started == kTaskRequestRefused)  // nothing reached the register
+    taskEnd = TaskEnd::refused;
   if (int code = resultCode(kTaskResults, started)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;
   const int code = answerCode(kFirstTaskAnswers, response, extended);
-  if (code != kGoOn) return code;
+  if (code != kGoOn) {
+    if (clearRefusal(response, extended)) taskEnd = TaskEnd::refused;
+    return code;
+  }
   return poll(handle, task, number, startedUs, result);
 }
 
@@ -50,8 +65,12 @@ int ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
         }
         code = answerCode(kPollAnswers, response, extended);
         if (code == kGoOn) return PollAnswer::running;
-        if (code != codes::kOk) return PollAnswer::failed;
+        if (code != codes::kOk) {
+          if (clearRefusal(response, extended)) taskEnd = TaskEnd::refused;
+          return PollAnswer::failed;
+        }
         if (result) *result = text;
+        taskEnd = TaskEnd::done;
         return PollAnswer::done;
       });
   if (end == PollEnd::hung) {

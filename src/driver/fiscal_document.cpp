@@ -120,8 +120,19 @@ std::int32_t sendDocument(device::ZelvarIntf& intf, std::int32_t handle, const F
     intf.fremuCancelDoc(handle);
     unsure = false;
   }
-  const std::int32_t opened = intf.fremuOpenDoc(handle, d.open);
-  if (opened != codes::kOk) return opened;
+  // An opening the register did not clearly refuse may have opened the
+  // document: it gets the cancel a failed line gets.
+  std::int32_t opened = codes::kOk;
+  try {
+    opened = intf.fremuOpenDoc(handle, d.open);
+  } catch (...) {
+    cancelOpenDocument(intf, handle, unsure);
+    throw;
+  }
+  if (opened != codes::kOk) {
+    if (intf.lastTaskEnd() != device::TaskEnd::refused) cancelOpenDocument(intf, handle, unsure);
+    return opened;
+  }
   unsure = true;
   std::int32_t code = codes::kOk;
   try {

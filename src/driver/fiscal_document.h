@@ -37,9 +37,10 @@ std::int32_t buildReceipt(const xml::CheckPackage& package, FiscalDocument& docu
 std::int32_t buildCorrection(const xml::CheckPackage& package, FiscalDocument& document);
 
 // Opens the document, sends its lines, closes it with the close answer into
-// `closeAnswer`. The first failing call ends it with that call's code; after
-// a successful open a failure or an exception sends one cancel, whose own
-// answer is ignored (the exception goes on to the caller).
+// `closeAnswer`. The first failing call ends it with that call's code; a
+// failure or an exception after an opening that the register did not clearly
+// refuse sends one cancel, whose own answer is ignored (the exception goes on
+// to the caller).
 // `unsure` is the session's: true when an earlier document may still be open
 // on the register, which then gets one cancel, its answer ignored, before the
 // open; on return, true when this document ended without a confirmed close

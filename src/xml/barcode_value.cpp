@@ -14,7 +14,9 @@ BarcodeValue readBarcodeValue(const tinyxml2::XMLElement& element, std::string& 
   } else {
     const char* encoded = element.Attribute("ValueBase64");
     if (!encoded) return BarcodeValue::Missing;
-    if (!decodeBase64(encoded, value)) return BarcodeValue::NotText;
+    // No bytes at all is no code either: the register would refuse it
+    // only after the document was opened.
+    if (!decodeBase64(encoded, value) || value.empty()) return BarcodeValue::NotText;
   }
   if (isUtf8(value)) return BarcodeValue::Read;
   value.clear();

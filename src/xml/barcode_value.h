@@ -11,7 +11,7 @@ namespace xml {
 enum class BarcodeValue {
   Read,     // `value` holds the code
   Missing,  // neither attribute
-  NotText,  // a ValueBase64 that is not base64, or bytes that are not UTF-8:
+  NotText,  // a ValueBase64 that is not base64 or encodes nothing, or bytes that are not UTF-8:
             // the register would print another code than the host sent
 };
 

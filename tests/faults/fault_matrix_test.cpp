@@ -3,7 +3,8 @@
 // scenario names its calls (the emulator's journal); each call is then made
 // to fail in each way that applies to it. Every case checks the result code,
 // that the handler stopped at the failing call (receipts and cash documents
-// send exactly one cancel once their document is open, none before), that
+// send exactly one cancel once their opening was sent, unless the register
+// refused the opening in so many words, and none before), that
 // the output argument was not touched, and that the register is as before
 // when the failure came no later than the call that does the work (but for
 // the final poll of the document's opening, see below).
@@ -239,7 +240,11 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
             EXPECT_TRUE(allowed) << "called " << name << " after the failure";
           }
         }
-        EXPECT_EQ(s.document && at > openedAt ? 1 : 0, cancels);
+        // The opening and its poll: a refusal (response 3 with its extended)
+        // opened nothing; any other failure may have opened the document.
+        const bool opening = at + 1 >= openedAt && at <= openedAt;
+        const bool mayBeOpen = at > openedAt || (opening && failure != Failure::Refusal);
+        EXPECT_EQ(s.document && mayBeOpen ? 1 : 0, cancels);
         // A failed final poll of the opening leaves what the register did
         // in place: the document may be open, and the rule sends no cancel
         // before a successful open.

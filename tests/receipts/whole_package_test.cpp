@@ -144,6 +144,11 @@ TEST_F(WholePackage, ValueBase64Payloads) {
       {"Windows-1251 text", "z/Do4uXy", nullptr},
       {"not base64", "not base64!", nullptr},
       {"base64 without its padding", "QUJDLTE", nullptr},
+      // Blanks and line breaks inside are skipped, as a host that wraps its
+      // base64 sends it; a text that encodes nothing is no code.
+      {"blanks and a line break inside", "QUJD\n LTE=", "ABC-1"},
+      {"empty", "", nullptr},
+      {"blanks only", "  \n ", nullptr},
   };
   for (const auto& c : cases) {
     const std::string barcode = std::string(R"(<Barcode Type="QR" ValueBase64=")") + c.base64 + R"("/>)";
@@ -235,6 +240,34 @@ TEST_F(WholePackage, TextsThatAreNotOneDocument) {
     expectRefused(processCheck(c.receipt), std::string("receipt: ") + c.what);
     emulator().clearJournal();
     expectRefused(printTextDocument(c.document), std::string("text document: ") + c.what);
+  }
+}
+
+// The deepest document each reader takes: 98 levels of elements, the root
+// being the first, print; 99 are refused before any device call.
+TEST_F(WholePackage, NestingUpToTheGuidesLimit) {
+  const auto chain = [](int levels) {  // below a root: levels - 1 more
+    std::string open, close;
+    for (int i = 1; i < levels; ++i) open += "<x>", close += "</x>";
+    return open + close;
+  };
+  const std::string tea = fiscalString(R"(Quantity="1" PriceWithDiscount="10")");
+  for (int levels : {98, 99}) {
+    SCOPED_TRACE(std::to_string(levels) + " levels");
+    const std::string receipt =
+        "<CheckPackage>" + kCashier + "<Positions>" + tea + R"(</Positions><Payments Cash="10"/>)" + chain(levels) +
+        "</CheckPackage>";
+    const std::string document = R"(<D><Positions><TextString Text="1"/></Positions>)" + chain(levels) + "</D>";
+    emulator().clearJournal();
+    if (levels == 98) {
+      std::string output;
+      EXPECT_TRUE(processCheck(receipt, &output)) << lastCode();
+      EXPECT_TRUE(printTextDocument(document)) << lastCode();
+    } else {
+      expectRefused(processCheck(receipt), "receipt");
+      emulator().clearJournal();
+      expectRefused(printTextDocument(document), "text document");
+    }
   }
 }
 

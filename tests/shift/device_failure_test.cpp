@@ -66,7 +66,8 @@ TEST_F(DeviceFailure, EachDeviceCallOfEachHandler) {
       {"OpenShift", 0, Before::Nothing, {{"export", "zelvar3_fremu_query"}, {"call", 1}, {"text", "[1]"}}, 1, 0},
       {"CloseShift", 0, Before::OpenShift, result("zelvar3_fremu_close_shift", -5), 1, 0},
       {"CloseShift", 0, Before::OpenShift, finalRefusal(113), 14, 0},
-      {"CashInOutcome", 0, Before::CashInDrawer, result("zelvar3_fremu_open_doc", -5), 1, 0},
+      // An opening without a clear refusal may have opened the document: one cancel.
+      {"CashInOutcome", 0, Before::CashInDrawer, result("zelvar3_fremu_open_doc", -5), 1, 1},
       {"CashInOutcome", 0, Before::CashInDrawer, finalRefusal(113), 14, 0},
       {"CashInOutcome", 0, Before::CashInDrawer, result("zelvar3_fremu_close_doc", -5), 1, 1},
       {"CashInOutcome", 0, Before::CashInDrawer, finalRefusal(112, 2), 13, 1},
