@@ -71,3 +71,13 @@ ZELVAR3EMU_API const char* zelvar3emu_tape_layout();
 
 // Moves the register's clock forward (seconds may be negative).
 ZELVAR3EMU_API void zelvar3emu_advance_clock(long long seconds);
+
+// The register restarts, as after a power cut or a paper jam: every
+// connection is dropped (its handle answers -1 from now on, and handles are
+// never given out again) with its tasks, while the register keeps its state,
+// an open document included. Noted in the journal.
+ZELVAR3EMU_API void zelvar3emu_restart();
+// Non-zero: the register is off or off the network. Every connection is
+// dropped, zelvar3_open gives 0 and every handle answers -1 until it is
+// switched back with 0; the register keeps its state. Noted in the journal.
+ZELVAR3EMU_API void zelvar3emu_offline(int offline);

@@ -36,6 +36,7 @@ void Emulator::apply(const Config& config) {
   config_ = config;
   reg_ = fresh_register(config);
   connections_.clear();
+  offline_ = false;
   tasks_ = TaskTable();
   tape_ = Tape();
   tape_.set_width(config.line_length);
@@ -236,6 +237,34 @@ void Emulator::advance_clock(long long seconds) {
   start();
   reg_.clock.advance(seconds);
   if (!config_.state_file.empty()) save_state(config_.state_file, reg_);
+}
+
+void Emulator::drop_connections() {
+  for (const auto& c : connections_) tasks_.drop_handle(c.first);
+  connections_.clear();
+  // A patched poll can no longer undo a task of a connection that is gone.
+  last_task_undo_.reset();
+}
+
+void Emulator::note_event(const char* event, const char* note) {
+  JournalEntry entry;
+  entry.export_name = event;
+  entry.note = note;
+  journal_.add(entry);
+}
+
+void Emulator::restart() {
+  start();
+  drop_connections();
+  note_event("zelvar3emu_restart", "every connection dropped; the register keeps its state");
+}
+
+void Emulator::set_offline(bool offline) {
+  start();
+  if (offline) drop_connections();
+  offline_ = offline;
+  note_event("zelvar3emu_offline", offline ? "the register does not answer; every connection dropped"
+                                           : "the register answers again");
 }
 
 }  // namespace zemu

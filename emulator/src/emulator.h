@@ -41,6 +41,11 @@ class Emulator {
   const char* tape_layout();
   void clear_tape();
   void advance_clock(long long seconds);
+  // The register restarts: every connection goes, its state stays.
+  void restart();
+  // The register stops answering (no connection opens, every handle is
+  // gone) until switched back.
+  void set_offline(bool offline);
 
   // The device exports, by the shapes of their arguments.
   int version(int* major, int* minor, int* patch, int* build);
@@ -86,6 +91,10 @@ class Emulator {
   const char* hand_out(const CallResult& out, const char** response);
   Connection* connection(int handle);
   bool refused(int handle, bool out_arguments, CallResult& r);
+  // Every connection goes, with its tasks.
+  void drop_connections();
+  // A control event in the journal, among the calls.
+  void note_event(const char* event, const char* note);
   // A refusal patched into a task's final answer: the register had refused,
   // so its work is undone, when it is still the latest change.
   void undo_task(int handle, int task, const std::string& final_answer, CallResult& out);
@@ -95,7 +104,8 @@ class Emulator {
   Config config_;
   Register reg_;
   std::map<int, Connection> connections_;
-  int next_handle_ = 1;
+  int next_handle_ = 1;  // never reused: a dropped handle stays unknown
+  bool offline_ = false;
   TaskTable tasks_;
   Tape tape_;
   Journal journal_;

@@ -74,7 +74,7 @@ int Emulator::open(const char* connection_text, std::uint16_t timeout, const cha
     } else if (address.empty()) {
       r.result = kBadArgument;
       r.note = "the connection text is no IPv4 address";
-    } else if (!config_.address.empty() && address != config_.address) {
+    } else if (offline_ || (!config_.address.empty() && address != config_.address)) {
       r.result = 0;
       r.note = "no register answers at " + address;
     } else {

@@ -57,3 +57,11 @@ ZELVAR3EMU_API void zelvar3emu_clear_tape() {
 ZELVAR3EMU_API void zelvar3emu_advance_clock(long long seconds) {
   guarded([&](Emulator& e) { e.advance_clock(seconds); return 0; }, 0);
 }
+
+ZELVAR3EMU_API void zelvar3emu_restart() {
+  guarded([](Emulator& e) { e.restart(); return 0; }, 0);
+}
+
+ZELVAR3EMU_API void zelvar3emu_offline(int offline) {
+  guarded([&](Emulator& e) { e.set_offline(offline != 0); return 0; }, 0);
+}

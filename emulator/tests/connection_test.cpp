@@ -107,5 +107,60 @@ TEST_F(Connections, NullOutArgumentsAreRefused) {
   EXPECT_EQ(zelvar3_version(nullptr, nullptr, nullptr, nullptr), 0);
 }
 
+// A restart and an outage both drop every connection and keep the register:
+// its shift, its numbers and a document it holds open.
+TEST_F(Connections, ARestartOrAnOutageDropsEveryConnectionAndKeepsTheRegister) {
+  struct Case {
+    const char* name;
+    std::function<void()> drop, back;
+    const char* event;
+  };
+  const Case cases[] = {
+      {"restart", [] { zelvar3emu_restart(); }, [] {}, "zelvar3emu_restart"},
+      {"offline", [] { zelvar3emu_offline(1); }, [] { zelvar3emu_offline(0); }, "zelvar3emu_offline"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset({{"task_polls", 1}});
+    const int second = zemu_client::open_entered();
+    open_shift();
+    open_doc(0);
+    ASSERT_EQ(add_item(450000).response(), 0);
+    const json before = fdstate();
+    int running = 0;
+    const char* text = nullptr;
+    ASSERT_EQ(zelvar3_fremu_report_x(handle, kTimeout, &running, &text), 0);
+    ASSERT_GT(running, 0);
+    zelvar3emu_clear_journal();
+
+    c.drop();
+    for (int h : {handle, second})
+      for (const auto& e : handle_exports()) EXPECT_EQ(e.second(h), -1) << e.first << " with handle " << h;
+    if (std::string(c.name) == "offline") {
+      EXPECT_EQ(zelvar3_open("127.0.0.20", kTimeout, &text), 0) << "no register answers";
+      c.back();
+      for (const auto& e : handle_exports()) EXPECT_EQ(e.second(handle), -1) << e.first << " after the outage";
+    }
+
+    handle = zemu_client::open_entered();
+    ASSERT_GT(handle, second) << "a new connection gets a handle never given before";
+    EXPECT_EQ(fdstate(), before);
+    Answer task = zemu_client::call([](int h, uint16_t t, const char** a) { return zelvar3_fremu_query(h, t, 1, a); },
+                                    handle);
+    EXPECT_EQ(std::make_pair(task.response(), task.extended()), std::make_pair(3, 106))
+        << "the old connection's task went with it";
+    Answer refused = run(zelvar3_fremu_open_doc, {{"user_name", "Кассир"}, {"doc_kind", 0}, {"taxcode", 1}});
+    EXPECT_EQ(std::make_pair(refused.response(), refused.extended()), std::make_pair(3, 113))
+        << "the document is still open";
+    EXPECT_EQ(run(zelvar3_fremu_cancel_doc).response(), 0);
+    open_doc(0);
+
+    const json entries = journal();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0]["export"], c.event);
+    EXPECT_EQ(entries[0]["handle"], 0);
+  }
+}
+
 }  // namespace
 }  // namespace emutest

@@ -27,7 +27,9 @@ EmulatorControl::EmulatorControl() : path_(libraryPath("ZELVAR3_EMULATOR")) {
   clearJournal_ =
       reinterpret_cast<void (*)()>(platform::findSymbol(module, "zelvar3emu_clear_journal"));
   inject_ = reinterpret_cast<int (*)(const char*)>(platform::findSymbol(module, "zelvar3emu_inject"));
-  if (!journal_ || !clearJournal_ || !inject_) reset_ = nullptr;
+  restart_ = reinterpret_cast<void (*)()>(platform::findSymbol(module, "zelvar3emu_restart"));
+  offline_ = reinterpret_cast<void (*)(int)>(platform::findSymbol(module, "zelvar3emu_offline"));
+  if (!journal_ || !clearJournal_ || !inject_ || !restart_ || !offline_) reset_ = nullptr;
 }
 
 void EmulatorControl::reset(const nlohmann::json& config) {

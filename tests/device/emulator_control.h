@@ -23,6 +23,10 @@ class EmulatorControl {
   void clearJournal() { clearJournal_(); }
   // Every call since the last reset or clearJournal, oldest first.
   nlohmann::json journal() const;
+  // The register restarts (every handle answers -1 from now on), or goes
+  // off the network and comes back; its state stays.
+  void restart() { restart_(); }
+  void offline(bool on) { offline_(on ? 1 : 0); }
   // Calls of one export since the last reset.
   std::vector<nlohmann::json> calls(const std::string& exportName) const;
 
@@ -33,4 +37,6 @@ class EmulatorControl {
   const char* (*journal_)() = nullptr;
   void (*clearJournal_)() = nullptr;
   int (*inject_)(const char*) = nullptr;
+  void (*restart_)() = nullptr;
+  void (*offline_)(int) = nullptr;
 };

@@ -64,6 +64,16 @@ std::string makerFolder(const std::string& sub) {
 
 std::string libraryConfigPath() { return makerFolder("library") + "config"; }
 
+// Any device library without the emulator's control side stands for a real
+// one: the add-in itself, beside the console, which binds nothing.
+std::string notTheEmulator() {
+  const std::string console = ZC_CONSOLE;
+  const size_t cut = console.find_last_of("\\/");
+  const bool windows = console[cut] == '\\';
+  return console.substr(0, cut + 1) + (windows ? (sizeof(void*) == 4 ? "AddInZelvar.dll" : "AddInZelvar64.dll")
+                                               : "libAddInZelvar64.so");
+}
+
 }  // namespace
 
 TEST(ConsoleList, ShowsBothNamesCountsAndWhichParametersAPersonGives) {
@@ -505,14 +515,8 @@ TEST(ConsoleOutput, TheLaidOutDocumentHoldsEveryCharacterOfTheOneTheAddInGave) {
 }
 
 TEST(ConsoleGuard, ARealRegisterPrintsFiscalDocumentsFromAScenarioOnlyWithYes) {
-  // Any device library without the emulator's control side stands for a real
-  // one: here the add-in itself, which binds nothing, so calls answer code 7.
-  const std::string console = ZC_CONSOLE;
-  const size_t cut = console.find_last_of("\\/");
-  const bool windows = console[cut] == '\\';
-  const std::string other = console.substr(0, cut + 1) +
-                            (windows ? (sizeof(void*) == 4 ? "AddInZelvar.dll" : "AddInZelvar64.dll")
-                                     : "libAddInZelvar64.so");
+  // The add-in as the device library: calls answer code 7.
+  const std::string other = notTheEmulator();
   writeText("fiscal.scenario", "DeviceTest\nGetLineLength zelvar1\nОткрытьСмену zelvar1 \"\"\nProcessCheck zelvar1 x\n");
   const ConsoleRun refused = runConsole({"--library", other, "--keep-going", "run", "fiscal.scenario"});
   EXPECT_EQ(refused.status, 2) << refused.output;
@@ -536,4 +540,38 @@ TEST(ConsoleGuard, ARealRegisterPrintsFiscalDocumentsFromAScenarioOnlyWithYes) {
   // The emulator needs no --yes.
   writeText("emulated.scenario", "Open\nOpenShift \"\"\n");
   EXPECT_EQ(runConsole({"run", "emulated.scenario"}).status, 0);
+}
+
+TEST(ConsoleScenario, TheRegisterRestartsAndGoesOffTheNetworkOnRequest) {
+  writeText("outage.scenario",
+            ".restart\n"
+            ".offline on\n"
+            "DeviceTest\n"
+            ".offline off\n"
+            "DeviceTest\n"
+            ".offline maybe\n"
+            ".journal\n");
+  const ConsoleRun human = runConsole({"--keep-going", "run", "outage.scenario"});
+  for (const char* says : {"the register restarted: its connections are gone, its shift and documents stay",
+                           "the register is off the network: it does not answer",
+                           "> DeviceTest()\n  = false    code 5", "the register is on the network again",
+                           "> DeviceTest()\n  = true", "outage.scenario:6: .offline takes on or off"})
+    EXPECT_NE(human.output.find(says), std::string::npos) << says << "\n" << human.output;
+
+  // The journal shows both as events among the calls, in order.
+  const auto all = records(runConsole({"--json", "--keep-going", "run", "outage.scenario"}).output);
+  std::vector<std::string> seen;
+  for (const auto& j : all)
+    if (j.contains("journal"))
+      for (const auto& e : j["journal"]) seen.push_back(e["export"].get<std::string>() + " " + std::to_string(e["result"].get<int>()));
+  EXPECT_EQ(seen, (std::vector<std::string>{"zelvar3_version 0", "zelvar3emu_restart 0", "zelvar3emu_offline 0", "zelvar3_open 0",
+                                            "zelvar3emu_offline 0", "zelvar3_open 1", "zelvar3_close 0"}));
+
+  // A device library that is not the emulator has neither.
+  const std::string other = notTheEmulator();
+  writeText("real.scenario", ".restart\n.offline on\n");
+  const ConsoleRun real = runConsole({"--library", other, "--keep-going", "run", "real.scenario"});
+  for (const char* line : {"real.scenario:1: the device library is not the emulator: it cannot restart",
+                           "real.scenario:2: the device library is not the emulator: it cannot restart"})
+    EXPECT_NE(real.output.find(line), std::string::npos) << line << "\n" << real.output;
 }

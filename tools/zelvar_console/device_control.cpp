@@ -13,6 +13,8 @@ bool DeviceControl::bind(const std::string& path) {
   journal = reinterpret_cast<const char* (*)()>(findExport(module, "zelvar3emu_journal"));
   clearJournal = reinterpret_cast<void (*)()>(findExport(module, "zelvar3emu_clear_journal"));
   tapeLayout = reinterpret_cast<const char* (*)()>(findExport(module, "zelvar3emu_tape_layout"));
+  restart = reinterpret_cast<void (*)()>(findExport(module, "zelvar3emu_restart"));
+  offline = reinterpret_cast<void (*)(int)>(findExport(module, "zelvar3emu_offline"));
   return bound();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The emulator's control side (tape and journal), reached through the same
+// The emulator's control side (tape, journal, restart, outage), reached through the same
 // module the add-in loaded. A real device library has none of it.
 #include <string>
 
@@ -11,6 +11,8 @@ struct DeviceControl {
   const char* (*journal)() = nullptr;
   void (*clearJournal)() = nullptr;
   const char* (*tapeLayout)() = nullptr;  // optional: documents and barcodes of the tape
+  void (*restart)() = nullptr;            // optional: every connection dropped
+  void (*offline)(int) = nullptr;         // optional: the register off the network, or back
   // Binds the exports of the library at this path; false when it has none.
   bool bind(const std::string& path);
   bool bound() const { return tape && clearTape && journal && clearJournal; }

@@ -12,7 +12,8 @@ namespace zc {
 namespace {
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-const char* const kDotCommands[] = {".list", ".tape", ".journal", ".log", ".echo", ".help", ".quit", ".exit"};
+const char* const kDotCommands[] = {".list", ".tape", ".journal", ".log", ".restart", ".offline",
+                                    ".echo", ".help", ".quit", ".exit"};
 
 std::string listed(const std::vector<std::string>& names) {
   std::string out;
@@ -189,6 +190,20 @@ bool Runner::command(const std::string& name, const std::string& rest, bool& qui
       return true;
     }
     out.log(log.file(), text);
+    return true;
+  }
+  if (name == ".restart") {
+    if (!device.restart) return problem(say(Say::NoRestart));
+    device.restart();
+    out.echo(say(Say::Restarted));
+    return true;
+  }
+  if (name == ".offline") {
+    const std::string state = trimmed(rest);
+    if (state != "on" && state != "off") return problem(say(Say::OfflineUsage));
+    if (!device.offline) return problem(say(Say::NoRestart));
+    device.offline(state == "on" ? 1 : 0);
+    out.echo(say(state == "on" ? Say::WentOffline : Say::CameBack));
     return true;
   }
   if (name == ".journal") {

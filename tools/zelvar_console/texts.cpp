@@ -30,6 +30,13 @@ const Row kRows[] = {
      "библиотека устройства не эмулятор: журнала запросов у неё нет"},
     {Say::NoLog, "the add-in writes no log (LogIsEnabled is false, or its file cannot be read)",
      "компонента не ведёт журнал (LogIsEnabled равен false, или его файл не читается)"},
+    {Say::NoRestart, "the device library is not the emulator: it cannot restart the register or take it off the network",
+     "библиотека устройства не эмулятор: перезапустить ККТ или отключить её от сети она не может"},
+    {Say::OfflineUsage, ".offline takes on or off", ".offline принимает on или off"},
+    {Say::Restarted, "the register restarted: its connections are gone, its shift and documents stay",
+     "ККТ перезапущена: её соединения разорваны, смена и документы сохранены"},
+    {Say::WentOffline, "the register is off the network: it does not answer", "ККТ отключена от сети: она не отвечает"},
+    {Say::CameBack, "the register is on the network again", "ККТ снова в сети"},
     {Say::UnknownDotCommand, "unknown command {1} (.help lists the commands)",
      "неизвестная команда {1} (.help покажет команды)"},
     {Say::UnknownDotCommandLike, "unknown command {1}; did you mean {2}?", "неизвестная команда {1}; может быть, {2}?"},
@@ -114,6 +121,7 @@ const Row kRows[] = {
      "Results (out parameters) and parameters the add-in does not read are filled in by the console.\n"
      "Commands: .list (the methods)  .tape (what the register printed)  .tape --html FILE (the same as a page)\n"
      "          .journal (raw device requests)  .log (what the add-in logged since the last look)\n"
+     "          .restart (the register restarts)  .offline on|off (the register off the network, or back)\n"
      "          .echo <text>  .help  .quit\n"
      "Lines starting with # are comments. At the prompt the arrows edit the line and go through the history;\n"
      "an empty line's Ctrl-D (Ctrl-Z on Windows) ends the prompt.",
@@ -125,6 +133,7 @@ const Row kRows[] = {
      "Результаты (выходные параметры) и параметры, которые компонента не читает, заполняет консоль.\n"
      "Команды: .list (методы)  .tape (что напечатала ККТ)  .tape --html ФАЙЛ (то же в виде страницы)\n"
      "         .journal (запросы к устройству)  .log (что записала компонента с прошлого раза)\n"
+     "         .restart (ККТ перезапускается)  .offline on|off (ККТ отключена от сети или снова в ней)\n"
      "         .echo <текст>  .help  .quit\n"
      "Строки, начинающиеся с #, — комментарии. В приглашении стрелки правят строку и листают историю;\n"
      "Ctrl-D (в Windows Ctrl-Z) на пустой строке завершает ввод."},
