@@ -46,6 +46,9 @@ ZELVAR3EMU_API void zelvar3emu_clear_journal();
 //     "text": the answer text as given (need not be JSON),
 //     "throw": a message: the export throws a std::runtime_error with it
 //              (a library that lets an exception out); nothing happens.
+//     "restart": true: the register restarts just before the call, as
+//              zelvar3emu_restart() does; the call then runs (a call on a
+//              connection finds its handle gone, -1).
 // Returns 0, or -1 for a malformed fault.
 // "result" and "text" replace the call: the register does nothing (a task
 // export gives task 0; "text" comes with the result 0). A "patch" lets the

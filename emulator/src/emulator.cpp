@@ -71,6 +71,12 @@ Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<Call
   start();
   size_t tape_before = tape_.size();
   std::optional<Fault> fault = faults_.take(entry.export_name);
+  if (fault && fault->kind == Fault::Kind::restart) {
+    // The call then meets the register as it is after a restart.
+    drop_connections();
+    note_event("zelvar3emu_restart", "injected restart before this call");
+    fault.reset();
+  }
   CallResult out;
   if (fault && fault->kind == Fault::Kind::thrown) {
     entry.note = "injected exception";

@@ -52,6 +52,9 @@ bool FaultList::add(const char* fault_json) {
       f.kind = Fault::Kind::patch;
       if (!it->is_object()) return false;
       f.patch = *it;
+    } else if (key == "restart") {
+      f.kind = Fault::Kind::restart;
+      if (!it->is_boolean() || !it->get<bool>()) return false;
     } else if (key == "text" || key == "throw") {
       f.kind = key == "text" ? Fault::Kind::text : Fault::Kind::thrown;
       if (!it->is_string()) return false;

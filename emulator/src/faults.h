@@ -1,7 +1,8 @@
 #pragma once
 // Faults injected for tests: for a named export, on its n-th call from the
 // injection on or on every call, a library result, a patch of the answer or
-// an answer text of one's own, or an exception out of the library.
+// an answer text of one's own, an exception out of the library, or a restart
+// of the register just before the call.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,7 +13,7 @@
 namespace zemu {
 
 struct Fault {
-  enum class Kind { result, patch, text, thrown };
+  enum class Kind { result, patch, text, thrown, restart };
   std::string export_name;
   int call = 0;  // 0: every call
   int seen = 0;  // calls of the export since the injection

@@ -206,6 +206,36 @@ TEST_F(Faults, TheEarliestDueFaultWins) {
   EXPECT_EQ(info_result(), -3);
 }
 
+// A restart due on a call comes just before it: the poll of a task the
+// register has done finds its connection gone, and the register keeps the work.
+TEST_F(Faults, ARestartComesJustBeforeItsCall) {
+  reset({{"task_polls", 1}});
+  open_shift();
+  const json before = fdstate();
+  inject({{"export", "zelvar3_fremu_query"}, {"call", 2}, {"restart", true}});
+  int task = 0;
+  const char* text = nullptr;
+  ASSERT_EQ(zelvar3_fremu_report_state(handle, kTimeout, &task, &text), 0);
+  ASSERT_EQ(zelvar3_fremu_query(handle, kTimeout, task, &text), 0) << "the first poll: still running";
+  zelvar3emu_clear_journal();
+  EXPECT_EQ(zelvar3_fremu_query(handle, kTimeout, task, &text), -1);
+  const json entries = journal();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0]["export"], "zelvar3emu_restart");
+  EXPECT_EQ(entries[1]["export"], "zelvar3_fremu_query");
+  EXPECT_EQ(entries[1]["result"], -1);
+  handle = zemu_client::open_entered();
+  EXPECT_EQ(fdstate()["fd_last_doc"], before["fd_last_doc"].get<long long>() + 1) << "the report was made";
+
+  // Due on an open, it leaves the new connection alone.
+  const int old = handle;
+  inject({{"export", "zelvar3_open"}, {"call", 1}, {"restart", true}});
+  handle = zemu_client::open_entered();
+  EXPECT_GT(handle, old);
+  EXPECT_EQ(zelvar3_get_info(old, kTimeout, &text), -1);
+  EXPECT_EQ(call(zelvar3_get_info).response(), 0);
+}
+
 TEST_F(Faults, MalformedFaultsAreRefused) {
   const char* cases[] = {
       nullptr,
@@ -223,6 +253,9 @@ TEST_F(Faults, MalformedFaultsAreRefused) {
       R"({"export":"zelvar3_get_info","when":1,"result":1})",
       R"({"export":"zelvar3_close","patch":{}})",
       R"({"export":"zelvar3_version","text":"x"})",
+      R"({"export":"zelvar3_get_info","restart":false})",
+      R"({"export":"zelvar3_get_info","restart":1})",
+      R"({"export":"zelvar3_close","restart":true})",
   };
   for (const char* c : cases) EXPECT_EQ(zelvar3emu_inject(c), -1) << (c ? c : "null");
   EXPECT_EQ(info_result(), 0) << "none of them was added";
