@@ -22,7 +22,13 @@ AddInZelvar::AddInZelvar() {
     config.save();
   }
   const bool logEnabled = config.isLogEnabled();
-  if (logEnabled) zlog::setUp(logPath);
+  if (logEnabled) {
+    zlog::Settings log;
+    log.path = logPath;
+    log.maxBytes = config.logMaxBytes();
+    log.maxFiles = config.logMaxFiles();
+    zlog::setUp(log);
+  }
   // Reported on only while records are written somewhere.
   session.setLog(logEnabled && zlog::enabled(), logPath);
   ZLOG("log started");

@@ -17,6 +17,36 @@ const WideChar* const kLogs = WIDE_TEXT("logs");
 const WideChar* const kLibrary = WIDE_TEXT("library");
 const WideChar* const kPath = WIDE_TEXT("path");
 const WideChar* const kEnabled = WIDE_TEXT("enabled");
+const WideChar* const kMaxSizeMb = WIDE_TEXT("max_size_mb");
+const WideChar* const kMaxFiles = WIDE_TEXT("max_files");
+
+struct WholeKey {
+  const WideChar* key;
+  std::uint64_t fallback;
+  std::uint64_t lowest;
+  std::uint64_t highest;
+};
+// 1 TB at most: a size the till's disk cannot hold is no limit either.
+constexpr std::uint64_t kMaxSizeMbHighest = 1u << 20;
+constexpr WholeKey kMaxSizeKey = {kMaxSizeMb, 10, 0, kMaxSizeMbHighest};
+constexpr WholeKey kMaxFilesKey = {kMaxFiles, 5, 1, 1000};
+
+// Digits only, blanks around them allowed; the fallback otherwise.
+std::uint64_t readWhole(const platform::IniFile& ini, const WholeKey& k) {
+  WideString text;
+  if (!ini.value(kLogs, k.key, text)) return k.fallback;
+  std::size_t at = 0, end = text.size();
+  while (at < end && (text[at] == ' ' || text[at] == '\t')) ++at;
+  while (end > at && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  if (at == end) return k.fallback;
+  std::uint64_t value = 0;
+  for (; at < end; ++at) {
+    if (text[at] < '0' || text[at] > '9') return k.fallback;
+    value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    if (value > k.highest) return k.fallback;
+  }
+  return value < k.lowest ? k.fallback : value;
+}
 
 // PD, separator, maker folder, separator; empty when the program-data folder
 // is unknown.
@@ -98,6 +128,12 @@ bool AddInConfig::isLogEnabled() const {
   WideString value;
   return ini_.value(kLogs, kEnabled, value) && readBoolean(value);
 }
+
+std::uint64_t AddInConfig::logMaxBytes() const {
+  return readWhole(ini_, kMaxSizeKey) * 1024 * 1024;
+}
+
+int AddInConfig::logMaxFiles() const { return static_cast<int>(readWhole(ini_, kMaxFilesKey)); }
 
 bool AddInConfig::save() const { return available() && ini_.save(filePath_); }
 

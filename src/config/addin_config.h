@@ -2,6 +2,8 @@
 // The add-in's configuration: its own file (log path and switch) in the
 // component folder, and the device library's file, which only names the
 // library. Both live in the maker's folder under the program-data folder.
+#include <cstdint>
+
 #include "platform/ini_file.h"
 #include "platform/wide.h"
 
@@ -37,6 +39,11 @@ class AddInConfig {
   void setLogEnabled(bool enabled);
   // False when the key is missing.
   bool isLogEnabled() const;
+  // `max_size_mb` (default 10; 0: no limit) and `max_files` (default 5) of
+  // `logs`: a value that is not a whole number in range keeps the default.
+  // The file's size limit in bytes.
+  std::uint64_t logMaxBytes() const;
+  int logMaxFiles() const;
   // Writes the whole contents back as a new file renamed over the old; false,
   // the old file untouched, when it cannot.
   bool save() const;

@@ -81,6 +81,49 @@ std::FILE* openRegularFile(const WideString& path, const char* mode);
 // regular file.
 bool replaceFile(const WideString& path, const std::string& bytes);
 
+// A file that several processes append whole records to. Each write is one
+// system call at the file's end (O_APPEND; FILE_APPEND_DATA on Windows), so
+// records of different writers never mix. The file may be renamed while it is
+// open (on Windows every handle shares deletion), and the writer finds out by
+// samePath.
+class AppendFile {
+ public:
+  enum class Opened { ok, link, notRegular, failed };
+
+  AppendFile() = default;
+  ~AppendFile() { close(); }
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+
+  // Opens for appending, created when missing. A symbolic link is never
+  // followed (on Windows any reparse point is refused): `link`. A FIFO, a
+  // device or a folder: `notRegular`. lastError() tells why on `failed`.
+  Opened open(const WideString& path);
+  bool isOpen() const { return handle_ != kNone; }
+  void close();
+  // All the bytes in one write at the end; false when not all were written.
+  bool write(const char* data, std::size_t size);
+  // The file's size now, whoever wrote it; -1 when unknown.
+  std::int64_t size() const;
+  // An exclusive lock between processes on this file (not on its name);
+  // `wait` false gives up at once when another holds it.
+  bool lock(bool wait);
+  void unlock();
+  // Whether the path still names this file, itself and not a link to it.
+  bool samePath(const WideString& path) const;
+
+ private:
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;  // a descriptor, or a HANDLE on Windows
+};
+
+// Renames a file, replacing what `to` names (a link there is replaced, not
+// followed). False when it cannot, as on Windows while another process holds
+// one of the two without sharing deletion.
+bool renameFile(const WideString& from, const WideString& to);
+// Removes a file (not a folder); true when it is gone or was not there.
+bool removeFile(const WideString& path);
+
 // The system's component services (COM) initialised on the calling thread for
 // the scope's life; nothing on systems without them. The host does this for its
 // own threads; test programs use it to stand in for the host.

@@ -2,6 +2,7 @@
 // Debug log of the add-in. Every log point costs one test while the log is off;
 // the message is joined only when it is on.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <locale>
 #include <sstream>
@@ -12,11 +13,21 @@
 
 namespace zlog {
 
-// Sets the log up once per process at the given path; later calls do nothing.
+// What the component's configuration says of the log.
+struct Settings {
+  platform::WideString path;
+  std::uint64_t maxBytes = 0;  // 0: the file grows without limit
+  int maxFiles = 1;            // the file and its numbered older ones
+};
+
+// Sets the log up once per process; later calls do nothing. The path alone:
+// one file that grows without limit.
+void setUp(const Settings& settings);
 void setUp(const platform::WideString& path);
 bool enabled();
-// Why a set-up left the log off (the path names a folder, a FIFO or a device,
-// or the file cannot be opened); empty while the log is on or before any set-up.
+// Why the log is off (the path names a folder, a FIFO, a device or a link, or
+// the file cannot be opened, also after a roll-over); empty while the log is
+// on or before any set-up.
 std::string offReason();
 void write(const char* context, int line, const std::string& message);
 // The same under the context "scope::function".

@@ -110,4 +110,42 @@ TEST_F(LogOddFile, WithoutTheMakersFolder) {
   EXPECT_NE(readFile(join(component, "AddInZelvar.log")).find("log started"), std::string::npos);
 }
 
+// A link planted at the log path, to a file or to nothing: it is not
+// followed, the file it names stays as it was (or is not made), and the log
+// is off with its reason.
+class LogLink : public LogOddFile {
+ protected:
+  void plant(bool targetExists) {
+    target = join(root, "target.txt");
+    if (targetExists) writeFile(target, kTargetText);
+    path = join(component, "AddInZelvar.log");
+    std::error_code failed;
+    std::filesystem::create_symlink(fsPath(target), fsPath(path), failed);
+    if (failed) GTEST_SKIP() << "no symbolic link can be made here: " << failed.message();
+    description = describedComponent("a component whose log path is a planted link");
+  }
+  void expectRefused() {
+    EXPECT_FALSE(zlog::enabled());
+    EXPECT_EQ(zlog::offReason(), "the log path is a link, which is not followed");
+    EXPECT_NE(description.find("LogIsEnabled=\"false\""), std::string::npos) << description;
+    EXPECT_TRUE(std::filesystem::is_symlink(fsPath(path)));
+  }
+  static constexpr const char* kTargetText = "the file the link names\n";
+  WideString target;
+};
+
+TEST_F(LogLink, ToAFile) {
+  plant(true);
+  if (IsSkipped()) return;
+  expectRefused();
+  EXPECT_EQ(readFile(target), kTargetText);
+}
+
+TEST_F(LogLink, ToNothing) {
+  plant(false);
+  if (IsSkipped()) return;
+  expectRefused();
+  EXPECT_FALSE(exists(target));
+}
+
 }  // namespace

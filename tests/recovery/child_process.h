@@ -16,6 +16,8 @@ class ChildProcess {
   bool started() const { return started_; }
   // Ends it at once, as a killed host process ends, and waits for it.
   void kill();
+  // Waits for it to end by itself; its exit status, or -1 when it was not running.
+  int wait();
 
  private:
   bool started_ = false;

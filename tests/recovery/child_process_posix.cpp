@@ -40,4 +40,12 @@ void ChildProcess::kill() {
   started_ = false;
 }
 
+int ChildProcess::wait() {
+  if (!started_) return -1;
+  int status = 0;
+  started_ = false;
+  if (waitpid(static_cast<pid_t>(id_), &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 ChildProcess::~ChildProcess() { kill(); }

@@ -51,4 +51,15 @@ void ChildProcess::kill() {
   started_ = false;
 }
 
+int ChildProcess::wait() {
+  if (!started_) return -1;
+  HANDLE process = reinterpret_cast<HANDLE>(id_);
+  started_ = false;
+  DWORD status = 0;
+  const bool ended = WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 &&
+                     GetExitCodeProcess(process, &status);
+  CloseHandle(process);
+  return ended ? static_cast<int>(status) : -1;
+}
+
 ChildProcess::~ChildProcess() { kill(); }

@@ -1,0 +1,88 @@
+// POSIX side of AppendFile: O_APPEND writes, flock between processes, and the
+// path compared by device and inode without following a link.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+AppendFile::Opened AppendFile::open(const WideString& path) {
+  close();
+  const std::string native = nativeNarrowPath(path);
+  struct stat info {};
+  if (lstat(native.c_str(), &info) == 0) {
+    if (S_ISLNK(info.st_mode)) return Opened::link;
+    if (!S_ISREG(info.st_mode)) return Opened::notRegular;
+  }
+  // O_NOFOLLOW: a link put there meanwhile is refused, not written through;
+  // O_NONBLOCK: a FIFO put there does not hold the host.
+  const int fd = ::open(native.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ELOOP ? Opened::link : Opened::failed;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return Opened::notRegular;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  handle_ = fd;
+  return Opened::ok;
+}
+
+void AppendFile::close() {
+  if (handle_ == kNone) return;
+  ::close(static_cast<int>(handle_));
+  handle_ = kNone;
+}
+
+bool AppendFile::write(const char* data, std::size_t size) {
+  if (handle_ == kNone) return false;
+  while (size > 0) {
+    const ssize_t written = ::write(static_cast<int>(handle_), data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+std::int64_t AppendFile::size() const {
+  struct stat info {};
+  if (handle_ == kNone || fstat(static_cast<int>(handle_), &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+bool AppendFile::lock(bool wait) {
+  if (handle_ == kNone) return false;
+  int done;
+  while ((done = flock(static_cast<int>(handle_), LOCK_EX | (wait ? 0 : LOCK_NB))) != 0 && errno == EINTR) {
+  }
+  return done == 0;
+}
+
+void AppendFile::unlock() {
+  if (handle_ != kNone) flock(static_cast<int>(handle_), LOCK_UN);
+}
+
+bool AppendFile::samePath(const WideString& path) const {
+  struct stat mine {}, named {};
+  if (handle_ == kNone || fstat(static_cast<int>(handle_), &mine) != 0) return false;
+  if (lstat(nativeNarrowPath(path).c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
+bool renameFile(const WideString& from, const WideString& to) {
+  return ::rename(nativeNarrowPath(from).c_str(), nativeNarrowPath(to).c_str()) == 0;
+}
+
+bool removeFile(const WideString& path) {
+  return ::unlink(nativeNarrowPath(path).c_str()) == 0 || errno == ENOENT;
+}
+
+}  // namespace platform

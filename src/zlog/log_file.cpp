@@ -1,0 +1,125 @@
+#include "zlog/log_file.h"
+
+#include <utility>
+
+namespace zlog {
+namespace {
+
+constexpr std::chrono::seconds kRetryAfter{1};
+constexpr int kLockTries = 20;
+
+std::string refusal(platform::AppendFile::Opened opened) {
+  switch (opened) {
+    case platform::AppendFile::Opened::ok: return std::string();
+    case platform::AppendFile::Opened::link: return "the log path is a link, which is not followed";
+    case platform::AppendFile::Opened::notRegular: break;
+    case platform::AppendFile::Opened::failed:
+      return "the log file cannot be opened (system error " + std::to_string(platform::lastError()) + ")";
+  }
+  return "the log path names no regular file (a FIFO or a device)";
+}
+
+}  // namespace
+
+platform::WideString numberedPath(const platform::WideString& path, int number) {
+  if (number <= 0) return path;
+  const platform::WideString separators = {'\\', '/'};
+  const std::size_t nameStart = [&] {
+    const std::size_t cut = path.find_last_of(separators);
+    return cut == platform::WideString::npos ? 0 : cut + 1;
+  }();
+  std::size_t dot = path.rfind('.');
+  // A dot that starts the name (".log") or lies in a folder's name is no extension.
+  if (dot == platform::WideString::npos || dot <= nameStart) dot = path.size();
+  platform::WideString digits;
+  for (const char c : std::to_string(number)) digits += static_cast<platform::WideChar>(c);
+  return path.substr(0, dot) + platform::WideChar('.') + digits + path.substr(dot);
+}
+
+RollingFile::RollingFile(platform::WideString path, LogForm form, FileLimits limits)
+    : path_(std::move(path)), form_(form), limits_(limits) {
+  if (limits_.maxFiles < 1) limits_.maxFiles = 1;
+}
+
+bool RollingFile::open(std::string& reason) {
+  const platform::FileKind kind = platform::fileKind(path_);
+  if (kind == platform::FileKind::folder || kind == platform::FileKind::other) {
+    reason = kind == platform::FileKind::folder
+                 ? "the log path names a folder"
+                 : refusal(platform::AppendFile::Opened::notRegular);
+    return false;
+  }
+  reason = refusal(file_.open(path_));
+  if (!reason.empty()) return false;
+  if (form_ == LogForm::csv) {
+    // Under the lock: of two processes starting one new file, one writes the header.
+    const bool locked = file_.lock(true);
+    if (file_.size() == 0) {
+      const std::string header = std::string(kCsvHeader) + platform::kLineEnd;
+      file_.write(header.data(), header.size());
+    }
+    if (locked) file_.unlock();
+  }
+  return true;
+}
+
+bool RollingFile::reopen() {
+  file_.close();
+  if (open(reason_)) return true;
+  file_.close();
+  return false;
+}
+
+void RollingFile::write(const std::string& records) {
+  if (!file_.isOpen() || records.empty()) return;
+  if (limits_.maxBytes > 0) {
+    const std::int64_t size = file_.size();
+    if (size > 0 && static_cast<std::uint64_t>(size) + records.size() > limits_.maxBytes) rollOver();
+    if (!file_.isOpen()) return;
+  }
+  file_.write(records.data(), records.size());
+}
+
+void RollingFile::rollOver() {
+  // Another process rolled it over already: ours is a numbered file now.
+  if (!file_.samePath(path_)) {
+    reopen();
+    return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextTry_) return;
+  // Another process is rolling this file now: a little wait for it sends the
+  // records to the new file; past that they go to this one.
+  bool locked = file_.lock(false);
+  for (int tries = 0; !locked && tries < kLockTries; ++tries) {
+    platform::sleepMs(1);
+    locked = file_.lock(false);
+  }
+  if (!locked) return;
+  if (!file_.samePath(path_)) {
+    file_.unlock();
+    reopen();
+    return;
+  }
+  if (!shiftFiles()) {
+    file_.unlock();
+    nextTry_ = now + kRetryAfter;
+    return;
+  }
+  reopen();  // the lock goes with the old file's handle
+}
+
+bool RollingFile::shiftFiles() {
+  const auto moved = [](const platform::WideString& from, const platform::WideString& to) {
+    return platform::renameFile(from, to) || platform::fileKind(from) == platform::FileKind::missing;
+  };
+  for (int number = limits_.maxFiles - 1; number >= 2; --number)
+    if (!moved(numberedPath(path_, number - 1), numberedPath(path_, number))) return false;
+  if (!platform::renameFile(path_, numberedPath(path_, 1))) return false;
+  // One file only: the old one goes. Renamed first, so that its name is free
+  // at once even while another process still holds it.
+  if (limits_.maxFiles == 1) platform::removeFile(numberedPath(path_, 1));
+  return true;
+}
+
+}  // namespace zlog
