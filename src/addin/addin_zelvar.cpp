@@ -1,5 +1,8 @@
 #include "addin/addin_zelvar.h"
 
+#include <chrono>
+
+#include "addin/call_record.h"
 #include "addin/host_values.h"
 #include "addin/method_table.h"
 #include "addin/texts.h"
@@ -128,14 +131,20 @@ bool AddInZelvar::CallAsProc(const long, tVariant*, const long) { return false; 
 
 bool AddInZelvar::CallAsFunc(const long number, tVariant* result, tVariant* params, const long count) {
   return serialised(false, [&] {
+    const auto started = std::chrono::steady_clock::now();
+    bool answered = false;
     try {
-      return dispatch(number, result, params, count);
+      answered = dispatch(number, result, params, count);
     } catch (const std::exception& e) {
       failedByException(e.what());
     } catch (...) {
       failedByException("not a standard exception");
     }
-    return false;
+    // A number or a boolean true: what the host reads as the call's success.
+    const bool value = answered && result && (result->vt != VTYPE_BOOL || result->bVal);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    addin::logCallEnd(number, value, resultCode, took.count());
+    return answered;
   });
 }
 

@@ -21,7 +21,17 @@ namespace {
 // Records waiting for the next flush beyond this size go out at once.
 constexpr std::size_t kPendingLimit = 1 << 16;
 
+// plog's names of the severities.
+const char* severityName(Severity severity) {
+  switch (severity) {
+    case Severity::warn: return "WARN";
+    case Severity::error: return "ERROR";
+    default: return "DEBUG";
+  }
+}
+
 struct Pending {
+  Severity severity;
   std::chrono::system_clock::time_point time;
   std::size_t threadId;
   std::string context;
@@ -38,10 +48,17 @@ class Logger {
 
   void add(const char* context, int line, const std::string& message) {
     std::lock_guard<std::mutex> guard(lock_);
-    pending_.push_back({std::chrono::system_clock::now(), spdlog::details::os::thread_id(), context,
-                        line, message});
-    pendingBytes_ += message.size() + 64;
+    addHeld(Severity::debug, context, line, message);
     if (pendingBytes_ > kPendingLimit) writePending();
+  }
+
+  void endCall(const char* context, int line, Severity severity, const std::string& message) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const std::size_t thread = spdlog::details::os::thread_id();
+    for (Pending& record : pending_)
+      if (record.threadId == thread) record.severity = severity;
+    addHeld(severity, context, line, message);
+    writePending();
   }
 
   void flush() {
@@ -57,6 +74,12 @@ class Logger {
   }
 
  private:
+  void addHeld(Severity severity, const char* context, int line, const std::string& message) {
+    pending_.push_back({severity, std::chrono::system_clock::now(), spdlog::details::os::thread_id(),
+                        context, line, message});
+    pendingBytes_ += message.size() + 64;
+  }
+
   void writePending() {
     if (pending_.empty()) return;
     text_.clear();
@@ -78,7 +101,7 @@ class Logger {
     RecordFields record;
     record.localTime = cachedTime_;
     record.milliseconds = static_cast<int>(sinceEpoch % 1000);
-    record.severity = "DEBUG";
+    record.severity = severityName(p.severity);
     record.threadId = p.threadId;
     record.context = p.context.c_str();
     record.line = p.line;
@@ -172,6 +195,15 @@ void write(const char* scope, const char* function, int line, const std::string&
     context += "::";
     context += function;
     write(context.c_str(), line, message);
+  } catch (...) {
+  }
+}
+
+void endCall(const char* context, int line, Severity severity, const std::string& message) {
+  if (!enabled()) return;
+  try {
+    logger->endCall(context, line, severity, message);
+    checkStillWriting();
   } catch (...) {
   }
 }

@@ -32,6 +32,13 @@ std::string offReason();
 void write(const char* context, int line, const std::string& message);
 // The same under the context "scope::function".
 void write(const char* scope, const char* function, int line, const std::string& message);
+enum class Severity { debug, warn, error };
+
+// Ends a host call: its closing record at `severity`, and at the same
+// severity every record of this thread's call still held. Those handed to the
+// file before a call into the device library (flush, below) stay DEBUG: a
+// crash inside the library must not lose them.
+void endCall(const char* context, int line, Severity severity, const std::string& message);
 // Hands what was written so far to the file. Called before every call into
 // the device library and at the end of every host call: a crash there loses
 // nothing that was logged before it.

@@ -385,6 +385,13 @@ std::string withoutStamp(const std::string& line) {
   return m[1].str() + " [" + m[2].str() + "] " + message;
 }
 
+// Records the log gained after records.expected was made, each tested on its
+// own (ConsoleLogGrades): the record that ends each host call.
+bool addedSinceExpected(const std::string& record) {
+  static const std::regex callEnd(R"(^DEBUG \[AddInZelvar::CallAsFunc\] \w+: (true|false), -?\d+ .*, \d+ ms$)");
+  return std::regex_match(record, callEnd);
+}
+
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -399,7 +406,7 @@ std::vector<std::string> lines(const std::string& text) {
 // the same records in the same order as the log did before its writer was
 // buffered (records.expected, made by that build), time stamps, thread and
 // source lines aside. The 64-bit builds' second record "Win32" is left out of
-// both.
+// both, and so are the records added since (addedSinceExpected).
 TEST(ConsoleScenario, TheDayLogsTheSameRecordsInTheSameOrder) {
   const std::string folder = makerFolder("AddInZelvar");
   std::filesystem::create_directories(folder);
@@ -411,7 +418,8 @@ TEST(ConsoleScenario, TheDayLogsTheSameRecordsInTheSameOrder) {
   EXPECT_EQ(run.status, 0) << run.output;
   std::vector<std::string> got;
   for (const std::string& line : lines(readText(log)))
-    if (withoutStamp(line) != "DEBUG [AddInZelvar::AddInZelvar] Win32") got.push_back(withoutStamp(line));
+    if (withoutStamp(line) != "DEBUG [AddInZelvar::AddInZelvar] Win32" && !addedSinceExpected(withoutStamp(line)))
+      got.push_back(withoutStamp(line));
   const std::vector<std::string> expected =
       lines(readText(std::string(ZC_LOG_RECORDS) + "records.expected"));
   ASSERT_FALSE(expected.empty());
@@ -574,4 +582,55 @@ TEST(ConsoleScenario, TheRegisterRestartsAndGoesOffTheNetworkOnRequest) {
   for (const char* line : {"real.scenario:1: the device library is not the emulator: it cannot restart",
                            "real.scenario:2: the device library is not the emulator: it cannot restart"})
     EXPECT_NE(real.output.find(line), std::string::npos) << line << "\n" << real.output;
+}
+
+// Every host call ends with one record: method, true or false, code and its
+// English text, milliseconds. A call that ends false grades its records:
+// WARN for a refusal (a receipt while the shift is closed, 15), ERROR for the
+// others (a device id that is not the open one, 3), the call's own records
+// included where no device call came between.
+TEST(ConsoleLogGrades, RefusalsWarnOtherFailuresAreErrors) {
+  const std::string folder = makerFolder("AddInZelvar");
+  std::filesystem::create_directories(folder);
+  const std::string log = folder + "grades.log";
+  std::filesystem::remove(log);
+  writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\n");
+  writeText("grades.scenario", std::string("Open\nProcessCheck $id @") + ZC_EXAMPLES +
+                                   "sale.xml\nClose zelvar99\nClose $id\n");
+  const ConsoleRun run = runConsole({"--keep-going", "run", "grades.scenario"});
+  EXPECT_EQ(run.status, 1) << run.output;
+
+  static const std::regex record(
+      R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} (DEBUG|WARN |ERROR) \[\d+\] \[([^@\]]*)@\d+\] (.*)$)");
+  std::vector<std::string> ends, closeRecords;
+  bool inWrongClose = false;
+  for (const std::string& line : lines(readText(log))) {
+    std::smatch m;
+    if (!std::regex_match(line, m, record)) continue;
+    const std::string severity = m[1], context = m[2], message = m[3];
+    const bool afterTheReceipt = !ends.empty() && ends.back().find("ProcessCheck") != std::string::npos;
+    if (context == "AddInZelvar::CallAsFunc" && message == "call Close as func" && afterTheReceipt)
+      inWrongClose = true;
+    static const std::regex end(R"(^(\w+: (true|false), -?\d+ [^,]*), \d+ ms$)");
+    std::smatch e;
+    const bool isEnd = context == "AddInZelvar::CallAsFunc" && std::regex_match(message, e, end);
+    if (inWrongClose) closeRecords.push_back(severity + " " + (isEnd ? e[1].str() : message));
+    if (isEnd) {
+      if (e[1].str().rfind("GetLastError: ", 0) != 0) ends.push_back(severity + " " + e[1].str());
+      inWrongClose = false;
+    }
+  }
+  const std::vector<std::string> expected = {
+      "DEBUG GetDescription: true, 0 No error",
+      "DEBUG SetParameter: true, 0 No error",
+      "DEBUG SetParameter: true, 0 No error",
+      "DEBUG Open: true, 0 No error",
+      "WARN  ProcessCheck: false, 15 Shift is already closed",
+      "ERROR Close: false, 3 Invalid Device ID",
+      "DEBUG Close: true, 0 No error",
+  };
+  // The console's own GetLastError after each call is left out.
+  EXPECT_EQ(ends, expected) << readText(log);
+  EXPECT_EQ(closeRecords, (std::vector<std::string>{"ERROR call Close as func", "ERROR Close: false, 3 Invalid Device ID"}))
+      << readText(log);
 }
