@@ -27,6 +27,7 @@ AddInZelvar::AddInZelvar() {
     log.path = logPath;
     log.maxBytes = config.logMaxBytes();
     log.maxFiles = config.logMaxFiles();
+    log.maskPersonalData = config.maskPersonalData();
     zlog::setUp(log);
   }
   // Reported on only while records are written somewhere.

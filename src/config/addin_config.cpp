@@ -19,6 +19,7 @@ const WideChar* const kPath = WIDE_TEXT("path");
 const WideChar* const kEnabled = WIDE_TEXT("enabled");
 const WideChar* const kMaxSizeMb = WIDE_TEXT("max_size_mb");
 const WideChar* const kMaxFiles = WIDE_TEXT("max_files");
+const WideChar* const kMaskPersonalData = WIDE_TEXT("mask_personal_data");
 
 struct WholeKey {
   const WideChar* key;
@@ -134,6 +135,20 @@ std::uint64_t AddInConfig::logMaxBytes() const {
 }
 
 int AddInConfig::logMaxFiles() const { return static_cast<int>(readWhole(ini_, kMaxFilesKey)); }
+
+bool AddInConfig::maskPersonalData() const {
+  WideString value;
+  if (!ini_.value(kLogs, kMaskPersonalData, value) || value.empty()) return true;
+  // Only a plain "off" turns it off: a value mistyped keeps buyers' data out.
+  switch (value[0]) {
+    case '0': case 'F': case 'f': case 'N': case 'n':
+      return false;
+    case 'o': case 'O':
+      return !(value.size() > 2 && (value[1] == 'f' || value[1] == 'F') && (value[2] == 'f' || value[2] == 'F'));
+    default:
+      return true;
+  }
+}
 
 bool AddInConfig::save() const { return available() && ini_.save(filePath_); }
 

@@ -44,6 +44,9 @@ class AddInConfig {
   // The file's size limit in bytes.
   std::uint64_t logMaxBytes() const;
   int logMaxFiles() const;
+  // `mask_personal_data` of `logs`: false only for a value that begins with
+  // 0, f, n (any case) or is "off"; true when absent, empty or anything else.
+  bool maskPersonalData() const;
   // Writes the whole contents back as a new file renamed over the old; false,
   // the old file untouched, when it cannot.
   bool save() const;

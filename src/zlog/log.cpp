@@ -14,6 +14,7 @@
 
 #include "zlog/log_file.h"
 #include "zlog/log_format.h"
+#include "zlog/personal_data.h"
 
 namespace zlog {
 namespace {
@@ -42,13 +43,17 @@ struct Pending {
 class Logger {
  public:
   Logger(const Settings& settings, LogForm form)
-      : form_(form), file_(settings.path, form, {settings.maxBytes, settings.maxFiles}) {}
+      : form_(form),
+        mask_(settings.maskPersonalData),
+        file_(settings.path, form, {settings.maxBytes, settings.maxFiles}) {}
 
   bool open(std::string& reason) { return file_.open(reason); }
 
   void add(const char* context, int line, const std::string& message) {
+    const bool mask = mask_ && mayHoldPersonalData(message);
+    const std::string masked = mask ? maskPersonalData(message) : std::string();
     std::lock_guard<std::mutex> guard(lock_);
-    addHeld(Severity::debug, context, line, message);
+    addHeld(Severity::debug, context, line, mask ? masked : message);
     if (pendingBytes_ > kPendingLimit) writePending();
   }
 
@@ -112,6 +117,7 @@ class Logger {
 
   mutable std::mutex lock_;
   LogForm form_;
+  bool mask_;
   RollingFile file_;
   std::vector<Pending> pending_;
   std::size_t pendingBytes_ = 0;

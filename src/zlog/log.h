@@ -18,6 +18,9 @@ struct Settings {
   platform::WideString path;
   std::uint64_t maxBytes = 0;  // 0: the file grows without limit
   int maxFiles = 1;            // the file and its numbered older ones
+  // Buyers' e-mails, phones, names and INNs masked in every record
+  // (zlog/personal_data.h).
+  bool maskPersonalData = true;
 };
 
 // Sets the log up once per process; later calls do nothing. The path alone:

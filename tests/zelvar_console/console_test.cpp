@@ -412,7 +412,9 @@ TEST(ConsoleScenario, TheDayLogsTheSameRecordsInTheSameOrder) {
   std::filesystem::create_directories(folder);
   const std::string log = folder + "day-records.log";
   std::filesystem::remove(log);
-  writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\n");
+  // The buyer's e-mail as the records held it before it was masked.
+  writeText(folder + "config",
+            "[logs]\r\npath = " + log + "\r\nenabled = true\r\nmask_personal_data = false\r\n");
   const ConsoleRun run =
       runConsole({"--keep-going", "run", std::string(ZC_LOG_RECORDS) + "day-at-the-till.scenario"});
   EXPECT_EQ(run.status, 0) << run.output;
@@ -633,4 +635,47 @@ TEST(ConsoleLogGrades, RefusalsWarnOtherFailuresAreErrors) {
   EXPECT_EQ(ends, expected) << readText(log);
   EXPECT_EQ(closeRecords, (std::vector<std::string>{"ERROR call Close as func", "ERROR Close: false, 3 Invalid Device ID"}))
       << readText(log);
+}
+
+// A day of 400 receipts with buyers' contacts, the log bounded to three files
+// of 1 MB: at most three files, none past 1.1 MB, the day's last records in
+// AddInZelvar.log, and no buyer's e-mail, phone, name or INN in any of them,
+// only their masked forms.
+TEST(ConsoleLogDay, FourHundredReceiptsInThreeFilesWithoutTheBuyersData) {
+  const std::string folder = makerFolder("AddInZelvar");
+  std::filesystem::create_directories(folder);
+  const std::string log = folder + "AddInZelvar.log";
+  for (const char* name : {"AddInZelvar.log", "AddInZelvar.1.log", "AddInZelvar.2.log", "AddInZelvar.3.log"})
+    std::filesystem::remove(folder + name);
+  writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\nmax_size_mb = 1\r\nmax_files = 3\r\n");
+  std::string sale = readText(std::string(ZC_EXAMPLES) + "sale.xml");
+  const std::string email = "CustomerEmail=\"buyer@example.com\"";
+  ASSERT_NE(sale.find(email), std::string::npos);
+  sale.replace(sale.find(email), email.size(),
+               email + " CustomerPhone=\"+7 912 345-67-89\" CustomerInfo=\"Петров Пётр Петрович\" CustomerINN=\"500100732259\"");
+  writeText("buyer-sale.xml", sale);
+  std::string scenario = std::string("Open\nOpenShift $id @") + ZC_EXAMPLES + "cashier.xml\n";
+  for (int i = 0; i < 400; ++i) scenario += "ProcessCheck $id @buyer-sale.xml\n";
+  scenario += std::string("CloseShift $id @") + ZC_EXAMPLES + "cashier.xml\nClose $id\n";
+  writeText("day-of-400.scenario", scenario);
+  const ConsoleRun run = runConsole({"run", "day-of-400.scenario"});
+  ASSERT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+
+  EXPECT_FALSE(exists(folder + "AddInZelvar.3.log"));
+  std::string all;
+  for (const char* name : {"AddInZelvar.2.log", "AddInZelvar.1.log", "AddInZelvar.log"}) {
+    ASSERT_TRUE(exists(folder + name)) << name << ": the day passed 2 MB, so the log rolled over twice";
+    const auto size = std::filesystem::file_size(folder + name);
+    EXPECT_LE(size, 1100000u) << name;
+    std::printf("%s: %llu bytes\n", name, static_cast<unsigned long long>(size));
+    all += readText(folder + name);
+  }
+  const std::string newest = readText(log);
+  EXPECT_NE(newest.find("CloseShift: true, 0 No error"), std::string::npos);
+  EXPECT_NE(newest.find("Close: true, 0 No error"), std::string::npos);
+  for (const char* clear : {"buyer@example.com", "912 345-67-89", "79123456789", "Петров", "Пётр", "500100732259"})
+    EXPECT_EQ(all.find(clear), std::string::npos) << clear;
+  for (const char* masked : {"CustomerEmail=\"b***@example.com\"", "CustomerPhone=\"***6789\"",
+                             "CustomerInfo=\"П. П. П.\"", "CustomerINN=\"***2259\""})
+    EXPECT_NE(newest.find(masked), std::string::npos) << masked;
 }
