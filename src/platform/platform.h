@@ -82,8 +82,9 @@ std::FILE* openRegularFile(const WideString& path, const char* mode);
 bool replaceFile(const WideString& path, const std::string& bytes);
 
 // A file that several processes append whole records to. Each write is one
-// system call at the file's end (O_APPEND; FILE_APPEND_DATA on Windows), so
-// records of different writers never mix. The file may be renamed while it is
+// system call at the file's end (O_APPEND; FILE_APPEND_DATA on Windows); a
+// writer that takes lock() around it is sure that no other writer's bytes
+// land in or over its own, also where appends are not atomic (Wine). The file may be renamed while it is
 // open (on Windows every handle shares deletion), and the writer finds out by
 // samePath.
 class AppendFile {

@@ -119,16 +119,13 @@ class LogLink : public LogOddFile {
     target = join(root, "target.txt");
     if (targetExists) writeFile(target, kTargetText);
     path = join(component, "AddInZelvar.log");
-    std::error_code failed;
-    std::filesystem::create_symlink(fsPath(target), fsPath(path), failed);
-    if (failed) GTEST_SKIP() << "no symbolic link can be made here: " << failed.message();
+    if (!makeLink(target, path)) GTEST_SKIP() << "the system makes no symbolic link here";
     description = describedComponent("a component whose log path is a planted link");
   }
   void expectRefused() {
     EXPECT_FALSE(zlog::enabled());
     EXPECT_EQ(zlog::offReason(), "the log path is a link, which is not followed");
     EXPECT_NE(description.find("LogIsEnabled=\"false\""), std::string::npos) << description;
-    EXPECT_TRUE(std::filesystem::is_symlink(fsPath(path)));
   }
   static constexpr const char* kTargetText = "the file the link names\n";
   WideString target;

@@ -2,6 +2,7 @@
 // process as a host may set it: every number the driver writes and reads is
 // the same as under "C".
 #include <clocale>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,10 @@ class Locale : public Till {
     for (const json& entry : emulator().journal())
       day.requests.push_back(entry["export"].get<std::string>() + " " +
                              (entry["request"].is_string() ? entry["request"].get<std::string>() : ""));
-    for (const LogRecord& record : log->records()) day.log.push_back(record.context + " " + record.message);
+    // The time a call took is no number the driver reads or writes.
+    static const std::regex took(", \\d+ ms$");
+    for (const LogRecord& record : log->records())
+      day.log.push_back(record.context + " " + std::regex_replace(record.message, took, ", (time) ms"));
     return day;
   }
 };

@@ -19,3 +19,7 @@ platform::WideString makeOddFile(OddKind kind, const platform::WideString& wante
 
 // Whether the thing at the path is still of this kind (nothing replaced it).
 bool stillOdd(OddKind kind, const platform::WideString& path);
+
+// Makes a symbolic link at `at` to `target`; false when the system makes none
+// there (Windows without the right to make links; Wine makes none at all).
+bool makeLink(const platform::WideString& target, const platform::WideString& at);

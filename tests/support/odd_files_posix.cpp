@@ -35,3 +35,7 @@ bool stillOdd(OddKind kind, const platform::WideString& wanted) {
     default: return true;
   }
 }
+
+bool makeLink(const platform::WideString& target, const platform::WideString& at) {
+  return symlink(platform::utf16ToUtf8(target).c_str(), platform::utf16ToUtf8(at).c_str()) == 0;
+}

@@ -40,3 +40,13 @@ bool stillOdd(OddKind kind, const platform::WideString& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+bool makeLink(const platform::WideString& target, const platform::WideString& at) {
+  const DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  if (!CreateSymbolicLinkW(reinterpret_cast<const wchar_t*>(at.c_str()),
+                           reinterpret_cast<const wchar_t*>(target.c_str()), unprivileged))
+    return false;
+  // Wine answers true and makes nothing.
+  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(at.c_str()));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
