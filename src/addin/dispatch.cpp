@@ -1,4 +1,5 @@
 #include "addin/addin_zelvar.h"
+#include "addin/call_arguments.h"
 #include "addin/host_call.h"
 #include "addin/host_values.h"
 #include "addin/method_table.h"
@@ -18,6 +19,7 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
                         row->answer == addin::Answer::Unsupported;
   if (!anyCount && count != row->params) return false;
   if (row->params > 0 && !anyCount && !params) return false;
+  if (!anyCount) addin::logArguments(params, count);
 
   switch (row->answer) {
     case addin::Answer::Revision:

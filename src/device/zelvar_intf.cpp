@@ -3,6 +3,7 @@
 #include "codes/result_codes.h"
 #include "device/answer_codes.h"
 #include "device/answer_status.h"
+#include "device/exchange_log.h"
 #include "device/zelvar_exports.h"
 #include "device/zelvar_records.h"
 #include "platform/utf.h"
@@ -47,7 +48,8 @@ void ZelvarIntf::load(const platform::WideString& path) {
 std::string ZelvarIntf::version() const {
   if (!bound) return std::string();
   int major = 0, minor = 0, patch = 0, build = 0;
-  slot<VersionFn>(kVersion)(&major, &minor, &patch, &build);
+  const int returned = slot<VersionFn>(kVersion)(&major, &minor, &patch, &build);
+  logVersion(returned, major, minor, patch, build);
   return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
@@ -60,6 +62,7 @@ int ZelvarIntf::open(const std::string& connection, const std::string& expectedS
   pace = {};
   const char* text = nullptr;
   const int opened = slot<OpenFn>(kOpen)(connection.c_str(), kDeviceTimeout, &text);
+  logExchange(kOpen, opened, 0, text);
   ZLOG(opened);
   if (opened == 0) return codes::kUnknownError;
   if (opened < 0) return codes::kProtocolError;
@@ -70,7 +73,7 @@ int ZelvarIntf::open(const std::string& connection, const std::string& expectedS
                             : codes::kProtocolError;
   if (code != kGoOn) {
     // A connection whose answer failed is of no use to anyone: end it here.
-    slot<CloseFn>(kClose)(handle);
+    logExchange(kClose, slot<CloseFn>(kClose)(handle), 0, nullptr);
     handle = 0;
     return code;
   }
@@ -89,14 +92,17 @@ bool ZelvarIntf::readStatus(const char* text, std::int32_t& response, std::int32
 
 int ZelvarIntf::close(std::int32_t handle) {
   if (!bound) return codes::kLibraryNotLoaded;
-  return resultCode(kCloseResults, slot<CloseFn>(kClose)(handle));
+  const int closed = slot<CloseFn>(kClose)(handle);
+  logExchange(kClose, closed, 0, nullptr);
+  return resultCode(kCloseResults, closed);
 }
 
 int ZelvarIntf::readCall(int index, std::int32_t handle, std::string* result) {
   if (!bound) return codes::kLibraryNotLoaded;
   const char* text = nullptr;
-  if (int code = resultCode(kReadResults, slot<ReadFn>(index)(handle, kDeviceTimeout, &text)))
-    return code;
+  const int returned = slot<ReadFn>(index)(handle, kDeviceTimeout, &text);
+  logExchange(static_cast<Export>(index), returned, 0, text);
+  if (int code = resultCode(kReadResults, returned)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;
   const int code = answerCode(kReadAnswers, response, extended);
@@ -107,8 +113,9 @@ int ZelvarIntf::readCall(int index, std::int32_t handle, std::string* result) {
 int ZelvarIntf::enterExitCall(int index, std::int32_t handle) {
   if (!bound) return codes::kLibraryNotLoaded;
   const char* text = nullptr;
-  if (int code = resultCode(kReadResults, slot<ReadFn>(index)(handle, kDeviceTimeout, &text)))
-    return code;
+  const int returned = slot<ReadFn>(index)(handle, kDeviceTimeout, &text);
+  logExchange(static_cast<Export>(index), returned, 0, text);
+  if (int code = resultCode(kReadResults, returned)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;
   return answerCode(kEnterExitAnswers, response, extended);

@@ -1,6 +1,7 @@
 // Task calls: start a task, then query it until it ends (device/poll_schedule.h).
 #include "codes/result_codes.h"
 #include "device/answer_codes.h"
+#include "device/exchange_log.h"
 #include "device/zelvar_exports.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_response.h"
@@ -36,6 +37,7 @@ int ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
           ? slot<TaskRequestFn>(task)(handle, kDeviceTimeout, &number,
                                             request ? request : "null", &text)
           : slot<TaskFn>(task)(handle, kDeviceTimeout, &number, &text);
+  logExchange(task, started, number, text);
   if (started == kTaskRequestRefused)  // nothing reached the register
     taskEnd = TaskEnd::refused;
   if (int code = resultCode(kTaskResults, started)) return code;
@@ -56,6 +58,7 @@ int ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
       pollSchedule, *pollClock, timings[task], pace, startedUs, [&] {
         const char* text = nullptr;
         const int queried = slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, number, &text);
+        logExchange(kFremuQuery, queried, number, text);
         code = resultCode(kReadResults, queried);
         if (code != codes::kOk) return PollAnswer::failed;
         std::int32_t response = 0, extended = 0;

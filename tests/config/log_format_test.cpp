@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "test_files.h"
+#include "zlog/escape.h"
 #include "zlog/log_format.h"
 
 using namespace testfiles;
@@ -71,6 +72,21 @@ TEST(LogFormat, CsvOnlyForALowerCaseCsvEnding) {
       {"", zlog::LogForm::text},
   };
   for (const Case& c : cases) EXPECT_EQ(zlog::formOfPath(wide(c.path)), c.form) << c.path;
+}
+
+// A text in an argument or answer record stays on its line.
+TEST(LogFormat, TextsEscapedToOneLine) {
+  struct Case {
+    const char* text;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"<a>\r\n  <b/>\n</a>", "<a>\\r\\n  <b/>\\n</a>"},
+      {"C:\\ProgramData\\x", "C:\\\\ProgramData\\\\x"},
+      {"tab\there\x01\x7F", "tab\\x09here\\x01\\x7F"},
+      {"Кофе \"в зёрнах\"", "Кофе \"в зёрнах\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zlog::escaped(c.text), c.escaped) << c.text;
 }
 
 }  // namespace

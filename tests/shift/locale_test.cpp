@@ -61,10 +61,14 @@ class Locale : public Till {
     for (const json& entry : emulator().journal())
       day.requests.push_back(entry["export"].get<std::string>() + " " +
                              (entry["request"].is_string() ? entry["request"].get<std::string>() : ""));
-    // The time a call took is no number the driver reads or writes.
-    static const std::regex took(", \\d+ ms$");
-    for (const LogRecord& record : log->records())
-      day.log.push_back(record.context + " " + std::regex_replace(record.message, took, ", (time) ms"));
+    // The time a call took and the connection's handle the library gave are
+    // no numbers the driver reads or writes.
+    static const std::regex took(", \\d+ ms$"), id("zelvar\\d+\\b"), handle("^zelvar3_open \\d+ ");
+    for (const LogRecord& record : log->records()) {
+      std::string message = std::regex_replace(record.message, took, ", (time) ms");
+      message = std::regex_replace(std::regex_replace(message, id, "zelvar(handle)"), handle, "zelvar3_open (handle) ");
+      day.log.push_back(record.context + " " + message);
+    }
     return day;
   }
 };

@@ -386,10 +386,13 @@ std::string withoutStamp(const std::string& line) {
 }
 
 // Records the log gained after records.expected was made, each tested on its
-// own (ConsoleLogGrades): the record that ends each host call.
+// own: the record that ends each host call (ConsoleLogGrades), the call's
+// arguments and the device library's answers (ConsoleReplay).
 bool addedSinceExpected(const std::string& record) {
   static const std::regex callEnd(R"(^DEBUG \[AddInZelvar::CallAsFunc\] \w+: (true|false), -?\d+ .*, \d+ ms$)");
-  return std::regex_match(record, callEnd);
+  static const std::regex argument(R"(^DEBUG \[AddInZelvar::CallAsFunc\] argument \d+ .*$)");
+  return std::regex_match(record, callEnd) || std::regex_match(record, argument) ||
+         record.rfind("DEBUG [ZelvarIntf::exchange] ", 0) == 0;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -633,7 +636,11 @@ TEST(ConsoleLogGrades, RefusalsWarnOtherFailuresAreErrors) {
   };
   // The console's own GetLastError after each call is left out.
   EXPECT_EQ(ends, expected) << readText(log);
-  EXPECT_EQ(closeRecords, (std::vector<std::string>{"ERROR call Close as func", "ERROR Close: false, 3 Invalid Device ID"}))
+  EXPECT_EQ(closeRecords, (std::vector<std::string>{"ERROR call Close as func", "ERROR argument 0 text zelvar99",
+                                                    "ERROR Close: false, 3 Invalid Device ID"}))
+      << readText(log);
+  // The register's refusal itself, the answer after the receipt's last device call, carries the grade.
+  EXPECT_TRUE(std::regex_search(readText(log), std::regex(R"(WARN  \[\d+\] \[ZelvarIntf::exchange@\d+\] zelvar3_fremu_query 0 \d+ =\{"extended":114,"response":3\})")))
       << readText(log);
 }
 
@@ -678,4 +685,114 @@ TEST(ConsoleLogDay, FourHundredReceiptsInThreeFilesWithoutTheBuyersData) {
   for (const char* masked : {"CustomerEmail=\"b***@example.com\"", "CustomerPhone=\"***6789\"",
                              "CustomerInfo=\"П. П. П.\"", "CustomerINN=\"***2259\""})
     EXPECT_NE(newest.find(masked), std::string::npos) << masked;
+}
+
+namespace {
+
+// Runs a scenario with the log at `name` in the component folder (the
+// configuration's further lines after it) and gives the log's path.
+std::string dayWithLog(const std::string& scenario, const std::string& name, const std::string& more = "") {
+  const std::string folder = makerFolder("AddInZelvar");
+  std::filesystem::create_directories(folder);
+  const std::string log = folder + name;
+  for (int n = 0; n < 10; ++n) {
+    std::string numbered = log;
+    if (n > 0) numbered.insert(numbered.rfind('.'), "." + std::to_string(n));
+    std::filesystem::remove(numbered);
+  }
+  writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\n" + more);
+  runConsole({"--keep-going", "run", scenario});
+  // The replay's own calls go to another file, so that the day's stays as it was.
+  writeText(folder + "config", "[logs]\r\npath = " + folder + "replays.log\r\nenabled = true\r\n");
+  return log;
+}
+
+// "N. Method: logged <value> <code> <text> | replayed <value> <code> <text>[  DIFFERS]" lines.
+std::vector<std::string> replayLines(const std::string& output) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines(output))
+    if (line.find(": logged ") != std::string::npos) out.push_back(line);
+  return out;
+}
+
+}  // namespace
+
+// The demo day replayed from its log, in either layout: every call the same.
+TEST(ConsoleReplay, TheDemoDayReplaysWithoutADifference) {
+  for (const char* name : {"demo-day.log", "demo-day.csv"}) {
+    const std::string log = dayWithLog(ZC_EXAMPLES "day-at-the-till.scenario", name);
+    const ConsoleRun replay = runConsole({"replay", log});
+    EXPECT_EQ(replay.status, 0) << name << "\n" << replay.output;
+    const std::vector<std::string> calls = replayLines(replay.output);
+    EXPECT_EQ(calls.size(), 34u) << replay.output;
+    EXPECT_NE(replay.output.find("34 calls, 0 differ"), std::string::npos) << replay.output;
+    for (const char* line : {"9. Open: logged true 0 No error | replayed true 0 No error",
+                             "17. ProcessCheck: logged true 0 No error | replayed true 0 No error",
+                             "31. CloseShift: logged true 0 No error | replayed true 0 No error"})
+      EXPECT_NE(replay.output.find(line), std::string::npos) << line << "\n" << replay.output;
+  }
+}
+
+// A day whose receipt lost the close's answer (the emulator's fault): the
+// same codes again, from the log alone.
+TEST(ConsoleReplay, ALostAnswerReplaysTheSameCodes) {
+  std::string scenario = readText(ZC_EXAMPLES "day-at-the-till.scenario");
+  const std::string sale = "ProcessCheck $id @sale.xml\n";
+  ASSERT_NE(scenario.find(sale), std::string::npos);
+  scenario.insert(scenario.find(sale), ".fault {\"export\":\"zelvar3_fremu_close_doc\",\"call\":1,\"text\":\"lost\"}\n");
+  // The scenario and its files beside the test, not in the sources.
+  const std::string folder = ZC_EXAMPLES;
+  for (const char* file : {"cashier.xml", "sale.xml", "sale-return.xml", "correction.xml", "text-document.xml"})
+    writeText(file, readText(folder + file));
+  writeText("lost-answer.scenario", scenario);
+  const std::string log = dayWithLog("lost-answer.scenario", "lost-answer.log");
+  EXPECT_NE(readText(log).find("ProcessCheck: false, 1 Protocol error"), std::string::npos) << "the fault lost the answer";
+
+  const ConsoleRun replay = runConsole({"replay", log});
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_NE(replay.output.find("17. ProcessCheck: logged false 1 Protocol error | replayed false 1 Protocol error"),
+            std::string::npos)
+      << replay.output;
+  EXPECT_NE(replay.output.find("34 calls, 0 differ"), std::string::npos) << replay.output;
+}
+
+// An answer that is not the one the driver got: the replay says so, and ends 1.
+TEST(ConsoleReplay, AnotherAnswerIsADifference) {
+  const std::string log = dayWithLog(ZC_EXAMPLES "day-at-the-till.scenario", "changed-answer.log");
+  std::string text = readText(log);
+  // The first receipt's close: its final poll answer becomes the register's refusal.
+  const std::size_t close = text.find("] zelvar3_fremu_close_doc ", text.find("call ProcessCheck as func"));
+  ASSERT_NE(close, std::string::npos);
+  const std::size_t query = text.find("] zelvar3_fremu_query 0 ", close);
+  ASSERT_NE(query, std::string::npos);
+  const std::size_t answer = text.find(" =", query + 24);
+  text.replace(answer + 2, text.find('\n', answer) - answer - 2, "{\"extended\":114,\"response\":3}");
+  writeText(log, text);
+  const ConsoleRun replay = runConsole({"replay", log});
+  EXPECT_EQ(replay.status, 1) << replay.output;
+  bool flagged = false;
+  for (const std::string& line : replayLines(replay.output))
+    if (line.rfind("17. ProcessCheck: logged true 0 No error | replayed false 15 ", 0) == 0)
+      flagged = line.find("DIFFERS") != std::string::npos;
+  EXPECT_TRUE(flagged) << replay.output;
+  EXPECT_EQ(replay.output.find(" 0 differ"), std::string::npos) << replay.output;
+}
+
+// A day rolled over into four files, named by its newest file alone: read
+// from the oldest, the whole day replays.
+TEST(ConsoleReplay, RolledFilesAreReadInOrder) {
+  std::string scenario = std::string("Open\nOpenShift $id @") + ZC_EXAMPLES + "cashier.xml\n";
+  for (int i = 0; i < 400; ++i) scenario += std::string("ProcessCheck $id @") + ZC_EXAMPLES + "sale.xml\n";
+  scenario += std::string("CloseShift $id @") + ZC_EXAMPLES + "cashier.xml\nClose $id\n";
+  writeText("rolled-day.scenario", scenario);
+  const std::string log = dayWithLog("rolled-day.scenario", "rolled.log", "max_size_mb = 1\r\nmax_files = 10\r\n");
+  std::string second = log;
+  second.insert(second.rfind('.'), ".2");
+  ASSERT_TRUE(exists(second)) << "the day rolled over at least twice";
+  const ConsoleRun replay = runConsole({"replay", log});
+  EXPECT_EQ(replay.status, 0) << replay.output.substr(replay.output.size() > 3000 ? replay.output.size() - 3000 : 0);
+  // 407 calls, each followed by the console's GetLastError: the description
+  // twice and the two settings, Open, OpenShift, the 400 receipts, CloseShift, Close.
+  EXPECT_NE(replay.output.find("814 calls, 0 differ"), std::string::npos)
+      << replay.output.substr(replay.output.size() > 500 ? replay.output.size() - 500 : 0);
 }

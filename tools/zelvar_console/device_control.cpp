@@ -15,6 +15,7 @@ bool DeviceControl::bind(const std::string& path) {
   tapeLayout = reinterpret_cast<const char* (*)()>(findExport(module, "zelvar3emu_tape_layout"));
   restart = reinterpret_cast<void (*)()>(findExport(module, "zelvar3emu_restart"));
   offline = reinterpret_cast<void (*)(int)>(findExport(module, "zelvar3emu_offline"));
+  inject = reinterpret_cast<int (*)(const char*)>(findExport(module, "zelvar3emu_inject"));
   return bound();
 }
 

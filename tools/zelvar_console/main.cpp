@@ -12,6 +12,7 @@
 #include "device_control.h"
 #include "library_config.h"
 #include "output.h"
+#include "replay.h"
 #include "line_input.h"
 #include "log_watch.h"
 #include "runner.h"
@@ -65,8 +66,13 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
   }
   if (i < args.size()) o.command = args[i++];
   o.rest.assign(args.begin() + static_cast<long>(i), args.end());
-  if (!o.command.empty() && o.command != "list" && o.command != "call" && o.command != "run") {
+  if (!o.command.empty() && o.command != "list" && o.command != "call" && o.command != "run" &&
+      o.command != "replay") {
     error = zc::say(zc::Say::UnknownCommand, {o.command});
+    return false;
+  }
+  if (o.command == "replay" && o.rest.empty()) {
+    error = "replay takes one or more log files";
     return false;
   }
   if ((o.command == "call" && o.rest.empty()) || (o.command == "run" && o.rest.size() != 1)) {
@@ -84,7 +90,7 @@ std::string folderOf(const std::string& path) {
 // Messages about the command line itself already follow --lang.
 bool asksForRussian(const std::vector<std::string>& args) {
   for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "list" || args[i] == "call" || args[i] == "run") break;  // options come before the command
+    if (args[i] == "list" || args[i] == "call" || args[i] == "run" || args[i] == "replay") break;  // options come before the command
     if (args[i] == "--lang") return args[i + 1] == "ru";
   }
   return false;
@@ -118,6 +124,7 @@ int main(int argc, char** argv) {
   // Which device library the add-in is to load, by the configuration file it reads.
   const std::string here = zc::programFolder();
   const std::string addin = o.addin.empty() ? here + zc::kAddinFile : zc::absolutePath(o.addin);
+  if (o.command == "replay") return zc::replayLogs(o.rest, addin);
   const bool emulator = o.library == "emulator";
   std::string library = emulator ? here + zc::kLibraryFile
                         : o.library == "installed" ? std::string()

@@ -12,7 +12,7 @@ namespace zc {
 namespace {
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-const char* const kDotCommands[] = {".list", ".tape", ".journal", ".log", ".restart", ".offline",
+const char* const kDotCommands[] = {".list", ".tape", ".journal", ".log", ".restart", ".offline", ".fault",
                                     ".echo", ".help", ".quit", ".exit"};
 
 std::string listed(const std::vector<std::string>& names) {
@@ -204,6 +204,13 @@ bool Runner::command(const std::string& name, const std::string& rest, bool& qui
     if (!device.offline) return problem(say(Say::NoRestart));
     device.offline(state == "on" ? 1 : 0);
     out.echo(say(state == "on" ? Say::WentOffline : Say::CameBack));
+    return true;
+  }
+  if (name == ".fault") {
+    if (!device.inject) return problem(say(Say::NoRestart));
+    if (trimmed(rest).empty()) return problem(say(Say::FaultUsage));
+    if (device.inject(trimmed(rest).c_str()) != 0) return problem(say(Say::FaultRefused, {trimmed(rest)}));
+    out.echo(say(Say::FaultInjected, {trimmed(rest)}));
     return true;
   }
   if (name == ".journal") {

@@ -17,6 +17,8 @@ std::vector<std::string> arguments(int argc, char** argv);
 // File names of the add-in and the device library of this build.
 extern const char* const kAddinFile;
 extern const char* const kLibraryFile;
+// The device library that answers from a log (replay).
+extern const char* const kReplayLibraryFile;
 extern const char kSeparator;
 
 // Folder of the running program, with a trailing separator.

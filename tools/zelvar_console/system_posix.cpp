@@ -13,6 +13,7 @@ namespace zc {
 
 const char* const kAddinFile = "libAddInZelvar64.so";
 const char* const kLibraryFile = "libzelvar3.so";
+const char* const kReplayLibraryFile = "libzelvar3_replay.so";
 const char kSeparator = '/';
 
 void prepareProcess() {}

@@ -31,6 +31,7 @@ const char* const kAddinFile = "AddInZelvar64.dll";
 const char* const kAddinFile = "AddInZelvar.dll";
 #endif
 const char* const kLibraryFile = "zelvar3.dll";
+const char* const kReplayLibraryFile = "zelvar3_replay.dll";
 const char kSeparator = '\\';
 
 void prepareProcess() {

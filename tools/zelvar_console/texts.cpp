@@ -37,6 +37,9 @@ const Row kRows[] = {
      "ККТ перезапущена: её соединения разорваны, смена и документы сохранены"},
     {Say::WentOffline, "the register is off the network: it does not answer", "ККТ отключена от сети: она не отвечает"},
     {Say::CameBack, "the register is on the network again", "ККТ снова в сети"},
+    {Say::FaultUsage, ".fault takes a fault of the emulator as JSON", ".fault принимает сбой эмулятора в виде JSON"},
+    {Say::FaultRefused, "the emulator does not take the fault {1}", "эмулятор не принимает сбой {1}"},
+    {Say::FaultInjected, "fault to come: {1}", "сбой впереди: {1}"},
     {Say::UnknownDotCommand, "unknown command {1} (.help lists the commands)",
      "неизвестная команда {1} (.help покажет команды)"},
     {Say::UnknownDotCommandLike, "unknown command {1}; did you mean {2}?", "неизвестная команда {1}; может быть, {2}?"},
@@ -122,6 +125,7 @@ const Row kRows[] = {
      "Commands: .list (the methods)  .tape (what the register printed)  .tape --html FILE (the same as a page)\n"
      "          .journal (raw device requests)  .log (what the add-in logged since the last look)\n"
      "          .restart (the register restarts)  .offline on|off (the register off the network, or back)\n"
+     "          .fault JSON (a fault of the emulator on a later call, as docs/emulator.md gives them)\n"
      "          .echo <text>  .help  .quit\n"
      "Lines starting with # are comments. At the prompt the arrows edit the line and go through the history;\n"
      "an empty line's Ctrl-D (Ctrl-Z on Windows) ends the prompt.",
@@ -134,14 +138,16 @@ const Row kRows[] = {
      "Команды: .list (методы)  .tape (что напечатала ККТ)  .tape --html ФАЙЛ (то же в виде страницы)\n"
      "         .journal (запросы к устройству)  .log (что записала компонента с прошлого раза)\n"
      "         .restart (ККТ перезапускается)  .offline on|off (ККТ отключена от сети или снова в ней)\n"
+     "         .fault JSON (сбой эмулятора на одном из следующих вызовов, как в docs/emulator.md)\n"
      "         .echo <текст>  .help  .quit\n"
      "Строки, начинающиеся с #, — комментарии. В приглашении стрелки правят строку и листают историю;\n"
      "Ctrl-D (в Windows Ctrl-Z) на пустой строке завершает ввод."},
     {Say::Usage,
-     "usage: zelvar_console [options] [list | call <method> [arguments...] | run <scenario file | ->]\n"
+     "usage: zelvar_console [options] [list | call <method> [arguments...] | run <scenario file | -> | replay <log>...]\n"
      "  list                      the add-in's methods: both names and their parameters\n"
      "  call <method> [args...]   one call by its English or Russian name\n"
      "  run <file>                a scenario: one call per line (- reads the standard input)\n"
+     "  replay <log>...           the host calls a log records, again against the device answers it records\n"
      "  (no command)              calls typed at the prompt; .help there shows the syntax\n"
      "options:\n"
      "  --addin <file>            the add-in to load (default: {1} beside this program)\n"
@@ -158,10 +164,11 @@ const Row kRows[] = {
      "  --programdata <folder>    the program-data folder (Linux; Windows has its own)\n"
      "exit status: 0 every call succeeded, 1 a call failed, 2 an argument, file or name was wrong,\n"
      "             3 the add-in did not load, 4 the device library's configuration was not written\n",
-     "вызов: zelvar_console [ключи] [list | call <метод> [аргументы...] | run <файл сценария | ->]\n"
+     "вызов: zelvar_console [ключи] [list | call <метод> [аргументы...] | run <файл сценария | -> | replay <журнал>...]\n"
      "  list                      методы компоненты: оба имени и параметры\n"
      "  call <метод> [аргументы]  один вызов по русскому или английскому имени\n"
      "  run <файл>                сценарий: один вызов на строку (- читает стандартный ввод)\n"
+     "  replay <журнал>...        вызовы из журнала, снова, с ответами устройства из того же журнала\n"
      "  (без команды)             вызовы, набранные в приглашении; .help там покажет синтаксис\n"
      "ключи:\n"
      "  --addin <файл>            загружаемая компонента (по умолчанию {1} рядом с программой)\n"

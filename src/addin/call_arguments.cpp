@@ -1,0 +1,58 @@
+#include "addin/call_arguments.h"
+
+#include <charconv>
+#include <string>
+
+#include "addin/host_values.h"
+#include "zlog/escape.h"
+#include "zlog/log.h"
+
+namespace addin {
+namespace {
+
+std::string shortest(double value) {
+  char digits[40];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
+}
+
+// One argument read by its tag, as the readers of host values read it.
+std::string described(const tVariant& param) {
+  switch (param.vt) {
+    case VTYPE_EMPTY:
+    case VTYPE_NULL:
+      return "empty";
+    case VTYPE_PSTR:
+    case VTYPE_PWSTR: {
+      std::string text;
+      try {
+        if (!readDocumentText(param, text)) return "text (unreadable)";
+      } catch (const BadHostText&) {
+        return "text (not UTF-16)";
+      }
+      return "text " + zlog::escaped(text);
+    }
+    case VTYPE_BOOL:
+      return param.bVal ? "bool true" : "bool false";
+    case VTYPE_R4:
+    case VTYPE_R8: {
+      double amount = 0;
+      return readAmount(param, amount) ? "real " + shortest(amount) : "real (not finite)";
+    }
+    default: {
+      std::int64_t whole = 0;
+      if (readWholeNumber(param, whole)) return "number " + std::to_string(whole);
+      return "tag " + std::to_string(param.vt);
+    }
+  }
+}
+
+}  // namespace
+
+void logArguments(const tVariant* params, long count) {
+  if (!zlog::enabled() || !params) return;
+  for (long i = 0; i < count; ++i)
+    ZLOG_AS("AddInZelvar::CallAsFunc", "argument ", i, " ", described(params[i]));
+}
+
+}  // namespace addin

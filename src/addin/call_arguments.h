@@ -1,0 +1,12 @@
+#pragma once
+// The records of a host call's arguments, one per parameter, so that the
+// call can be made again from the log: "argument <n> <kind> <value>".
+#include "host/variant.h"
+
+namespace addin {
+
+// Kinds: "text" (escaped, zlog/escape.h), "number", "real" (the shortest
+// form that reads back the same), "bool", "empty", or "tag <n>" for others.
+void logArguments(const tVariant* params, long count);
+
+}  // namespace addin

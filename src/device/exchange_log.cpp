@@ -1,0 +1,20 @@
+#include "device/exchange_log.h"
+
+#include "zlog/escape.h"
+#include "zlog/log.h"
+
+namespace device {
+
+void logExchange(Export slot, int returned, int task, const char* answer) {
+  if (!zlog::enabled() || slot < 0 || slot >= kExportCount) return;
+  ZLOG_AS("ZelvarIntf::exchange", kExportNames[slot], " ", returned, " ", task, " ",
+          answer ? "=" + zlog::escaped(answer) : std::string("-"));
+}
+
+void logVersion(int returned, int major, int minor, int patch, int build) {
+  if (!zlog::enabled()) return;
+  const std::string numbers = zlog::join(major, ".", minor, ".", patch, ".", build);
+  logExchange(kVersion, returned, 0, numbers.c_str());
+}
+
+}  // namespace device

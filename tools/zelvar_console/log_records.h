@@ -1,0 +1,27 @@
+#pragma once
+// The add-in's log read back as records, in either of its two layouts: text
+// ("<date> <time> <SEVERITY> [<thread>] [<context>@<line>] <message>", a
+// message that spans lines goes on in the lines after it) or CSV (a header,
+// then "<date>;<time>;<SEVERITY>;<thread>;;<context>@<line>;"<message>"").
+#include <string>
+#include <vector>
+
+namespace zc {
+
+struct LogRecord {
+  std::string severity, thread, context, message;
+};
+
+// The records of one file's text, in order; what is no record is left out.
+std::vector<LogRecord> readLogRecords(const std::string& text);
+
+// The files of a rolled log in the order they were written: for each path
+// given, its numbered older files that exist (AddInZelvar.2.log, then
+// AddInZelvar.1.log) before it; a numbered file named itself stays where it
+// is given. Each file once.
+std::vector<std::string> rolledFilesInOrder(const std::vector<std::string>& paths);
+
+// A text the add-in made one line ("\\", "\r", "\n", "\xHH") as it was.
+std::string unescapedLogText(const std::string& text);
+
+}  // namespace zc
