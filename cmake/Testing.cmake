@@ -21,6 +21,17 @@ if(ZELVAR_TESTS AND NOT TARGET gtest)
   endif()
 endif()
 
+# One precompiled GoogleTest for every test program: a header per program
+# took 74 MB each, 2 GB a build. It is an executable, so that its flags
+# (-fPIE included) are the test programs' own.
+if(ZELVAR_TESTS AND NOT TARGET zelvar_test_pch)
+  file(WRITE "${CMAKE_BINARY_DIR}/zelvar_test_pch.cpp" "int main() { return 0; }\n")
+  add_executable(zelvar_test_pch "${CMAKE_BINARY_DIR}/zelvar_test_pch.cpp")
+  target_link_libraries(zelvar_test_pch PRIVATE gtest zelvar_flags)
+  target_compile_options(zelvar_test_pch PRIVATE -O0)
+  target_precompile_headers(zelvar_test_pch PRIVATE <gtest/gtest.h>)
+endif()
+
 # Path of a file as the program under test sees it: Wine maps / to drive Z:.
 function(zelvar_native_path out path)
   if(ZELVAR_WINDOWS)
@@ -40,7 +51,7 @@ function(zelvar_add_test)
   # The code under test keeps its build's flags; the test code itself is built
   # unoptimised around one precompiled GoogleTest, which halves the build.
   target_compile_options(${T_NAME} PRIVATE -O0)
-  target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h>)
+  target_precompile_headers(${T_NAME} REUSE_FROM zelvar_test_pch)
   if(T_NO_TEST)
     return()
   endif()
