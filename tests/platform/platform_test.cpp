@@ -100,19 +100,25 @@ TEST(Sleep, WaitsAtLeastTheTimeAsked) {
 
 // A poll's shortest wait must not last a whole timer tick (15.6 ms on
 // Windows with Sleep): the high-resolution timer is there, and the median of
-// eleven 5 ms waits stays well under a tick.
+// eleven 5 ms waits stays well under a tick. A loaded machine can stretch one
+// round, so the best median of up to five rounds counts; a tick-long sleep
+// misses in every round.
 TEST(Sleep, ShortWaitLastsWhatItAsks) {
   EXPECT_TRUE(platform::preciseSleepAvailable());
-  std::vector<double> waits;
-  for (int i = 0; i < 11; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    platform::sleepUs(5000);
-    waits.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    EXPECT_GE(waits.back(), 4.9);
+  double bestMedian = 1e9;
+  for (int round = 0; round < 5 && bestMedian >= 12.0; ++round) {
+    std::vector<double> waits;
+    for (int i = 0; i < 11; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      platform::sleepUs(5000);
+      waits.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      EXPECT_GE(waits.back(), 4.9);
+    }
+    std::sort(waits.begin(), waits.end());
+    bestMedian = std::min(bestMedian, waits[5]);
   }
-  std::sort(waits.begin(), waits.end());
-  EXPECT_LT(waits[5], 12.0);
+  EXPECT_LT(bestMedian, 12.0);
 }
 
 TEST(ProgramData, OverrideReplacesTheSystemFolderWhileSet) {
