@@ -85,7 +85,7 @@ void learnTiming(ExportTiming& t, SessionPace& pace, std::uint64_t plannedUs, bo
       !t.timed || t.instant || (sawRunning && lastRunningUs > plannedUs + kNewPaceUs);
   if (anew) learnAnew(t, pace, sawRunning, lastRunningUs, doneUs);
   else learnAgain(t, plannedUs, sawRunning, lastRunningUs);
-  if (!t.instant) pace = {t.floorUs, t.holdUs};
+  if (!t.instant) pace = {t.floorUs, t.holdUs, t.foundEarly ? t.holdUs : t.goodUs, &t};
 }
 
 }  // namespace device

@@ -52,20 +52,34 @@ struct ExportTiming {
   unsigned doneAtHold = 0;
 };
 
-// The latest export the session timed (not an instant one): the first query
-// of an untimed export is placed by its hold, and the first timing of that
-// export starts from its floor when it falls within what the task showed.
+// The latest export the session timed (not an instant one). Its hold places
+// the first query of an untimed export, so that the queries fall on it (a
+// guess halfway to the floor serves as well as any there, since the fine
+// queries follow a shortest wait apart); the first timing of that export
+// starts from its floor when it falls within what the task showed. Its end
+// is where its tasks are found done: the hold once a query has found a task
+// running there (it only steps down from then on), before that the last
+// time one was found done. An export not yet sure of its own end is queried
+// at the pace's end when that is past its floor (at the latest where it was
+// last found done) rather than at its own guess halfway: the session's
+// tasks tend to take alike, and a query that comes too early costs a whole
+// shortest wait.
 struct SessionPace {
   std::uint64_t floorUs = 0;
   std::uint64_t holdUs = 0;  // 0: nothing timed yet
+  std::uint64_t endUs = 0;
+  const ExportTiming* of = nullptr;  // the export it was learned from
 };
 
 // Within one shortest wait, so a task of an untimed export still ends at most
 // one shortest wait past its end (an instant one too).
 constexpr std::uint64_t firstQueryUs(const PollSchedule& s, const ExportTiming& t,
                                      const SessionPace& pace) {
-  if (t.timed) return t.instant ? 0 : t.holdUs;
-  return pace.holdUs % (s.shortestWaitMs * 1000ull);
+  if (!t.timed) return pace.holdUs % (s.shortestWaitMs * 1000ull);
+  if (t.instant) return 0;
+  if (!t.foundEarly && pace.of != &t && pace.endUs > t.floorUs)
+    return std::min(pace.endUs, t.goodUs);
+  return t.holdUs;
 }
 
 // Takes in how a task went that ended well: the first query was planned at
@@ -113,7 +127,10 @@ PollEnd pollTask(const PollSchedule& s, PollClock& clock, ExportTiming& timing,
     lastRunningUs = askedUs;
     const std::uint64_t elapsedUs = clock.nowUs() - startedUs;
     if (s.limitMs != 0 && elapsedUs >= s.limitMs * 1000) return PollEnd::hung;
-    clock.sleepUs(pollWaitUs(s, elapsedUs));
+    // The wait runs from when the query went out: a slow answer does not
+    // push every later query back.
+    const std::uint64_t nextUs = askedUs + pollWaitUs(s, elapsedUs);
+    if (nextUs > elapsedUs) clock.sleepUs(nextUs - elapsedUs);
   }
 }
 

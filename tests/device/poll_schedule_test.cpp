@@ -194,6 +194,32 @@ TEST(PollSchedule, FirstTasksOfASessionCostAtMostTwoShortestWaitsMore) {
   }
 }
 
+// A session of every document kind, again and again: single tasks (a
+// shift's open and close, a cash deposit's two, a report) among receipts and
+// text documents. An export met once a cycle must not guess its end halfway
+// to its floor (a query too early costs a shortest wait, half of a 10 ms
+// task): from its second task on it waits within 5% of its task, as the
+// exports timed over many tasks do.
+TEST(PollSchedule, SingleTasksAmongOtherDocumentsWaitWithin5PercentAfterTheFirst) {
+  for (std::uint64_t ms : {10, 12, 15, 20, 37, 53, 100, 250, 1000}) {
+    const std::uint64_t length = ms * 1000;
+    Session session;
+    ExportTiming closeShift, openShift, report, line;
+    Receipt receipt;
+    for (int cycle = 1; cycle <= 4; ++cycle) {
+      const std::uint64_t waits[] = {runTask(session, closeShift, length).endedUs,
+                                     runTask(session, openShift, length).endedUs,
+                                     runTask(session, report, length).endedUs};
+      runReceipt(session, receipt, length);
+      for (int i = 0; i < 50; ++i) runTask(session, line, length);
+      for (std::uint64_t waited : waits) {
+        if (cycle == 1) expectUntimedBound({waited, 0, PollEnd::done}, length, std::to_string(ms) + " ms");
+        else EXPECT_LE(waited, length * 105 / 100) << ms << " ms, cycle " << cycle;
+      }
+    }
+  }
+}
+
 TEST(PollSchedule, ExportThatSlowsDownOrSpeedsUpStillEndsNearItsEnd) {
   Session session;
   ExportTiming timing;
