@@ -38,3 +38,23 @@ else()
   target_compile_options(zelvar_tinyxml2 PRIVATE -w)
 endif()
 target_compile_definitions(zelvar_ini INTERFACE SI_IMPLEMENTATION)
+
+# expat, the streaming reader of text documents, built from Debian's source
+# (staged by scripts/setup) into every target with our settings
+# (cmake/expat/expat_config.h); on Linux its symbols stay out of the add-in's
+# exports, as tinyxml2's do.
+if(NOT EXISTS "${ZELVAR_CACHE}/expat/xmlparse.c")
+  message(FATAL_ERROR "expat's source missing in ${ZELVAR_CACHE}/expat: run scripts/setup first")
+endif()
+enable_language(C)
+add_library(zelvar_expat STATIC
+  "${ZELVAR_CACHE}/expat/xmlparse.c" "${ZELVAR_CACHE}/expat/xmlrole.c" "${ZELVAR_CACHE}/expat/xmltok.c")
+target_include_directories(zelvar_expat SYSTEM PUBLIC "${ZELVAR_CACHE}/expat")
+target_include_directories(zelvar_expat PRIVATE "${CMAKE_CURRENT_LIST_DIR}/expat")
+target_compile_definitions(zelvar_expat PUBLIC XML_STATIC)
+target_compile_options(zelvar_expat PRIVATE -w)
+set_target_properties(zelvar_expat PROPERTIES C_STANDARD 99 C_VISIBILITY_PRESET hidden)
+target_link_libraries(zelvar_expat PRIVATE zelvar_flags)
+if(NOT ZELVAR_WINDOWS)
+  target_link_options(zelvar_expat INTERFACE "LINKER:--exclude-libs,$<TARGET_FILE_NAME:zelvar_expat>")
+endif()

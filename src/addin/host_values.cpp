@@ -76,10 +76,9 @@ namespace {
 // Characters of a host text: its stored length, or up to the first zero when
 // the length is 0. An embedded zero ends the text, unless `keepZeros`.
 template <typename Char>
-bool hostChars(const Char* text, uint32_t stored, bool keepZeros, std::basic_string<Char>& out) {
-  out.clear();
+bool hostLength(const Char* text, uint32_t stored, bool keepZeros, size_t& n) {
+  n = 0;
   if (!text) return stored == 0;
-  size_t n = 0;
   if (stored == 0) {
     while (text[n] != 0) ++n;
   } else if (keepZeros) {
@@ -87,7 +86,6 @@ bool hostChars(const Char* text, uint32_t stored, bool keepZeros, std::basic_str
   } else {
     while (n < stored && text[n] != 0) ++n;
   }
-  out.assign(text, n);
   return true;
 }
 
@@ -127,17 +125,19 @@ bool readTextOf(const tVariant& param, std::string& out, bool keepZeros) {
     case VTYPE_EMPTY:
     case VTYPE_NULL:
       return true;
+    // Converted straight from the host's characters: a document is held
+    // once more, not twice.
     case VTYPE_PWSTR: {
-      WideString chars;
-      if (!hostChars(param.wstr.pwstrVal, param.wstr.wstrLen, keepZeros, chars)) return false;
-      out = platform::utf16ToUtf8(chars, &ok);
+      size_t n = 0;
+      if (!hostLength(param.wstr.pwstrVal, param.wstr.wstrLen, keepZeros, n)) return false;
+      if (n > 0) out = platform::utf16ToUtf8(param.wstr.pwstrVal, n, &ok);
       break;
     }
     case VTYPE_PSTR: {
-      std::string bytes;
-      if (!hostChars(param.str.pstrVal, param.str.strLen, keepZeros, bytes)) return false;
-      platform::utf8ToUtf16(bytes, &ok);
-      out = std::move(bytes);
+      size_t n = 0;
+      if (!hostLength(param.str.pstrVal, param.str.strLen, keepZeros, n)) return false;
+      out.assign(param.str.pstrVal ? param.str.pstrVal : "", n);
+      ok = platform::isUtf8(out);
       break;
     }
     default:

@@ -12,14 +12,19 @@ Code Session::printTextDocument(const Text& id, const Text& package) {
   if (const Code code = admit(id)) return code;
   if (const Code code = need(package)) return code;
   ZLOG(package.value);
-  const xml::DocumentPackage document(package.value);
   // Half a document is not printed: what does not read whole prints nothing.
-  if (!document.wellFormed) return codes::kInputParametersError;
+  // So it is read twice, once to check it and once to print it, and never
+  // held as a whole list of lines.
+  const xml::DocumentRead check =
+      xml::readDocumentItems(package.value, [](xml::DocumentItem&) { return true; });
+  if (check != xml::DocumentRead::whole) return codes::kInputParametersError;
   // A failed line stops the document: the lines before it stay printed.
-  for (const xml::DocumentItem& item : document.items)
-    if (const Code code = intf->fremuPrint(deviceHandle, textLineRequest(item.kind, item.text).text()))
-      return code;
-  return codes::kOk;
+  Code code = codes::kOk;
+  xml::readDocumentItems(package.value, [&](xml::DocumentItem& item) {
+    code = intf->fremuPrint(deviceHandle, textLineRequest(item.kind, item.text).text());
+    return code == codes::kOk;
+  });
+  return code;
 }
 
 }  // namespace driver

@@ -62,24 +62,35 @@ const LeadByte* findLead(unsigned char b) {
 
 }  // namespace
 
-std::string utf16ToUtf8(const WideString& text, bool* ok) {
+std::string utf16ToUtf8(const WideChar* text, std::size_t size, bool* ok) {
+  // The exact length first: a large text is then held once, never in a
+  // buffer grown to twice what it needs.
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char32_t c = static_cast<std::uint16_t>(text[i]);
+    if (c < 0x80) bytes += 1;
+    else if (c < 0x800) bytes += 2;
+    else if (isHighSurrogate(c) && i + 1 < size && isLowSurrogate(static_cast<std::uint16_t>(text[i + 1]))) {
+      bytes += 4;
+      ++i;
+    } else bytes += 3;  // U+FFFD in place of an unpaired surrogate too
+  }
   bool valid = true;
   std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  out.reserve(bytes);
+  for (std::size_t i = 0; i < size; ++i) {
     char32_t c = static_cast<std::uint16_t>(text[i]);
     if (c < 0x80) {
       // Packages are mostly ASCII: a run of it goes in one append.
       std::size_t end = i + 1;
-      while (end < text.size() && static_cast<std::uint16_t>(text[end]) < 0x80) ++end;
+      while (end < size && static_cast<std::uint16_t>(text[end]) < 0x80) ++end;
       const std::size_t at = out.size();
       out.resize(at + (end - i));
       for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
       i = end - 1;
       continue;
     }
-    if (isHighSurrogate(c) && i + 1 < text.size() &&
-        isLowSurrogate(static_cast<std::uint16_t>(text[i + 1]))) {
+    if (isHighSurrogate(c) && i + 1 < size && isLowSurrogate(static_cast<std::uint16_t>(text[i + 1]))) {
       char32_t low = static_cast<std::uint16_t>(text[++i]);
       c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
     } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
@@ -90,6 +101,10 @@ std::string utf16ToUtf8(const WideString& text, bool* ok) {
   }
   if (ok) *ok = valid;
   return out;
+}
+
+std::string utf16ToUtf8(const WideString& text, bool* ok) {
+  return utf16ToUtf8(text.data(), text.size(), ok);
 }
 
 WideString utf8ToUtf16(const std::string& text, bool* ok) {

@@ -2,10 +2,6 @@
 // The value of a Barcode element of either package.
 #include <string>
 
-namespace tinyxml2 {
-class XMLElement;
-}
-
 namespace xml {
 
 enum class BarcodeValue {
@@ -15,8 +11,9 @@ enum class BarcodeValue {
             // the register would print another code than the host sent
 };
 
-// `Value` when the element has it; otherwise the bytes that `ValueBase64`
-// encodes (newer hosts send codes that way). `value` is empty unless Read.
-BarcodeValue readBarcodeValue(const tinyxml2::XMLElement& element, std::string& value);
+// `Value` when the element has it (`plain`, null when absent); otherwise the
+// bytes that `ValueBase64` encodes (`encoded`; newer hosts send codes that
+// way). `value` is empty unless Read.
+BarcodeValue readBarcodeValue(const char* plain, const char* encoded, std::string& value);
 
 }  // namespace xml

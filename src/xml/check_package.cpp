@@ -145,7 +145,8 @@ void readFiscalString(Reader& r, const XMLElement& e, CheckItem& item) {
 // A barcode of a type none of the four names is a text line with no text.
 void readBarcode(Reader& r, const XMLElement& e, CheckItem& item) {
   r.text(e, "Type", item.barcodeType);
-  if (readBarcodeValue(e, item.barcodeValue) == BarcodeValue::NotText)
+  if (readBarcodeValue(e.Attribute("Value"), e.Attribute("ValueBase64"), item.barcodeValue) ==
+      BarcodeValue::NotText)
     r.refuse("a barcode value is not base64 of UTF-8 text");
   item.kind = itemKindOf(item.barcodeType);
   if (!isBarcode(item.kind)) item.kind = kTextString;

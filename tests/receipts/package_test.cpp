@@ -248,6 +248,58 @@ TEST(DocumentPackage, LinesByNamePrefix) {
   EXPECT_FALSE(xml::DocumentPackage("").wellFormed);
 }
 
+// The reader hands lines out as it reads them: only the root's first
+// Positions counts, only its own children are lines, and a caller may stop it.
+TEST(DocumentItems, OnlyTheFirstPositionsChildrenAndAStopEndsTheRead) {
+  const std::string text = R"(<D><X><Positions><TextString Text="nested"/></Positions></X>
+      <Positions><TextString Text="1"><TextString Text="inner"/></TextString>
+        <TextString Text="2"/><TextString Text="3"/></Positions>
+      <Positions><TextString Text="second"/></Positions></D>)";
+  std::vector<std::string> lines;
+  EXPECT_EQ(xml::DocumentRead::whole, xml::readDocumentItems(text, [&](xml::DocumentItem& item) {
+              lines.push_back(item.text);
+              return true;
+            }));
+  EXPECT_EQ((std::vector<std::string>{"1", "2", "3"}), lines);
+
+  lines.clear();
+  EXPECT_EQ(xml::DocumentRead::stopped, xml::readDocumentItems(text, [&](xml::DocumentItem& item) {
+              lines.push_back(item.text);
+              return lines.size() < 2;
+            }));
+  EXPECT_EQ((std::vector<std::string>{"1", "2"}), lines);
+}
+
+// What is not one document is refused after any lines before the fault were
+// handed out; a barcode that is not text is told apart. Nesting is refused
+// where the receipts' reader refuses it: past 98 elements.
+TEST(DocumentItems, RefusalsAndTheNestingLimit) {
+  auto nested = [](int depth) {
+    std::string text = "<D><Positions><TextString Text=\"1\"/>";
+    for (int i = 2; i < depth; ++i) text += "<x>";
+    for (int i = 2; i < depth; ++i) text += "</x>";
+    return text + "</Positions></D>";
+  };
+  const struct {
+    std::string text;
+    xml::DocumentRead read;
+  } cases[] = {
+      {"", xml::DocumentRead::notXml},
+      {R"(<D><Positions><TextString Text="1"/></Positions></D><D/>)", xml::DocumentRead::notXml},
+      {R"(<D><Positions><TextString Text="1"/></Positions>)", xml::DocumentRead::notXml},
+      {R"(<D><Positions><TextString Text="1"/><Barcode Type="QR" ValueBase64="%"/></Positions></D>)",
+       xml::DocumentRead::notText},
+      {nested(98), xml::DocumentRead::whole},
+      {nested(99), xml::DocumentRead::notXml},
+  };
+  for (const auto& c : cases) {
+    int handed = 0;
+    EXPECT_EQ(c.read, xml::readDocumentItems(c.text, [&](xml::DocumentItem&) { return ++handed > 0; }))
+        << c.text;
+    EXPECT_EQ(c.text.empty() ? 0 : 1, handed) << c.text;
+  }
+}
+
 TEST(PackageVocabulary, ItemKindsAndTaxCodes) {
   const struct {
     const char* text;

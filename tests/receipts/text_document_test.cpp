@@ -51,4 +51,25 @@ TEST_F(TextDocument, StopsAtTheFailingLine) {
             requestsOf("fremu_print"));
 }
 
+// A document longer than the reader takes at a time: every line is sent, in
+// order and whole, even one cut across where the reader's pieces meet; one
+// fault at its very end (a barcode that is not base64) sends nothing at all.
+TEST_F(TextDocument, LongDocumentIsSentWholeOrNotAtAll) {
+  std::string package = "<Document><Positions>";
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 3000; ++i) {
+    const std::string n = std::to_string(i);
+    package += "<TextString Text=\"Строка " + n + " &amp; &#x2116; " + n + "\"/>";
+    expected.push_back(R"({"text":"Строка )" + n + " & № " + n + R"(","text_type":1})");
+  }
+  ASSERT_GT(package.size(), 2u << 16);
+  ASSERT_TRUE(printTextDocument(package + "</Positions></Document>")) << lastCode();
+  EXPECT_EQ(expected, requestsOf("fremu_print"));
+
+  emulator().clearJournal();
+  EXPECT_FALSE(printTextDocument(package + R"(<Barcode Type="QR" ValueBase64="%%%"/></Positions></Document>)"));
+  EXPECT_EQ(9, lastCode());
+  EXPECT_TRUE(deviceCalls().empty());
+}
+
 }  // namespace
