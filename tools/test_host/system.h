@@ -16,6 +16,13 @@ extern const char kListSeparator;
 bool threadHasCom();
 // True when a library of that path is loaded in the process.
 bool moduleLoaded(const std::string& utf8Path);
+// Bytes of memory the process holds now (resident set, working set), and
+// the most it has held since it started or since the peak was last reset.
+unsigned long long memoryInUse();
+unsigned long long peakMemory();
+// Starts the peak anew from what is in use; false where the system keeps
+// one peak for the process's life (Windows).
+bool resetPeakMemory();
 // Runs and joins a few threads, so the library sees thread attach and detach.
 void startAndJoinThreads(int count);
 

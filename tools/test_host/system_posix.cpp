@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,4 +41,22 @@ void startAndJoinThreads(int count) {
 
 namespace th {
 std::string nativePath(const std::string& path) { return path; }
+// A kB figure of /proc/self/status ("VmRSS", "VmHWM"), in bytes.
+unsigned long long statusBytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  const std::string prefix = std::string(field) + ":";
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, prefix.size(), prefix) == 0) return std::stoull(line.substr(prefix.size())) * 1024;
+  return 0;
+}
+
+unsigned long long memoryInUse() { return statusBytes("VmRSS"); }
+unsigned long long peakMemory() { return statusBytes("VmHWM"); }
+
+bool resetPeakMemory() {
+  std::ofstream refs("/proc/self/clear_refs");
+  refs << "5";
+  return static_cast<bool>(refs.flush());
+}
+
 }  // namespace th

@@ -1,5 +1,6 @@
 #include <windows.h>
 #include <objbase.h>
+#include <psapi.h>
 
 #include <string>
 #include <thread>
@@ -65,4 +66,15 @@ std::string nativePath(const std::string& path) {
     if (c == '/') c = '\\';
   return out;
 }
+PROCESS_MEMORY_COUNTERS memoryCounters() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters;
+}
+
+unsigned long long memoryInUse() { return memoryCounters().WorkingSetSize; }
+unsigned long long peakMemory() { return memoryCounters().PeakWorkingSetSize; }
+bool resetPeakMemory() { return false; }
+
 }  // namespace th

@@ -1,0 +1,147 @@
+// Peak memory of one large text document, as a host sees it: how much the
+// process's peak grows while the document prints, on every target (Linux,
+// and Windows under Wine). One run measures one kind, each in a fresh
+// process:
+//   text_memory_bench addin <add-in> <emulator> [lines] [log]   PrintTextDocument
+//   text_memory_bench floor <add-in> <emulator> [lines]         the same print
+//       calls made straight to the emulator, line by line: what the device
+//       library itself keeps (its tape of printed lines)
+// The host's document (UTF-16, as the host holds it) is built before the
+// measure starts. "log" turns the add-in's log on. Prints one line:
+//   "<kind> <lines> <document UTF-8 bytes> <in use before> <peak> <growth> <answer>"
+// (bytes; the answer is the method's result, or how many lines the floor
+// printed).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "host.h"
+#include "installation.h"
+#include "system.h"
+
+namespace {
+
+constexpr const char* kSerial = "0000000001";
+constexpr const char* kAddress = "127.0.0.1";
+constexpr std::uint16_t kTimeout = 5000;
+
+// Line i's text: Cyrillic and digits, about 100 bytes of UTF-8.
+std::string lineText(long i) {
+  std::string line = "Строка " + std::to_string(i + 1) + " текстового документа: товар, цена, сумма";
+  line.append(100 - std::min<std::size_t>(line.size(), 100), '.');
+  return line;
+}
+
+// The package as the host passes it, built line by line into its final
+// storage, so that building it leaves no peak above what it holds.
+std::u16string hostDocument(long lines, unsigned long long& utf8Bytes) {
+  const std::string head = "<Document><Positions>", tail = "</Positions></Document>";
+  std::u16string text = th::utf16(head);
+  text.reserve(static_cast<std::size_t>(lines) * 110 + 64);
+  utf8Bytes = head.size() + tail.size();
+  for (long i = 0; i < lines; ++i) {
+    const std::string element = "<TextString Text=\"" + lineText(i) + "\"/>";
+    utf8Bytes += element.size();
+    text += th::utf16(element);
+  }
+  text += th::utf16(tail);
+  return text;
+}
+
+struct Measure {
+  unsigned long long before = 0, peak = 0;
+  void start() {
+    th::resetPeakMemory();
+    before = th::memoryInUse();
+  }
+  void stop() { peak = th::peakMemory(); }
+};
+
+long addinRun(const std::string& addin, long lines, Measure& m, unsigned long long& bytes) {
+  th::MemoryManager memory;
+  th::Library library;
+  std::string error;
+  if (!library.load(addin, error)) {
+    std::fprintf(stderr, "text_memory_bench: %s\n", error.c_str());
+    return -1;
+  }
+  th::Till till(library, memory, kSerial, kAddress);
+  if (!till.open()) {
+    std::fprintf(stderr, "text_memory_bench: Open fails (code %ld)\n", till.lastError());
+    return -1;
+  }
+  std::u16string document = hostDocument(lines, bytes);
+  th::Variant params[2] = {till.text(till.deviceId()), th::Variant()};
+  params[1].setText(document);
+  m.start();
+  const bool printed = till.call(u"PrintTextDocument", params, 2);
+  m.stop();
+  return printed ? 1 : 0;
+}
+
+long floorRun(const std::string& addin, const std::string& emulator, long lines, Measure& m,
+              unsigned long long& bytes) {
+  using OpenFn = int (*)(const char*, std::uint16_t, const char**);
+  using EnterFn = int (*)(int, std::uint16_t, const char**);
+  using PrintFn = int (*)(int, std::uint16_t, int*, const char*, const char**);
+  using QueryFn = int (*)(int, std::uint16_t, int, const char**);
+  std::string error;
+  th::Library library;  // loaded as in the add-in's run, not called
+  if (!library.load(addin, error)) return -1;
+  void* module = th::loadLibrary(emulator);
+  if (!module) return -1;
+  const auto open = reinterpret_cast<OpenFn>(th::findExport(module, "zelvar3_open"));
+  const auto enter = reinterpret_cast<EnterFn>(th::findExport(module, "zelvar3_fremu_enter"));
+  const auto print = reinterpret_cast<PrintFn>(th::findExport(module, "zelvar3_fremu_print"));
+  const auto query = reinterpret_cast<QueryFn>(th::findExport(module, "zelvar3_fremu_query"));
+  if (!open || !enter || !print || !query) return -1;
+  const char* text = nullptr;
+  const int handle = open(kAddress, kTimeout, &text);
+  if (handle <= 0 || enter(handle, kTimeout, &text) != 0) return -1;
+  const std::u16string document = hostDocument(lines, bytes);
+  m.start();
+  long printed = 0;
+  for (long i = 0; i < lines; ++i) {
+    const std::string request = "{\"text\":\"" + lineText(i) + "\",\"text_type\":1}";
+    int task = 0;
+    if (print(handle, kTimeout, &task, request.c_str(), &text) != 0) break;
+    // The emulator's tasks end at their first query unless told otherwise.
+    if (query(handle, kTimeout, task, &text) != 0) break;
+    ++printed;
+  }
+  m.stop();
+  return document.empty() ? -1 : printed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || (std::string(argv[1]) != "addin" && std::string(argv[1]) != "floor")) {
+    std::fprintf(stderr, "usage: text_memory_bench addin|floor <add-in> <emulator> [lines] [log]\n");
+    return 2;
+  }
+  const std::string kind = argv[1];
+  const std::string addin = th::nativePath(argv[2]);
+  const std::string emulator = th::nativePath(argv[3]);
+  const long lines = argc > 4 ? std::stol(argv[4]) : 80000;
+  const bool log = argc > 5 && std::string(argv[5]) == "log";
+  th::prepareProcess();
+  th::Installation installation{th::getEnvironment("PROGRAMDATA")};
+  if (installation.programData.empty()) {
+    std::fprintf(stderr, "text_memory_bench: PROGRAMDATA is not set\n");
+    return 1;
+  }
+  installation.setDeviceLibrary(emulator);
+  installation.setLog(installation.componentFolder() + th::kSeparator + "text_memory.log", log);
+  Measure m;
+  unsigned long long bytes = 0;
+  const long answer =
+      kind == "addin" ? addinRun(addin, lines, m, bytes) : floorRun(addin, emulator, lines, m, bytes);
+  if (answer < 0) {
+    std::fprintf(stderr, "text_memory_bench %s: the run failed\n", kind.c_str());
+    return 1;
+  }
+  std::printf("%s %ld %llu %llu %llu %llu %ld\n", kind.c_str(), lines, bytes, m.before, m.peak,
+              m.peak - m.before, answer);
+  return 0;
+}
