@@ -8,7 +8,9 @@
 //                                             make the same device calls (open,
 //                                             enter) straight to the emulator
 // A fifth argument names a system library loaded before the clock starts, as
-// in a host that has it already (a windowed host has shell32).
+// in a host that has it already (a windowed host has shell32). COM is
+// initialised on the thread before the clock starts (on Windows), unless the
+// last argument is --no-com.
 // Prints one line: "<kind> load_us object_us init_us open_us total_us"
 // (object: GetClassObject and the memory manager). The emulator
 // named is written as the device library before the clock starts; the
@@ -118,15 +120,20 @@ bool floorStartUp(const std::string& addin, const std::string& emulator, Phases&
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "--no-com" last: COM is left uninitialised, as on a host thread without
+  // it; otherwise it is initialised before the clock starts, as a windowed
+  // host has it.
+  const bool withCom = !(argc > 1 && std::string(argv[argc - 1]) == "--no-com");
+  if (!withCom) --argc;
   if ((argc != 4 && argc != 5) ||
       (std::string(argv[1]) != "addin" && std::string(argv[1]) != "floor")) {
-    std::fprintf(stderr, "usage: startup_bench addin|floor <add-in> <emulator> [<loaded first>]\n");
+    std::fprintf(stderr, "usage: startup_bench addin|floor <add-in> <emulator> [<loaded first>] [--no-com]\n");
     return 2;
   }
   const std::string kind = argv[1];
   const std::string addin = th::nativePath(argv[2]);
   const std::string emulator = th::nativePath(argv[3]);
-  th::prepareProcess();
+  if (withCom) th::prepareProcess();
   th::Installation installation{th::getEnvironment("PROGRAMDATA")};
   if (installation.programData.empty()) {
     std::fprintf(stderr, "startup_bench: PROGRAMDATA is not set\n");

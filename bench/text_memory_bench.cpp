@@ -8,7 +8,8 @@
 //       library itself keeps (its tape of printed lines)
 // The host's document (UTF-16, as the host holds it) is built before the
 // measure starts. "log" turns the add-in's log on. Prints one line:
-//   "<kind> <lines> <document UTF-8 bytes> <in use before> <peak> <growth> <answer>"
+//   "<kind> <lines> <document UTF-8 bytes> <in use before> <peak before> <peak>
+//    <growth> <answer>"
 // (bytes; the answer is the method's result, or how many lines the floor
 // printed).
 #include <cstdint>
@@ -49,10 +50,13 @@ std::u16string hostDocument(long lines, unsigned long long& utf8Bytes) {
 }
 
 struct Measure {
-  unsigned long long before = 0, peak = 0;
+  unsigned long long before = 0, peakBefore = 0, peak = 0;
+  // Where the peak cannot be reset, the peak before the call shows that the
+  // one after it is the call's own.
   void start() {
     th::resetPeakMemory();
     before = th::memoryInUse();
+    peakBefore = th::peakMemory();
   }
   void stop() { peak = th::peakMemory(); }
 };
@@ -141,7 +145,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "text_memory_bench %s: the run failed\n", kind.c_str());
     return 1;
   }
-  std::printf("%s %ld %llu %llu %llu %llu %ld\n", kind.c_str(), lines, bytes, m.before, m.peak,
-              m.peak - m.before, answer);
+  std::printf("%s %ld %llu %llu %llu %llu %llu %ld\n", kind.c_str(), lines, bytes, m.before,
+              m.peakBefore, m.peak, m.peak - m.before, answer);
   return 0;
 }
