@@ -9,7 +9,9 @@
 // task lengths, one session each; the long lengths have fewer rounds. Each
 // figure is the median of the rounds' ratios, with the lowest and highest;
 // beside the first, how far past the device's time it ended, per task; the
-// queries are the most one task of the method took.
+// queries are the most one task of the method took. Each round also times
+// the later calls with an instant device: the call's own cost, the driver's
+// and the emulator's work.
 //   latency_bench [--rounds N] [--cycles N] [--tasks 10,12,...] [--addin P] [--emulator P]
 #include <algorithm>
 #include <cstdio>
@@ -88,6 +90,7 @@ Journal counted(EmulatorDirect& emulator) {
 struct Cell {
   std::vector<double> first, later;  // ratios to the device's time
   std::vector<double> firstOverMs;    // the first's wait past the device's time, per task
+  std::vector<double> instantMs;      // a later call's time with an instant device
   int tasks = 0;
   double mostQueries = 0;  // per task, over its calls
 };
@@ -133,7 +136,9 @@ bool session(Bench& b, HostMemory& memory, int taskMs, int cycles, std::vector<C
       cell.tasks = j.tasks;
       if (j.tasks > 0)
         cell.mostQueries = std::max(cell.mostQueries, static_cast<double>(j.queries) / j.tasks);
-      if (c == 0) {
+      if (taskMs == 0) {
+        if (c > 0) cell.instantMs.push_back(waited * 1000);
+      } else if (c == 0) {
         cell.first.push_back(waited / device);
         cell.firstOverMs.push_back((waited - device) * 1000 / j.tasks);
       } else {
@@ -143,7 +148,7 @@ bool session(Bench& b, HostMemory& memory, int taskMs, int cycles, std::vector<C
     }
     b.emulator.clearTape();
   }
-  for (int m = 0; m < kMethodCount && cycles > 1; ++m)
+  for (int m = 0; m < kMethodCount && cycles > 1 && taskMs > 0; ++m)
     cells[m].later.push_back(laterWait[m] / laterDevice[m]);
   till.close();
   b.emulator.close(b.directHandle);
@@ -164,12 +169,17 @@ int main(int argc, char** argv) {
   Bench b(pathsFrom(argc, argv));
   HostMemory memory;
   std::vector<std::vector<Cell>> table(taskLengths.size(), std::vector<Cell>(kMethodCount));
+  // The call's own time, the driver's and the emulator's work with it: every
+  // round also runs a session with an instant device.
+  std::vector<Cell> instant(kMethodCount);
   bool allOk = true;
-  for (int r = 0; r < rounds && allOk; ++r)
+  for (int r = 0; r < rounds && allOk; ++r) {
+    allOk = session(b, memory, 0, cycles, instant);
     for (std::size_t l = 0; l < taskLengths.size() && allOk; ++l) {
       if (r >= roundsOf(taskLengths[l])) continue;
       allOk = session(b, memory, taskLengths[l], cycles, table[l]);
     }
+  }
   if (!allOk) {
     std::printf("a method failed\n");
     return 2;
@@ -179,6 +189,9 @@ int main(int argc, char** argv) {
               "of %d rounds (3 at 250 ms, 1 from 1000 ms) [lowest-highest], a session of %d "
               "cycles each; later: the session's calls after its first of the kind\n",
               rounds, cycles);
+  std::printf("with an instant device, a later call takes (ms):\n");
+  for (int m = 0; m < kMethodCount; ++m)
+    std::printf("%-28s %22s\n", kMethods[m].name, shown(instant[m].instantMs).c_str());
   std::printf("%-28s %7s %5s %22s %22s %22s %8s\n", "method", "task ms", "tasks", "first",
               "first past end, ms/task", "later", "queries");
   for (int m = 0; m < kMethodCount; ++m)
