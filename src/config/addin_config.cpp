@@ -29,8 +29,8 @@ struct WholeKey {
 };
 // 1 TB at most: a size the till's disk cannot hold is no limit either.
 constexpr std::uint64_t kMaxSizeMbHighest = 1u << 20;
-constexpr WholeKey kMaxSizeKey = {kMaxSizeMb, 10, 0, kMaxSizeMbHighest};
-constexpr WholeKey kMaxFilesKey = {kMaxFiles, 5, 1, 1000};
+const WholeKey kMaxSizeKey = {kMaxSizeMb, 10, 0, kMaxSizeMbHighest};
+const WholeKey kMaxFilesKey = {kMaxFiles, 5, 1, 1000};
 
 // Digits only, blanks around them allowed; the fallback otherwise.
 std::uint64_t readWhole(const platform::IniFile& ini, const WholeKey& k) {
