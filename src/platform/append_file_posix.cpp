@@ -52,6 +52,9 @@ bool AppendFile::write(const char* data, std::size_t size) {
   return true;
 }
 
+// O_APPEND puts each write whole at the end of a local file.
+bool AppendFile::append(const char* data, std::size_t size) { return write(data, size); }
+
 std::int64_t AppendFile::size() const {
   struct stat info {};
   if (handle_ == kNone || fstat(static_cast<int>(handle_), &info) != 0) return -1;

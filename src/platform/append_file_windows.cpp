@@ -73,6 +73,15 @@ bool AppendFile::write(const char* data, std::size_t size) {
   return true;
 }
 
+// Under the lock: Wine's FILE_APPEND_DATA writes find the end and write there
+// in two steps, so two processes could write over each other.
+bool AppendFile::append(const char* data, std::size_t size) {
+  const bool locked = lock(true);
+  const bool written = write(data, size);
+  if (locked) unlock();
+  return written;
+}
+
 std::int64_t AppendFile::size() const {
   LARGE_INTEGER bytes{};
   if (handle_ == kNone || !GetFileSizeEx(asHandle(handle_), &bytes)) return -1;

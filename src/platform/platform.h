@@ -81,10 +81,8 @@ std::FILE* openRegularFile(const WideString& path, const char* mode);
 // regular file.
 bool replaceFile(const WideString& path, const std::string& bytes);
 
-// A file that several processes append whole records to. Each write is one
-// system call at the file's end (O_APPEND; FILE_APPEND_DATA on Windows); a
-// writer that takes lock() around it is sure that no other writer's bytes
-// land in or over its own, also where appends are not atomic (Wine). The file may be renamed while it is
+// A file that several processes append whole records to (append): no other
+// writer's bytes land in or over them. The file may be renamed while it is
 // open (on Windows every handle shares deletion), and the writer finds out by
 // samePath.
 class AppendFile {
@@ -104,6 +102,10 @@ class AppendFile {
   void close();
   // All the bytes in one write at the end; false when not all were written.
   bool write(const char* data, std::size_t size);
+  // The same, whole against every other writer that appends so: on Windows
+  // under lock(), as Wine's appends are not atomic; elsewhere O_APPEND is.
+  // Not while this handle holds the lock.
+  bool append(const char* data, std::size_t size);
   // The file's size now, whoever wrote it; -1 when unknown.
   std::int64_t size() const;
   // An exclusive lock between processes on this file (not on its name);

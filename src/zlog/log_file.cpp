@@ -77,11 +77,7 @@ void RollingFile::write(const std::string& records) {
     if (size > 0 && static_cast<std::uint64_t>(size) + records.size() > limits_.maxBytes) rollOver();
     if (!file_.isOpen()) return;
   }
-  // Under the lock: where the system's appends are not whole (Wine's are
-  // not), two processes' records would overwrite each other.
-  const bool locked = file_.lock(true);
-  file_.write(records.data(), records.size());
-  if (locked) file_.unlock();
+  file_.append(records.data(), records.size());
 }
 
 void RollingFile::rollOver() {

@@ -32,7 +32,7 @@ class RollingFile {
   bool isOpen() const { return file_.isOpen(); }
   // Why the file went off after a roll-over could not open the new one.
   const std::string& reason() const { return reason_; }
-  // Appends whole records in one write, under the file's lock; when they would take the file past
+  // Appends whole records in one write; when they would take the file past
   // its size, the file is rolled over first. When it cannot be (another
   // process holds a file on Windows, or is rolling it now), the records go
   // to the file as it is and the roll-over is tried again a second later.

@@ -75,13 +75,6 @@ std::vector<LogRecord> readCsv(const std::string& text) {
   return out;
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // "AddInZelvar.log", 2 -> "AddInZelvar.2.log", as the log numbers its older files.
 std::string numbered(const std::string& path, int number) {
   const std::size_t nameStart = [&] {
@@ -110,28 +103,6 @@ std::vector<std::string> rolledFilesInOrder(const std::vector<std::string>& path
     while (oldest < 1000 && fileExists(numbered(path, oldest + 1))) ++oldest;
     for (int n = oldest; n >= 1; --n) add(numbered(path, n));
     add(path);
-  }
-  return out;
-}
-
-std::string unescapedLogText(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 >= text.size()) {
-      out += text[i];
-      continue;
-    }
-    const char next = text[++i];
-    if (next == 'n') {
-      out += '\n';
-    } else if (next == 'r') {
-      out += '\r';
-    } else if (next == 'x' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-      i += 2;
-    } else {
-      out += next;
-    }
   }
   return out;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "log_text.h"
+
 namespace zc {
 
 struct LogRecord {
@@ -20,8 +22,5 @@ std::vector<LogRecord> readLogRecords(const std::string& text);
 // AddInZelvar.1.log) before it; a numbered file named itself stays where it
 // is given. Each file once.
 std::vector<std::string> rolledFilesInOrder(const std::vector<std::string>& paths);
-
-// A text the add-in made one line ("\\", "\r", "\n", "\xHH") as it was.
-std::string unescapedLogText(const std::string& text);
 
 }  // namespace zc

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "log_text.h"
+
 #if defined(_WIN32)
 #define REPLAY_API extern "C" __declspec(dllexport)
 #else
@@ -32,31 +34,6 @@ std::deque<Answer> answers;
 std::string current;  // the text handed out last: it lives until the next call
 int missed = 0;
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::string unescaped(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 >= text.size()) {
-      out += text[i];
-      continue;
-    }
-    const char next = text[++i];
-    if (next == 'n') out += '\n';
-    else if (next == 'r') out += '\r';
-    else if (next == 'x' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-      i += 2;
-    } else out += next;
-  }
-  return out;
-}
-
 bool parse(const std::string& line, Answer& a) {
   std::istringstream in(line);
   if (!(in >> a.exportName >> a.returned >> a.task)) return false;
@@ -64,7 +41,7 @@ bool parse(const std::string& line, Answer& a) {
   std::string rest;
   std::getline(in, rest);
   a.hasText = !rest.empty() && rest[0] == '=';
-  if (a.hasText) a.text = unescaped(rest.substr(1));
+  if (a.hasText) a.text = zc::unescapedLogText(rest.substr(1));
   return a.hasText || rest == "-";
 }
 
