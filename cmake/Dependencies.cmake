@@ -1,8 +1,9 @@
 # Header-only libraries and tinyxml2. Linux takes the headers from the system;
 # the MinGW builds take them from a staged folder holding only them, so the
 # system's own include folder never reaches a MinGW include path. tinyxml2 is
-# built from Debian's source (staged by scripts/setup) into every target.
-set(ZELVAR_CACHE "${CMAKE_SOURCE_DIR}/.cache")
+# built from Debian's source into every target. scripts/setup stages both in
+# one folder of the machine that every clone finds (ZELVAR_CACHE).
+include(StagedSources)
 
 add_library(zelvar_json INTERFACE)
 add_library(zelvar_ini INTERFACE)
@@ -11,9 +12,8 @@ target_compile_definitions(zelvar_spdlog INTERFACE SPDLOG_HEADER_ONLY FMT_HEADER
 
 if(ZELVAR_WINDOWS)
   set(stage "${ZELVAR_CACHE}/mingw-include")
-  if(NOT EXISTS "${stage}/nlohmann/json.hpp")
-    message(FATAL_ERROR "Staged headers missing in ${stage}: run scripts/setup first")
-  endif()
+  zelvar_require_staged("mingw-include/.done" "the headers for the MinGW builds")
+  zelvar_require_staged("tinyxml2/tinyxml2.cpp" "tinyxml2's source")
   target_include_directories(zelvar_json SYSTEM INTERFACE "${stage}")
   target_include_directories(zelvar_ini SYSTEM INTERFACE "${stage}")
   target_include_directories(zelvar_spdlog SYSTEM INTERFACE "${stage}")
@@ -23,9 +23,7 @@ if(ZELVAR_WINDOWS)
 else()
   find_package(nlohmann_json 3 REQUIRED)
   target_link_libraries(zelvar_json INTERFACE nlohmann_json::nlohmann_json)
-  if(NOT EXISTS "${ZELVAR_CACHE}/tinyxml2/tinyxml2.cpp")
-    message(FATAL_ERROR "tinyxml2's source missing in ${ZELVAR_CACHE}/tinyxml2: run scripts/setup first")
-  endif()
+  zelvar_require_staged("tinyxml2/tinyxml2.cpp" "tinyxml2's source")
   # Built in, as on Windows: the add-in then needs no libtinyxml2 of the
   # system. Its header marks every class visible, so the linker keeps this
   # archive's symbols (and only this archive's: the sanitizers' own must stay

@@ -1,11 +1,10 @@
 # zint, the barcode library, built from Debian's source package (staged in
-# .cache/zint by scripts/setup) and linked into the console of every target,
+# ZELVAR_CACHE/zint by scripts/setup) and linked into the console of every target,
 # so that no console needs a shared libzint. PNG output is left out: the
 # console draws zint's vector output as SVG itself.
-set(zint_dir "${CMAKE_SOURCE_DIR}/.cache/zint")
-if(NOT EXISTS "${zint_dir}/library.c")
-  message(FATAL_ERROR "zint's sources missing in ${zint_dir}: run scripts/setup first")
-endif()
+include(StagedSources)
+set(zint_dir "${ZELVAR_CACHE}/zint")
+zelvar_require_staged("zint/library.c" "zint's source")
 enable_language(C)
 set(zint_sources
   common.c library.c large.c reedsol.c gs1.c eci.c general_field.c
