@@ -5,6 +5,7 @@
 #include "config/addin_config.h"
 #include "platform/platform.h"
 #include "zlog/log.h"
+#include "zelvar_build_version.h"
 
 AddInZelvar::AddInZelvar() {
   config::AddInConfig config;
@@ -32,7 +33,7 @@ AddInZelvar::AddInZelvar() {
   }
   // Reported on only while records are written somewhere.
   session.setLog(logEnabled && zlog::enabled(), logPath);
-  ZLOG("log started");
+  ZLOG("log started: AddInZelvar " ZELVAR_VERSION " (commit " ZELVAR_COMMIT ")");
   if (sizeof(void*) == 8) ZLOG("Win32");
   zlog::flush();
 }

@@ -156,6 +156,17 @@ TEST(ConsoleCall, SaysClearlyWhatWasWrong) {
   }
 }
 
+// The project's version and the commit of the build, before or after other options.
+TEST(ConsoleCommandLine, VersionNamesTheReleaseAndTheCommit) {
+  const std::regex line("zelvar_console " ZC_PROJECT_VERSION R"( \(commit [0-9a-f]{12}(-modified)?\)\r?\n)");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"--lang", "ru", "--version"}, {"--json", "--version", "list"}}) {
+    const ConsoleRun run = runConsole(args);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::regex_match(run.output, line)) << run.output;
+  }
+}
+
 TEST(ConsoleCall, UnderRussianHelpAndErrorsAreRussianAndNameTheMethodAsTyped) {
   const struct {
     std::vector<std::string> args;
@@ -372,7 +383,8 @@ TEST(ConsoleCall, ACallThatSetsNoResultCodeShowsNoneRatherThanTheLastCallsCode) 
 
 // A record's line without what changes from run to run: "<stamp> DEBUG
 // [<thread>] [<context>@<line>] <message>" becomes "DEBUG [<context>]
-// <message>", and the device library's path "<library>". Lines of a message
+// <message>", the device library's path "<library>", and the version and
+// commit of the start record "<version>" and "<commit>". Lines of a message
 // that spans lines stay as they are.
 std::string withoutStamp(const std::string& line) {
   static const std::regex record(
@@ -382,6 +394,8 @@ std::string withoutStamp(const std::string& line) {
   std::string message = m[3];
   if (m[2] == "ZelvarIntf::load" && message.rfind("Search library in ", 0) == 0)
     message = "Search library in <library>";
+  static const std::regex started(R"(^log started: AddInZelvar \d+\.\d+\.\d+ \(commit ([0-9a-f]{12}(-modified)?|unknown)\)$)");
+  if (std::regex_match(message, started)) message = "log started: AddInZelvar <version> (commit <commit>)";
   return m[1].str() + " [" + m[2].str() + "] " + message;
 }
 

@@ -19,6 +19,7 @@
 #include "system.h"
 #include "texts.h"
 #include "xml_layout.h"
+#include "zelvar_build_version.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
     else if (a == "--lang") { if (!value(o.lang)) return false; }
     else if (a == "--programdata") { if (!value(o.programData)) return false; }
     else if (a == "--help") { o.command = "help"; return true; }
+    else if (a == "--version") { o.command = "version"; return true; }
     else { error = zc::say(zc::Say::UnknownOption, {a}); return false; }
   }
   if (o.lang != "en" && o.lang != "ru") {
@@ -111,6 +113,10 @@ int main(int argc, char** argv) {
   }
   if (o.command == "help") {
     usage();
+    return 0;
+  }
+  if (o.command == "version") {
+    zc::write(stdout, "zelvar_console " ZELVAR_VERSION " (commit " ZELVAR_COMMIT ")\n");
     return 0;
   }
   const bool russian = o.lang == "ru";

@@ -162,6 +162,7 @@ const Row kRows[] = {
      "  --yes                     allow calls that print fiscal documents on a real register (not the emulator)\n"
      "  --html <file>             at the end, the whole tape of this run as a page, as the paper looks\n"
      "  --programdata <folder>    the program-data folder (Linux; Windows has its own)\n"
+     "  --version                 this console's version and the commit it was built from\n"
      "exit status: 0 every call succeeded, 1 a call failed, 2 an argument, file or name was wrong,\n"
      "             3 the add-in did not load, 4 the device library's configuration was not written\n",
      "вызов: zelvar_console [ключи] [list | call <метод> [аргументы...] | run <файл сценария | -> | replay <журнал>...]\n"
@@ -183,6 +184,7 @@ const Row kRows[] = {
      "  --yes                     разрешить вызовы, печатающие фискальные документы на настоящей ККТ\n"
      "  --html <файл>             в конце вся лента этого запуска в виде страницы, как на бумаге\n"
      "  --programdata <папка>     папка данных программ (Linux; в Windows она своя)\n"
+     "  --version                 версия консоли и коммит, из которого она собрана\n"
      "код выхода: 0 все вызовы успешны, 1 вызов не выполнен, 2 ошибка в аргументе, файле или имени,\n"
      "            3 компонента не загрузилась, 4 файл настроек библиотеки устройства не записан\n"},
 };
