@@ -1,9 +1,11 @@
 # What the release takes from the shipped binaries' builds: one version and
 # the commit in every binary, and a link map of each.
 set(ZELVAR_SHIPPED addin zelvar_console)
-if(TARGET zelvar3)
-  list(APPEND ZELVAR_SHIPPED zelvar3)
-endif()
+foreach(target zelvar3 zelvar3_replay)
+  if(TARGET ${target})
+    list(APPEND ZELVAR_SHIPPED ${target})
+  endif()
+endforeach()
 set(ZELVAR_COMPANY "The AddInZelvar authors")
 set(ZELVAR_COPYRIGHT "Copyright 2026 The AddInZelvar authors. Apache License 2.0")
 
@@ -16,9 +18,8 @@ add_custom_target(zelvar_build_version
   BYPRODUCTS ${ZELVAR_VERSION_HEADER}
   COMMENT "Version ${PROJECT_VERSION} and the commit"
   VERBATIM)
-foreach(target zelvar_core zelvar_console)
-  add_dependencies(${target} zelvar_build_version)
-endforeach()
+add_dependencies(zelvar_core zelvar_build_version)
+add_dependencies(zelvar_console zelvar_build_version)
 target_include_directories(zelvar_core PUBLIC "${generated}")
 target_include_directories(zelvar_console PRIVATE "${generated}")
 
@@ -28,7 +29,8 @@ if(ZELVAR_WINDOWS)
   set(rows
     "addin|${ZELVAR_ADDIN_NAME}.dll|VFT_DLL|AddInZelvar: the host's driver of ZelvarK20 cash registers (${ZELVAR_BITS}-bit)"
     "zelvar_console|zelvar_console.exe|VFT_APP|zelvar_console: the host in a terminal for AddInZelvar (${ZELVAR_BITS}-bit)"
-    "zelvar3|zelvar3.dll|VFT_DLL|Emulator of a ZelvarK20 register behind the device library's interface, not the maker's library (${ZELVAR_BITS}-bit)")
+    "zelvar3|zelvar3.dll|VFT_DLL|Emulator of a ZelvarK20 register behind the device library's interface, not the maker's library (${ZELVAR_BITS}-bit)"
+    "zelvar3_replay|zelvar3_replay.dll|VFT_DLL|The device library's interface answering from a log, for zelvar_console replay (${ZELVAR_BITS}-bit)")
   foreach(row ${rows})
     string(REPLACE "|" ";" row "${row}")
     list(GET row 0 target)
