@@ -41,9 +41,7 @@ target_compile_definitions(zelvar_ini INTERFACE SI_IMPLEMENTATION)
 # (staged by scripts/setup) into every target with our settings
 # (cmake/expat/expat_config.h); on Linux its symbols stay out of the add-in's
 # exports, as tinyxml2's do.
-if(NOT EXISTS "${ZELVAR_CACHE}/expat/xmlparse.c")
-  message(FATAL_ERROR "expat's source missing in ${ZELVAR_CACHE}/expat: run scripts/setup first")
-endif()
+zelvar_require_staged("expat/xmlparse.c" "expat's source")
 enable_language(C)
 add_library(zelvar_expat STATIC
   "${ZELVAR_CACHE}/expat/xmlparse.c" "${ZELVAR_CACHE}/expat/xmlrole.c" "${ZELVAR_CACHE}/expat/xmltok.c")
