@@ -4,10 +4,10 @@
 
 namespace device {
 
-const Table<ValueRow, 1> kReadResults = {{{-1, codes::kInvalidDeviceId}}, codes::kProtocolError};
+const Table<ValueRow, 1> kReadResults = {{{kHandleGone, codes::kInvalidDeviceId}}, codes::kProtocolError};
 const Table<ValueRow, 2> kTaskResults = {
-    {{-1, codes::kInvalidDeviceId}, {kTaskRequestRefused, codes::kInputParametersError}}, codes::kProtocolError};
-const Table<ValueRow, 1> kCloseResults = {{{-1, codes::kInvalidDeviceId}}, codes::kUnknownError};
+    {{kHandleGone, codes::kInvalidDeviceId}, {kTaskRequestRefused, codes::kInputParametersError}}, codes::kProtocolError};
+const Table<ValueRow, 1> kCloseResults = {{{kHandleGone, codes::kInvalidDeviceId}}, codes::kUnknownError};
 
 const Table<AnswerRow, 2> kOpenAnswers = {
     {{1, kAny, codes::kProtocolError}, {7, kAny, codes::kIncompatibleVersion}}, kGoOn};

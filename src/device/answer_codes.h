@@ -13,6 +13,10 @@ constexpr std::int32_t kAny = INT32_MIN;
 // What a task export returns for a request it would not take.
 constexpr int kTaskRequestRefused = -8;
 
+// What an export with a handle returns when the library names no open
+// device by it: the connection is gone (the register restarted or dropped off).
+constexpr int kHandleGone = -1;
+
 struct ValueRow {
   int value;  // what the export returned, or the "extended" number
   int code;

@@ -97,11 +97,20 @@ int ZelvarIntf::close(std::int32_t handle) {
   return resultCode(kCloseResults, closed);
 }
 
+void ZelvarIntf::noteResult(int result, bool acts) {
+  if (result == kHandleGone) {
+    trace.gone = true;
+  } else if (acts && !trace.gone) {
+    trace.acted = true;
+  }
+}
+
 int ZelvarIntf::readCall(int index, std::int32_t handle, std::string* result) {
   if (!bound) return codes::kLibraryNotLoaded;
   const char* text = nullptr;
   const int returned = slot<ReadFn>(index)(handle, kDeviceTimeout, &text);
   logExchange(static_cast<Export>(index), returned, 0, text);
+  noteResult(returned, false);
   if (int code = resultCode(kReadResults, returned)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;
@@ -115,6 +124,7 @@ int ZelvarIntf::enterExitCall(int index, std::int32_t handle) {
   const char* text = nullptr;
   const int returned = slot<ReadFn>(index)(handle, kDeviceTimeout, &text);
   logExchange(static_cast<Export>(index), returned, 0, text);
+  noteResult(returned, true);
   if (int code = resultCode(kReadResults, returned)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;

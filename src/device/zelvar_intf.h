@@ -85,6 +85,17 @@ class ZelvarIntf {
   // How the latest task call ended; unsure until one has.
   TaskEnd lastTaskEnd() const { return taskEnd; }
 
+  // What the calls on a handle told since the last clearTrace(): that one
+  // found its handle gone (kHandleGone), and whether a call that acts on the
+  // register (fiscal mode, a task) was taken before that. zelvar3_close is
+  // not counted: a gone handle is what it is called for.
+  struct HandleTrace {
+    bool gone = false;
+    bool acted = false;
+  };
+  void clearTrace() { trace = {}; }
+  HandleTrace handleTrace() const { return trace; }
+
   // The driver keeps kPollSchedule and the system's clock; tests and the
   // bench put in their own. A null clock is the system's.
   void setPolling(const PollSchedule& schedule, PollClock* clock = nullptr);
@@ -104,6 +115,8 @@ class ZelvarIntf {
   int enterExitCall(int index, std::int32_t handle);
   int poll(std::int32_t handle, Export task, std::int32_t number, std::uint64_t startedUs,
            std::string* result);
+  // Notes a library result of a call on a handle in the trace.
+  void noteResult(int result, bool acts);
 
   bool bound = false;
   platform::ModuleHandle module = nullptr;
@@ -115,6 +128,7 @@ class ZelvarIntf {
   std::array<ExportTiming, kExportCount> timings{};
   SessionPace pace{};
   TaskEnd taskEnd = TaskEnd::unsure;
+  HandleTrace trace{};
 };
 
 }  // namespace device

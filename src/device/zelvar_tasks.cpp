@@ -38,8 +38,10 @@ int ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
                                             request ? request : "null", &text)
           : slot<TaskFn>(task)(handle, kDeviceTimeout, &number, &text);
   logExchange(task, started, number, text);
-  if (started == kTaskRequestRefused)  // nothing reached the register
-    taskEnd = TaskEnd::refused;
+  noteResult(started, true);
+  // A request the library would not take, or a handle it does not know:
+  // nothing reached the register.
+  if (started == kTaskRequestRefused || started == kHandleGone) taskEnd = TaskEnd::refused;
   if (int code = resultCode(kTaskResults, started)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;
@@ -59,6 +61,7 @@ int ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
         const char* text = nullptr;
         const int queried = slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, number, &text);
         logExchange(kFremuQuery, queried, number, text);
+        noteResult(queried, false);
         code = resultCode(kReadResults, queried);
         if (code != codes::kOk) return PollAnswer::failed;
         std::int32_t response = 0, extended = 0;

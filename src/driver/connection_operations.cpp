@@ -15,17 +15,7 @@ Result<bool> Session::openDevice(const HandOver& handOver) {
   if (const Code code = admit()) return {code};
   leaveOpenDevice();
   std::int32_t handle = 0;
-  if (const Code code = intf->open(ipAddress, serialNumber, handle)) {
-    if (code == codes::kWrongSerialNumber) intf->close(handle);
-    return {code};
-  }
-  if (const Code code = intf->fremuEnter(handle)) {
-    intf->close(handle);
-    return {code};
-  }
-  // A document a killed host or a lost answer left open would refuse every
-  // later one; "no document open" is the usual answer.
-  intf->fremuCancelDoc(handle);
+  if (const Code code = connect(handle)) return {code};
   documentUnsure = false;
   const std::string id = deviceIdOf(handle);
   ZLOG(id);
@@ -35,24 +25,29 @@ Result<bool> Session::openDevice(const HandOver& handOver) {
     intf->close(handle);
     return {codes::kOk, false};
   }
-  deviceHandle = handle;
+  idHandle = deviceHandle = handle;
+  connectionLost = false;
   return {codes::kOk, true};
 }
 
 // One connection at a time: a device still open is left as Close leaves it.
 // Its answers do not stop the new Open; the host is done with it either way.
+// A connection already lost has nothing to leave.
 void Session::leaveOpenDevice() {
-  if (deviceHandle <= 0) return;
-  intf->fremuExit(deviceHandle);
-  intf->close(deviceHandle);
-  deviceHandle = 0;
+  if (idHandle <= 0) return;
+  if (!connectionLost) {
+    intf->fremuExit(deviceHandle);
+    intf->close(deviceHandle);
+  }
+  idHandle = deviceHandle = 0;
+  connectionLost = false;
 }
 
 Code Session::closeDevice(const Text& id) {
   if (const Code code = admit(id)) return code;
-  if (const Code code = intf->fremuExit(deviceHandle)) return code;
+  if (const Code code = onConnection([&] { return intf->fremuExit(deviceHandle); })) return code;
   intf->close(deviceHandle);
-  deviceHandle = 0;
+  idHandle = deviceHandle = 0;
   return codes::kOk;
 }
 
@@ -76,15 +71,19 @@ Result<std::string> Session::deviceTest() {
 
 Code Session::printXReport(const Text& id) {
   if (const Code code = admit(id)) return code;
-  return intf->fremuReportX(deviceHandle);
+  return onConnection([&] { return intf->fremuReportX(deviceHandle); });
 }
 
 Result<std::int64_t> Session::getLineLength(const Text& id) {
   if (const Code code = admit(id)) return {code};
-  std::optional<device::ZelvarResponseGetInfo> info;
-  if (const Code code = readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); }))
-    return {code};
-  return {codes::kOk, info->line_length};
+  Result<std::int64_t> done;
+  done.code = onConnection([&] {
+    std::optional<device::ZelvarResponseGetInfo> info;
+    const Code code = readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); });
+    if (code == codes::kOk) done.value = info->line_length;
+    return code;
+  });
+  return done;
 }
 
 }  // namespace driver

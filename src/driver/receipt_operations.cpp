@@ -65,8 +65,10 @@ Result<std::string> Session::processCheck(const Text& id, const Text& package) {
   if (const Code code = need(package)) return {code};
   ZLOG(package.value);
   Result<std::string> done;
-  done.code = runReceipt(*intf, deviceHandle, package.value, buildReceipt, "AddInZelvar::processCheck",
-                         done.value, documentUnsure);
+  done.code = onConnection([&] {
+    return runReceipt(*intf, deviceHandle, package.value, buildReceipt, "AddInZelvar::processCheck",
+                      done.value, documentUnsure);
+  });
   return done;
 }
 
@@ -74,8 +76,10 @@ Result<std::string> Session::processCorrectionCheck(const Text& id, const Text& 
   if (const Code code = admit(id)) return {code};
   if (const Code code = need(package)) return {code};
   Result<std::string> done;
-  done.code = runReceipt(*intf, deviceHandle, package.value, buildCorrection,
-                         "AddInZelvar::processCorrectionCheck", done.value, documentUnsure);
+  done.code = onConnection([&] {
+    return runReceipt(*intf, deviceHandle, package.value, buildCorrection,
+                      "AddInZelvar::processCorrectionCheck", done.value, documentUnsure);
+  });
   return done;
 }
 

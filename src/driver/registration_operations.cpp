@@ -62,17 +62,23 @@ bool addRegistration(device::Request& request, const xml::RegistrationTable& tab
 
 Result<std::string> Session::getDataKKT(const Text& id) {
   if (const Code code = admit(id)) return {code};
-  xml::RegistrationTableDocument doc;
+  Result<std::string> done;
+  done.code = onConnection([&] { return readDataKKT(done.value); });
+  return done;
+}
 
+// The three reads of GetDataKKT into its document.
+Code Session::readDataKKT(std::string& text) {
+  xml::RegistrationTableDocument doc;
   std::optional<device::ZelvarResponseGetInfo> info;
   if (const Code code = readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); }))
-    return {code};
+    return code;
   doc.setKktSerialNumber(info->serial);
   doc.setFirmwareVersion(info->version);
 
   std::optional<device::ZelvarResponseGetState> state;
   if (const Code code = readAnswer(state, [&](std::string* t) { return intf->getState(deviceHandle, t); }))
-    return {code};
+    return code;
   doc.setAgentTypes(static_cast<uint8_t>(state->agents));
   doc.setFnSerialNumber(state->fd_number);
   doc.setKktNumber(state->regnum);
@@ -91,12 +97,13 @@ Result<std::string> Session::getDataKKT(const Text& id) {
 
   std::optional<device::ZelvarResponseGetFdState> fdState;
   if (const Code code = readAnswer(fdState, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
-    return {code};
+    return code;
   doc.setDocumentNumber(static_cast<uint32_t>(fdState->fd_reg_document));
   doc.setDateTime(fdState->fd_reg_date);
   doc.setFfdVersionKkt(fdState->kkt_ffd_version);
   doc.setFfdVersionFn(fdState->ffd_version);
-  return {codes::kOk, doc.toText()};
+  text = doc.toText();
+  return codes::kOk;
 }
 
 Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const Text& table) {
@@ -115,12 +122,13 @@ Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const 
 
   if (type.value == kRegister || type.value == kChangeRegistration) {
     if (!addRegistration(request, registration, type.value)) return codes::kInputParametersError;
-    return intf->fremuRegistration(deviceHandle, request.text());
+    const std::string text = request.text();
+    return onConnection([&] { return intf->fremuRegistration(deviceHandle, text); });
   }
   if (type.value == kCloseArchive) {
     const std::string text = request.text();
     ZLOG(text);
-    return intf->fremuCloseArchive(deviceHandle, text);
+    return onConnection([&] { return intf->fremuCloseArchive(deviceHandle, text); });
   }
   return codes::kInputParametersError;
 }

@@ -32,7 +32,7 @@ Code Session::admit(const Text& id) const {
   if (const Code code = admit()) return code;
   if (id.given == Given::Unconvertible) return codes::kInputParametersError;
   std::int32_t handle = 0;
-  if (id.given == Given::Yes && parseDeviceId(id.value, handle) && handle == deviceHandle)
+  if (id.given == Given::Yes && parseDeviceId(id.value, handle) && handle == idHandle)
     return codes::kOk;
   return codes::kInvalidDeviceId;
 }

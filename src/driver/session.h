@@ -102,14 +102,35 @@ class Session {
   // Then its identifier: 9 when the text did not convert, 3 when it is no
   // text or names no open device.
   Code admit(const Text& id) const;
+  // Open's steps on a new connection: zelvar3_open at the configured
+  // address, the serial check, fiscal mode and the stale-document cancel.
+  // The handle is closed again when a step fails.
+  Code connect(std::int32_t& handle);
+  // Makes the connection of the identifier again on a new handle, logged
+  // with both handles and the outcome: 0, 2 for another register, else 3.
+  Code reconnect();
+  // Runs the device calls of an operation on the identifier's connection.
+  // When the library no longer knows its handle, the connection is made
+  // again, once per host call: an attempt that had acted on nothing runs
+  // once more on the new one, one that had acted ends with its own code.
+  // A connection that cannot be made now is made at the next call.
+  Code onConnection(const std::function<Code()>& attempt);
   // OpenShift's and CloseShift's common steps: the shift task with the
   // cashier of `parameters`, its answer read into `answer`.
   using ShiftTask = int (device::ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
   Code runShiftTask(ShiftTask task, const Text& id, const Text& parameters,
                     std::optional<device::ZelvarResponseQuery>& answer);
+  // GetDataKKT's reads: the registration table document.
+  Code readDataKKT(std::string& text);
 
   std::unique_ptr<device::ZelvarIntf> intf;
+  // The handle the host's identifier names (what Open gave), and the
+  // library's handle of its connection now: the same until the connection
+  // is made again. -1 before any Open, 0 after Close.
+  std::int32_t idHandle = -1;
   std::int32_t deviceHandle = -1;
+  // The library no longer knows deviceHandle and no new one could be made.
+  bool connectionLost = false;
   std::string serialNumber;
   std::string ipAddress;
   std::string driverVersion;

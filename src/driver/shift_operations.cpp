@@ -45,7 +45,8 @@ Code Session::runShiftTask(ShiftTask task, const Text& id, const Text& parameter
   if (const Code code = need(parameters)) return code;
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
   const std::string request = cashierRequest(cashier).text();
-  return readAnswer(answer, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
+  return onConnection(
+      [&] { return readAnswer(answer, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); }); });
 }
 
 Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
@@ -94,8 +95,10 @@ Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<
   // The close's code is the one that counts; a failure after the open cancels.
   const FiscalDocument document{open.text(), {}, close.text()};
   std::string closeAnswer;
-  return sendDocument(*intf, deviceHandle, document, "AddInZelvar::cashInOutcome", closeAnswer,
-                      documentUnsure);
+  return onConnection([&] {
+    return sendDocument(*intf, deviceHandle, document, "AddInZelvar::cashInOutcome", closeAnswer,
+                        documentUnsure);
+  });
 }
 
 }  // namespace driver

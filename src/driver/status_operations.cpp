@@ -18,7 +18,8 @@ Result<std::string> Session::getCurrentStatus(const Text& id) {
   xml::ShiftOutputDocument doc;
 
   std::optional<device::ZelvarResponseGetFdState> found;
-  if (const Code code = readAnswer(found, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
+  if (const Code code = onConnection(
+          [&] { return readAnswer(found, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }); }))
     return {code};
   const device::ZelvarResponseGetFdState& state = *found;
   doc.setShiftNumber(static_cast<uint32_t>(state.shift_id));
@@ -39,7 +40,8 @@ Result<std::string> Session::reportCurrentStatusOfSettlements(const Text& id) {
   xml::ShiftOutputDocument doc;
 
   std::optional<device::ZelvarResponseQuery> found;
-  if (const Code code = readAnswer(found, [&](std::string* t) { return intf->fremuReportState(deviceHandle, t); }))
+  if (const Code code = onConnection(
+          [&] { return readAnswer(found, [&](std::string* t) { return intf->fremuReportState(deviceHandle, t); }); }))
     return {code};
   const device::ZelvarResponseQuery& answer = *found;
   writeShiftState(doc, answer.fd_shift_state);

@@ -19,12 +19,14 @@ Code Session::printTextDocument(const Text& id, const Text& package) {
       xml::readDocumentItems(package.value, [](xml::DocumentItem&) { return true; });
   if (check != xml::DocumentRead::whole) return codes::kInputParametersError;
   // A failed line stops the document: the lines before it stay printed.
-  Code code = codes::kOk;
-  xml::readDocumentItems(package.value, [&](xml::DocumentItem& item) {
-    code = intf->fremuPrint(deviceHandle, textLineRequest(item.kind, item.text).text());
-    return code == codes::kOk;
+  return onConnection([&] {
+    Code code = codes::kOk;
+    xml::readDocumentItems(package.value, [&](xml::DocumentItem& item) {
+      code = intf->fremuPrint(deviceHandle, textLineRequest(item.kind, item.text).text());
+      return code == codes::kOk;
+    });
+    return code;
   });
-  return code;
 }
 
 }  // namespace driver

@@ -27,9 +27,10 @@ EmulatorControl::EmulatorControl() : path_(libraryPath("ZELVAR3_EMULATOR")) {
   clearJournal_ =
       reinterpret_cast<void (*)()>(platform::findSymbol(module, "zelvar3emu_clear_journal"));
   inject_ = reinterpret_cast<int (*)(const char*)>(platform::findSymbol(module, "zelvar3emu_inject"));
+  clearFaults_ = reinterpret_cast<void (*)()>(platform::findSymbol(module, "zelvar3emu_clear_faults"));
   restart_ = reinterpret_cast<void (*)()>(platform::findSymbol(module, "zelvar3emu_restart"));
   offline_ = reinterpret_cast<void (*)(int)>(platform::findSymbol(module, "zelvar3emu_offline"));
-  if (!journal_ || !clearJournal_ || !inject_ || !restart_ || !offline_) reset_ = nullptr;
+  if (!journal_ || !clearJournal_ || !inject_ || !clearFaults_ || !restart_ || !offline_) reset_ = nullptr;
 }
 
 void EmulatorControl::reset(const nlohmann::json& config) {

@@ -21,6 +21,7 @@ class EmulatorControl {
   void reset(const nlohmann::json& config);
   void inject(const nlohmann::json& fault);
   void clearJournal() { clearJournal_(); }
+  void clearFaults() { clearFaults_(); }
   // Every call since the last reset or clearJournal, oldest first.
   nlohmann::json journal() const;
   // The register restarts (every handle answers -1 from now on), or goes
@@ -37,6 +38,7 @@ class EmulatorControl {
   const char* (*journal_)() = nullptr;
   void (*clearJournal_)() = nullptr;
   int (*inject_)(const char*) = nullptr;
+  void (*clearFaults_)() = nullptr;
   void (*restart_)() = nullptr;
   void (*offline_)(int) = nullptr;
 };

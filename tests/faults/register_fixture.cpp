@@ -18,10 +18,11 @@ void RegisterFixture::SetUp() {
 
 void RegisterFixture::TearDown() { component.reset(); }
 
-void RegisterFixture::freshRegister(bool fiscal, bool shiftOpen, bool open) {
+void RegisterFixture::freshRegister(bool fiscal, bool shiftOpen, bool open, const nlohmann::json& over) {
   component.reset();
   std::filesystem::remove(std::filesystem::u8path(statePath));
-  resetEmulator({{"serial", kTillSerial}, {"time", 1766397600}, {"fiscal", fiscal}, {"state_file", statePath}});
+  resetEmulator({{"serial", kTillSerial}, {"time", 1766397600}, {"fiscal", fiscal}, {"state_file", statePath}},
+                over);
   if (shiftOpen) {
     std::int32_t handle = 0;
     ASSERT_EQ(codes::kOk, direct.open("127.0.0.30", kTillSerial, handle));

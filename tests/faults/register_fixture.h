@@ -42,7 +42,9 @@ class RegisterFixture : public ::testing::Test {
   // A fresh register (registered or fresh from the factory, shift open or
   // closed) and a fresh component; `open` connects the component as Open
   // does. Clears the journal.
-  void freshRegister(bool fiscal, bool shiftOpen, bool open);
+  // `over` goes over the emulator's configuration.
+  void freshRegister(bool fiscal, bool shiftOpen, bool open,
+                     const nlohmann::json& over = nlohmann::json::object());
   // Calls a method; out-arguments start as EMPTY over stale bytes and come
   // back in *outs (one per Out argument). The host's boolean answer.
   bool call(addin::MethodId method, const std::vector<Arg>& args,

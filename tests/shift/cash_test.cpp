@@ -110,15 +110,20 @@ TEST_F(Cash, TheRegistersRefusalsAndTheCancelAfterAFailedClose) {
   EXPECT_EQ(requests("zelvar3_fremu_close_doc"), std::vector<std::string>{R"({"cash":0})"});
   EXPECT_EQ(emulator().calls("zelvar3_fremu_cancel_doc").size(), 1u);
 
-  // More than the drawer holds; the cancel fails too and the close's code stays.
+  // More than the drawer holds; the cancel finds the connection gone and the
+  // close's code stays. The connection is made again, and its stale-document
+  // cancel closes what the register still holds open.
   emulator().clearJournal();
   emulator().inject({{"export", "zelvar3_fremu_cancel_doc"}, {"call", 1}, {"result", -1}});
   EXPECT_FALSE(cash(r8(-1000.01)));
   EXPECT_EQ(code(), 13);
-  EXPECT_EQ(emulator().calls("zelvar3_fremu_cancel_doc").size(), 1u);
+  EXPECT_EQ(emulator().calls("zelvar3_fremu_cancel_doc").size(), 2u);
   EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_fremu_query",
                                                        "zelvar3_fremu_close_doc", "zelvar3_fremu_query",
-                                                       "zelvar3_fremu_cancel_doc"}));
+                                                       "zelvar3_fremu_cancel_doc", "zelvar3_open",
+                                                       "zelvar3_fremu_enter", "zelvar3_fremu_cancel_doc",
+                                                       "zelvar3_fremu_query"}));
+  EXPECT_TRUE(cash(r8(100))) << "the register holds no document open";
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct FailureCase {
   Before before;
   json fault;
   int code;
-  int cancels;  // CashInOutcome only
+  int cancels;  // a document's, or a reconnection's
 };
 
 json result(const char* exportName, int value, int call = 1) {
@@ -80,7 +80,9 @@ TEST_F(DeviceFailure, EachDeviceCallOfEachHandler) {
       {"GetDataKKT", 0, Before::Nothing, result("zelvar3_get_info", -5), 1, 0},
       {"GetDataKKT", 0, Before::Nothing, result("zelvar3_get_state", -5), 1, 0},
       {"GetDataKKT", 0, Before::Nothing, answer("zelvar3_get_state", R"({"response":0,"data":{"regnum":5}})"), 1, 0},
-      {"GetDataKKT", 0, Before::Nothing, result("zelvar3_get_fdstate", -1), 3, 0},
+      // The library names no open device by the handle, even after the one
+      // reconnection (whose stale-document cancel is counted).
+      {"GetDataKKT", 0, Before::Nothing, {{"export", "zelvar3_get_fdstate"}, {"result", -1}}, 3, 1},
       {"OperationFN", 1, Before::Unregistered, result("zelvar3_fremu_registration", -5), 1, 0},
       {"OperationFN", 1, Before::Unregistered, finalRefusal(106), 9, 0},
       {"OperationFN", 2, Before::Nothing, finalRefusal(113), 14, 0},

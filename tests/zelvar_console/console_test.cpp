@@ -810,3 +810,18 @@ TEST(ConsoleReplay, RolledFilesAreReadInOrder) {
   EXPECT_NE(replay.output.find("814 calls, 0 differ"), std::string::npos)
       << replay.output.substr(replay.output.size() > 500 ? replay.output.size() - 500 : 0);
 }
+
+TEST(ConsoleScenario, TheDayAcrossARestartAndAnOutageNeedsNoCloseAndNoOpen) {
+  const auto all = records(runConsole({"--json", "--keep-going", "run", ZC_EXAMPLES "register-restart.scenario"}).output);
+  std::vector<std::string> answers;
+  for (const auto& j : all)
+    if (j.contains("call"))
+      answers.push_back(j["call"].get<std::string>() + " " + (j["ok"].get<bool>() ? "true" : "false " + j["code"].dump()));
+  EXPECT_EQ(answers, (std::vector<std::string>{"Open true", "OpenShift true", "ProcessCheck true", "ProcessCheck true",
+                                               "ProcessCheck false 3", "GetCurrentStatus false 3",
+                                               "GetCurrentStatus true", "ProcessCheck true", "CloseShift true",
+                                               "Close true"}));
+  const auto open = callsOf(all, "Open");
+  ASSERT_EQ(open.size(), 1u);
+  for (const auto& j : callsOf(all, "ProcessCheck")) EXPECT_EQ(j["arguments"][0], open[0]["out"]["0"]);
+}

@@ -1,0 +1,69 @@
+// Keeping the identifier's connection: a register that restarted or dropped
+// off the network is connected again by the next call, without Close and Open.
+#include "codes/result_codes.h"
+#include "device/zelvar_intf.h"
+#include "driver/session.h"
+#include "zlog/log.h"
+
+namespace driver {
+
+Code Session::connect(std::int32_t& handle) {
+  if (const Code code = intf->open(ipAddress, serialNumber, handle)) {
+    if (code == codes::kWrongSerialNumber) intf->close(handle);
+    return code;
+  }
+  if (const Code code = intf->fremuEnter(handle)) {
+    intf->close(handle);
+    return code;
+  }
+  // A document a killed host, a lost answer or a restart left open would
+  // refuse every later one; "no document open" is the usual answer.
+  intf->fremuCancelDoc(handle);
+  return codes::kOk;
+}
+
+Code Session::reconnect() {
+  std::int32_t handle = 0;
+  const Code code = connect(handle);
+  ZLOG("connection ", deviceHandle, " gone; new connection ", code == codes::kOk ? handle : 0,
+       ", code ", code);
+  connectionLost = code != codes::kOk;
+  if (connectionLost) return code == codes::kWrongSerialNumber ? code : codes::kInvalidDeviceId;
+  deviceHandle = handle;
+  return codes::kOk;
+}
+
+Code Session::onConnection(const std::function<Code()>& attempt) {
+  // Only a connection Open made is made again: before Open and after Close
+  // the identifier names a handle the library refuses, as it should.
+  if (idHandle <= 0) return attempt();
+  bool reconnected = false;
+  if (connectionLost) {
+    if (const Code code = reconnect()) return code;
+    reconnected = true;
+  }
+  intf->clearTrace();
+  const Code code = attempt();
+  const device::ZelvarIntf::HandleTrace trace = intf->handleTrace();
+  if (!trace.gone) return code;
+  if (reconnected) {
+    // Gone again at once: the next call tries once more.
+    connectionLost = true;
+    return code;
+  }
+  const Code again = reconnect();
+  if (trace.acted) {
+    // What reached the register is not sent twice: the document or task it
+    // cut ends with its own code (3 for the call that found the handle
+    // gone), and the next document cancels first what it may have left open.
+    documentUnsure = true;
+    return again == codes::kWrongSerialNumber ? again : code;
+  }
+  if (again) return again;
+  intf->clearTrace();
+  const Code second = attempt();
+  if (intf->handleTrace().gone) connectionLost = true;
+  return second;
+}
+
+}  // namespace driver
