@@ -17,7 +17,9 @@
 //   "fiscal" (bool, default true: registered), "state_file", "tape_file" (paths).
 // Returns 0, or -1 when the text is not a JSON object.
 // Further keys: "build" (the fourth version number, 0), "task_ms" (device
-// time of a task in milliseconds, 0), "time" (seconds since 1970: the clock
+// time of a task in milliseconds, 0), "connect_ms" (how long zelvar3_open
+// waits, at most its time-out, before it gives 0 when no register answers;
+// the library answers nothing else meanwhile; 0), "time" (seconds since 1970: the clock
 // stands there and moves only by zelvar3emu_advance_clock; absent: the system
 // clock), "address" (the only IPv4 address that answers; "" any),
 // "ofd_connected" (true; false: fiscal documents wait unsent), the

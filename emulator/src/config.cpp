@@ -105,6 +105,7 @@ const Setting kSettings[] = {
     {"boot_version", integer<&Config::boot_version, -kIntMax, kIntMax>},
     {"task_polls", integer<&Config::task_polls, 0, 1000000>},
     {"task_ms", integer<&Config::task_ms, 0, 600000>},
+    {"connect_ms", integer<&Config::connect_ms, 0, 60000>},
     {"fiscal", flag<&Config::fiscal>},
     {"ofd_connected", flag<&Config::ofd_connected>},
     {"address", text<&Config::address>},

@@ -21,6 +21,7 @@ struct Config {
   int boot_version = 2;
   int task_polls = 0;
   int task_ms = 0;
+  int connect_ms = 0;  // how long zelvar3_open waits when no register answers
   bool fiscal = true;
   bool ofd_connected = true;
   std::string address;  // empty: any address answers

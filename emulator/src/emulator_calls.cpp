@@ -1,6 +1,9 @@
 // What the library does for each device export before and after the
 // register itself: handles, out-arguments, request texts, tasks and polls.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "address.h"
 #include "answers.h"
@@ -75,6 +78,8 @@ int Emulator::open(const char* connection_text, std::uint16_t timeout, const cha
       r.result = kBadArgument;
       r.note = "the connection text is no IPv4 address";
     } else if (offline_ || (!config_.address.empty() && address != config_.address)) {
+      // A library waits for an answer until its time-out before it gives up.
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int>(config_.connect_ms, timeout)));
       r.result = 0;
       r.note = "no register answers at " + address;
     } else {

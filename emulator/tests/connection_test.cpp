@@ -1,5 +1,6 @@
 // Connections: which texts open one, handles, fiscal mode, and -1 for a
 // handle that names no open device on every export that takes one.
+#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -75,6 +76,25 @@ TEST_F(Connections, AConfiguredAddressIsTheOnlyOneThatAnswers) {
   const char* text = nullptr;
   EXPECT_EQ(zelvar3_open("127.0.0.21", kTimeout, &text), 0);
   EXPECT_GT(zelvar3_open("127.0.0.20:4000", kTimeout, &text), 0);
+}
+
+// A register that does not answer keeps the caller for connect_ms, never
+// beyond the call's time-out.
+TEST_F(Connections, AnOpenThatFindsNoRegisterWaitsConnectMs) {
+  reset({{"connect_ms", 300}});
+  zelvar3emu_offline(1);
+  const char* text = nullptr;
+  for (const auto& c : {std::make_pair(kTimeout, 300), std::make_pair(std::uint16_t{100}, 100)}) {
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(zelvar3_open("127.0.0.20", c.first, &text), 0);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_GE(ms.count(), c.second) << "time-out " << c.first;
+    if (c.second < 300) EXPECT_LT(ms.count(), 300) << "no wait beyond the time-out";
+  }
+  zelvar3emu_offline(0);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_GT(zelvar3_open("127.0.0.20", kTimeout, &text), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300)) << "a register that answers";
 }
 
 TEST_F(Connections, HandlesAreDistinctAndCloseIndependently) {
