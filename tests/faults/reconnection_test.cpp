@@ -161,7 +161,9 @@ TEST_F(Reconnection, AReceiptCutByARestartAtEachStepIsNeverPrintedTwiceNorReport
 }
 
 TEST_F(Reconnection, TheRegisterOffAnswersAtOnceAndTheNextCallAfterItsReturnWorks) {
-  freshRegister(true, true, true);
+  // A library waits a while for a register that does not answer.
+  constexpr int kConnectMs = 1000;
+  freshRegister(true, true, true, {{"connect_ms", kConnectMs}});
   const int old = handleOf(id);
   emulator().offline(true);
   emulator().clearJournal();
@@ -174,8 +176,11 @@ TEST_F(Reconnection, TheRegisterOffAnswersAtOnceAndTheNextCallAfterItsReturnWork
   EXPECT_EQ(received(emulator().journal()),
             (std::vector<std::string>{"zelvar3_fremu_report_x null", "zelvar3_open \"127.0.0.1\""}));
   EXPECT_EQ(emulator().journal()[1]["result"], 0);
-  std::printf("register off: PrintXReport answered %d after %zu device calls in %.2f ms\n", code(),
-              emulator().journal().size(), ms);
+  EXPECT_GE(ms, kConnectMs);
+  EXPECT_LT(ms, 2 * kConnectMs) << "one connection attempt and no poll wait";
+  std::printf("register off: PrintXReport answered %d after %zu device calls in %.1f ms "
+              "(zelvar3_open waits %d ms for no answer)\n",
+              code(), emulator().journal().size(), ms, kConnectMs);
 
   // Still off: the next call tries again, and only that.
   emulator().clearJournal();
