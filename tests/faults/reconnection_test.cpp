@@ -257,4 +257,27 @@ TEST_F(Reconnection, OneReconnectionPerHostCall) {
   EXPECT_TRUE(call(addin::kGetLineLength, {deviceId(), out()}));
 }
 
+// Done leaves the connection the identifier is bound to now, and a lost
+// one has nothing left to close.
+TEST_F(Reconnection, DoneClosesTheCurrentConnection) {
+  freshRegister(true, true, true);
+  emulator().restart();
+  emulator().clearJournal();
+  ASSERT_TRUE(call(addin::kGetLineLength, {deviceId(), out()}));
+  const int fresh = emulator().journal()[1]["result"];
+  emulator().clearJournal();
+  component->Done();
+  const json left = emulator().journal();
+  ASSERT_EQ(received(left), (std::vector<std::string>{"zelvar3_fremu_exit null", "zelvar3_close null"}));
+  EXPECT_EQ(left[0]["handle"], fresh);
+  EXPECT_EQ(left[1]["handle"], fresh);
+
+  freshRegister(true, true, true);
+  emulator().offline(true);
+  EXPECT_FALSE(call(addin::kGetLineLength, {deviceId(), out()}));
+  emulator().clearJournal();
+  component->Done();
+  EXPECT_TRUE(emulator().journal().empty()) << emulator().journal().dump();
+}
+
 }  // namespace
