@@ -43,7 +43,7 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
 
   result->vt = VTYPE_BOOL;
   result->bVal = false;
-  addin::HostCall call(memoryManager, params);
+  addin::HostCall call(memoryManager, params, row->writes);
   addin::Reply reply{codes::kOk, false};
   try {
     if (row->bind) reply = row->bind(session, call);

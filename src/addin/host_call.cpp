@@ -35,17 +35,19 @@ driver::Input<double> HostCall::amount(long index) const {
   return number;
 }
 
-bool HostCall::setText(long index, const std::string& text) {
-  return setStringParam(memory, &params[index], text);
+bool HostCall::setOutput(const std::string& text) {
+  if (out == kWritesNone) return false;
+  return setStringParam(memory, &params[out], text);
 }
 
-Reply HostCall::answer(const driver::Result<std::string>& result, long out) {
+Reply HostCall::answer(const driver::Result<std::string>& result) {
   if (result.code) return {result.code, false};
-  return {0, setText(out, result.value)};
+  return {0, setOutput(result.value)};
 }
 
-Reply HostCall::answer(const driver::Result<std::int64_t>& result, long out) {
+Reply HostCall::answer(const driver::Result<std::int64_t>& result) {
   if (result.code) return {result.code, false};
+  if (out == kWritesNone) return {0, false};
   writeWholeNumber(params[out], result.value);
   return {0, true};
 }

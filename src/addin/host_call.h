@@ -17,9 +17,15 @@ struct Reply {
   bool value;
 };
 
+// A method that writes no parameter.
+constexpr long kWritesNone = -1;
+
 class HostCall {
  public:
-  HostCall(IMemoryManager* memory, tVariant* params) : memory(memory), params(params) {}
+  // `out` is the parameter the method writes its output into (its row's
+  // `writes`), or kWritesNone.
+  HostCall(IMemoryManager* memory, tVariant* params, long out)
+      : memory(memory), params(params), out(out) {}
 
   // A text (readText) and an XML document (readDocumentText). A text that
   // does not convert is Given::Unconvertible, any other tag Given::WrongKind.
@@ -28,19 +34,21 @@ class HostCall {
   driver::Input<std::int64_t> whole(long index) const;
   driver::Input<double> amount(long index) const;
 
-  // Writes a text into parameter `index`; false when the host's memory
-  // refuses it. A text that is not UTF-8 throws BadHostText.
-  bool setText(long index, const std::string& text);
+  // Writes a text into the output parameter; false when the host's memory
+  // refuses it or the method writes none. A text that is not UTF-8 throws
+  // BadHostText.
+  bool setOutput(const std::string& text);
 
   // The answers of an operation: its code, and on 0 its output written into
-  // parameter `out` (the value says whether that worked).
+  // the output parameter (the value says whether that worked).
   static Reply answer(driver::Code code) { return {code, code == 0}; }
-  Reply answer(const driver::Result<std::string>& result, long out);
-  Reply answer(const driver::Result<std::int64_t>& result, long out);
+  Reply answer(const driver::Result<std::string>& result);
+  Reply answer(const driver::Result<std::int64_t>& result);
 
  private:
   IMemoryManager* memory;
   tVariant* params;
+  long out;
 };
 
 }  // namespace addin

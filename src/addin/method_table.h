@@ -1,6 +1,6 @@
 #pragma once
-// The 24 host methods: names in both languages, argument counts, and how the
-// dispatch answers each.
+// The 24 host methods: names in both languages, argument counts, the
+// parameter each writes, and how the dispatch answers each.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,35 +8,43 @@
 #include "addin/host_call.h"
 #include "driver/session.h"
 
+// X(English name, also the identifier k<name>; Russian name (UTF-8);
+//   parameter count; the parameter the method writes its output into, or
+//   none; how the dispatch answers; whether the reply's code becomes the
+//   result code; binding, a function of method_table.cpp or null for the rows
+//   the dispatch answers itself), in the order of the method numbers.
+#define ADDIN_METHODS(X)                                                                            \
+  X(GetInterfaceRevision, "ПолучитьРевизиюИнтерфейса", 0, none, Revision, false, nullptr)           \
+  X(GetDescription, "ПолучитьОписание", 1, 0, Bound, false, getDescription)                         \
+  X(GetLastError, "ПолучитьОшибку", 1, 0, LastError, false, nullptr)                                \
+  X(GetParameters, "ПолучитьПараметры", 1, 0, Bound, false, getParameters)                          \
+  X(SetParameter, "УстановитьПараметр", 2, none, Bound, false, setParameter)                        \
+  X(Open, "Подключить", 1, 0, Bound, true, openDevice)                                              \
+  X(Close, "Отключить", 1, none, Bound, true, closeDevice)                                          \
+  X(DeviceTest, "ТестУстройства", 2, 0, Bound, true, deviceTest)                                    \
+  X(GetAdditionalActions, "ПолучитьДополнительныеДействия", 1, 0, Bound, false, getAdditionalActions) \
+  X(DoAdditionalAction, "ВыполнитьДополнительноеДействие", 1, none, Bound, false, doAdditionalAction) \
+  X(GetDataKKT, "ПолучитьПараметрыККТ", 2, 1, Bound, true, getDataKKT)                              \
+  X(OperationFN, "ОперацияФН", 3, none, Bound, true, operationFN)                                   \
+  X(OpenShift, "ОткрытьСмену", 3, 2, Bound, true, openShift)                                        \
+  X(CloseShift, "ЗакрытьСмену", 3, 2, Bound, true, closeShift)                                      \
+  X(ProcessCheck, "СформироватьЧек", 4, 3, Bound, true, processCheck)                               \
+  X(ProcessCorrectionCheck, "СформироватьЧекКоррекции", 3, 2, Bound, true, processCorrectionCheck)  \
+  X(PrintTextDocument, "НапечататьТекстовыйДокумент", 2, none, Bound, true, printTextDocument)      \
+  X(CashInOutcome, "НапечататьЧекВнесенияВыемки", 3, none, Bound, true, cashInOutcome)              \
+  X(PrintXReport, "НапечататьОтчетБезГашения", 2, none, Bound, true, printXReport)                  \
+  X(PrintCheckCopy, "НапечататьКопиюЧека", 2, none, Refused, false, nullptr)                        \
+  X(GetCurrentStatus, "ПолучитьТекущееСостояние", 3, 2, Bound, true, getCurrentStatus)              \
+  X(ReportCurrentStatusOfSettlements, "ОтчетОТекущемСостоянииРасчетов", 3, 2, Bound, true,          \
+    reportCurrentStatusOfSettlements)                                                               \
+  X(OpenCashDrawer, "ОткрытьДенежныйЯщик", 1, none, Unsupported, true, nullptr)                     \
+  X(GetLineLength, "ПолучитьШиринуСтроки", 2, 1, Bound, true, getLineLength)
+
 namespace addin {
 
-enum MethodId : long {
-  kGetInterfaceRevision = 0,
-  kGetDescription,
-  kGetLastError,
-  kGetParameters,
-  kSetParameter,
-  kOpen,
-  kClose,
-  kDeviceTest,
-  kGetAdditionalActions,
-  kDoAdditionalAction,
-  kGetDataKKT,
-  kOperationFN,
-  kOpenShift,
-  kCloseShift,
-  kProcessCheck,
-  kProcessCorrectionCheck,
-  kPrintTextDocument,
-  kCashInOutcome,
-  kPrintXReport,
-  kPrintCheckCopy,
-  kGetCurrentStatus,
-  kReportCurrentStatusOfSettlements,
-  kOpenCashDrawer,
-  kGetLineLength,
-  kMethodCount
-};
+#define ADDIN_METHOD_ID(id, russian, params, writes, answer, setsCode, bind) k##id,
+enum MethodId : long { ADDIN_METHODS(ADDIN_METHOD_ID) kMethodCount };
+#undef ADDIN_METHOD_ID
 
 // How the dispatch answers a method.
 enum class Answer : uint8_t {
@@ -48,14 +56,15 @@ enum class Answer : uint8_t {
 };
 
 // Reads a method's parameters, runs its one session operation and writes its
-// output back; the parameter count is checked before.
+// output into the row's `writes` parameter; the parameter count is checked
+// before.
 using Bind = Reply (*)(driver::Session& session, HostCall& call);
 
 struct MethodRow {
   const char* english;
   const char* russian;  // UTF-8
   long params;
-  uint8_t writes;       // bit n: the method writes its result into parameter n
+  long writes;          // the parameter the method writes its output into, or kWritesNone
   Answer answer;
   bool setsResultCode;  // the reply's code becomes the result code
   Bind bind;            // for Answer::Bound rows; null for the others

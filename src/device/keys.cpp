@@ -12,7 +12,9 @@ struct KeyEntry {
 };
 
 #define ZELVAR_KEY_ENTRY(id, name, text) KeyEntry{id, text},
-constexpr KeyEntry kKeys[] = {ZELVAR_KEY_TABLE(ZELVAR_KEY_ENTRY)};
+#define ZELVAR_KEY_SAME_ENTRY(id, text) KeyEntry{id, text},
+constexpr KeyEntry kKeys[] = {ZELVAR_KEY_TABLE(ZELVAR_KEY_ENTRY, ZELVAR_KEY_SAME_ENTRY)};
+#undef ZELVAR_KEY_SAME_ENTRY
 #undef ZELVAR_KEY_ENTRY
 
 constexpr bool ascending() {

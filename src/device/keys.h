@@ -7,10 +7,12 @@ namespace device {
 
 using KeyId = std::uint16_t;
 
-// X(identifier, constant name, key text), in ascending identifier order.
-// Identifiers 24 and 59 both name "fd_number"; the records read it as 59
-// (the names that say which meaning a reader wants follow the table).
-#define ZELVAR_KEY_TABLE(X) \
+// X(identifier, constant name, key text), in ascending identifier order;
+// SAME(identifier, key text) for an identifier whose key another row names
+// too, and that nothing reads or sends: identifiers 24 and 59 both name
+// "fd_number", and the records read it as 59 (the names that say which
+// meaning a reader wants follow the table).
+#define ZELVAR_KEY_TABLE(X, SAME) \
   X(1, version, "version") \
   X(2, build, "build") \
   X(3, flags, "flags") \
@@ -34,7 +36,7 @@ using KeyId = std::uint16_t;
   X(21, fd_doc_data, "fd_doc_data") \
   X(22, page_size, "page_size") \
   X(23, dev_context, "dev_context") \
-  X(24, fd_number_alias, "fd_number") \
+  SAME(24, "fd_number") \
   X(25, agents, "agents") \
   X(26, fd_mode, "fd_mode") \
   X(27, taxcode, "taxcode") \
@@ -137,7 +139,9 @@ using KeyId = std::uint16_t;
 
 namespace key {
 #define ZELVAR_KEY_CONSTANT(id, name, text) constexpr KeyId name = id;
-ZELVAR_KEY_TABLE(ZELVAR_KEY_CONSTANT)
+#define ZELVAR_KEY_NO_CONSTANT(id, text)
+ZELVAR_KEY_TABLE(ZELVAR_KEY_CONSTANT, ZELVAR_KEY_NO_CONSTANT)
+#undef ZELVAR_KEY_NO_CONSTANT
 #undef ZELVAR_KEY_CONSTANT
 
 // "fd_number" is the fiscal drive's serial number in the state records (and

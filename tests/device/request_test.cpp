@@ -29,8 +29,8 @@ TEST(Request, LaterValueReplacesEarlierOne) {
   Request r;
   r.set(key::text, "a").set(key::text, 2);
   EXPECT_EQ(R"({"text":2})", r.text());
-  // Both identifiers of fd_number name one key.
-  r.set(key::fd_number_alias, "1").set(key::fd_number, "2");
+  // Both identifiers of fd_number (24 and 59) name one key.
+  r.set(24, "1").set(key::fd_number, "2");
   EXPECT_EQ(R"({"fd_number":"2","text":2})", r.text());
 }
 
