@@ -1,22 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "addin/texts.h"
-
-TEST(Texts, EveryCodeHasAMessageInBothLanguages) {
-  for (int code = 0; code < 16; ++code) {
-    addin::selectLanguage(false);
-    const std::string english = addin::errorMessage(code);
-    addin::selectLanguage(true);
-    const std::string russian = addin::errorMessage(code);
-    EXPECT_FALSE(english.empty());
-    EXPECT_NE(english, russian) << code;
-  }
-  addin::selectLanguage(false);
-  EXPECT_EQ(addin::errorMessage(16), nullptr);
-  EXPECT_EQ(addin::errorMessage(-1), nullptr);
-}
 
 TEST(Texts, CodesMapToTheirMessages) {
   struct Case { int code; const char* english; const char* russian; };
@@ -43,6 +30,12 @@ TEST(Texts, CodesMapToTheirMessages) {
     EXPECT_STREQ(addin::errorMessage(c.code), c.english);
     addin::selectLanguage(true);
     EXPECT_STREQ(addin::errorMessage(c.code), c.russian);
+  }
+  // A number outside the codes has no message in either language.
+  const int outside[] = {-1, static_cast<int>(std::size(cases))};
+  for (const bool russian : {false, true}) {
+    addin::selectLanguage(russian);
+    for (const int code : outside) EXPECT_EQ(addin::errorMessage(code), nullptr) << code;
   }
   addin::selectLanguage(false);
 }

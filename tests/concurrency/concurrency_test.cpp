@@ -186,30 +186,41 @@ TEST(Concurrency, AThreadPerComponent) {
   EXPECT_EQ(failures.load(), 0);
 }
 
-// DestroyObject while a receipt runs on another thread: it waits for the
-// receipt, then leaves the device as Close does.
+// DestroyObject while a receipt runs on another thread: it is called before
+// the receipt's call returns, waits for the receipt, then leaves the device
+// as Close does.
 TEST(Concurrency, DestroyObjectDuringACall) {
-  resetRegister({{"task_ms", 10}});
+  // Each task takes long enough that the receipt is still running when
+  // DestroyObject comes, however slowly this thread is woken.
+  resetRegister({{"task_ms", 50}});
   SharedMemory memory;
   Component till(memory);
   const std::string id = till.open();
   ASSERT_TRUE(till.call(addin::kOpenShift, {id, kCashier, ""}));
   emulator().clearJournal();
   bool printed = false;
-  std::thread host([&] { printed = till.call(addin::kProcessCheck, {id, "", kReceipt, ""}, nullptr, 3); });
+  std::chrono::steady_clock::time_point returnedAt{};
+  std::thread host([&] {
+    printed = till.call(addin::kProcessCheck, {id, "", kReceipt, ""}, nullptr, 3);
+    returnedAt = std::chrono::steady_clock::now();
+  });
   const auto limit = std::chrono::steady_clock::now() + 30s;
   while (emulator().calls("zelvar3_fremu_open_doc").empty() && std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(1ms);
+  const auto destroyedAt = std::chrono::steady_clock::now();
   EXPECT_EQ(DestroyObject(&till.component), 0);
   host.join();
   EXPECT_TRUE(printed);
+  EXPECT_LT(destroyedAt, returnedAt) << "the receipt had returned before DestroyObject was called";
   std::vector<std::string> order;
   for (const json& e : emulator().journal()) {
     const std::string name = e.value("export", "");
-    if (name == "zelvar3_fremu_close_doc" || name == "zelvar3_fremu_exit" || name == "zelvar3_close")
+    if (name == "zelvar3_fremu_open_doc" || name == "zelvar3_fremu_close_doc" || name == "zelvar3_fremu_exit" ||
+        name == "zelvar3_close")
       order.push_back(name);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"zelvar3_fremu_close_doc", "zelvar3_fremu_exit", "zelvar3_close"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc",
+                                             "zelvar3_fremu_exit", "zelvar3_close"}));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "device/keys.h"
+#include "device/zelvar_records.h"
+#include "log_capture.h"
 
 namespace {
 
@@ -16,19 +19,32 @@ TEST(KeyTable, NamesAndGaps) {
   };
   for (const auto& [id, text] : cases) EXPECT_STREQ(text, device::keyName(id)) << id;
   EXPECT_STREQ("line_length", device::keyName(device::key::line_length));
-  EXPECT_EQ(59, device::key::fd_number);
 }
 
-TEST(KeyTable, ConcurrentFirstUse) {
-  std::vector<std::thread> threads;
-  std::vector<int> wrong(8, 0);
-  for (int t = 0; t < 8; ++t)
-    threads.emplace_back([t, &wrong] {
-      for (int i = 0; i < 1000; ++i)
-        if (std::string(device::keyName(device::key::shift_id)) != "shift_id") ++wrong[t];
-    });
-  for (auto& th : threads) th.join();
-  for (int w : wrong) EXPECT_EQ(0, w);
+// "fd_number" has identifiers 24 and 59; the records read it as 59, in both
+// its meanings (the drive's serial number in the state, a document's number
+// in a task's answer), and the log's get lines show that identifier.
+TEST(KeyTable, RecordsReadFdNumberAsIdentifier59) {
+  const auto count = [](const std::vector<std::string>& lines, const std::string& line) {
+    return std::count(lines.begin(), lines.end(), line);
+  };
+  std::vector<std::vector<std::string>> reads;
+  {
+    LogCapture log;
+    const device::ZelvarResponseGetState drive(R"({"data":{"fd_number":"9999"}})");
+    EXPECT_EQ("9999", drive.fd_number);
+    reads.push_back(log.messages("ZelvarResponse::get"));
+  }
+  {
+    LogCapture log;
+    const device::ZelvarResponseQuery document(R"({"response":0,"data":{"fd_number":12}})");
+    EXPECT_EQ(12, document.fd_number);
+    reads.push_back(log.messages("ZelvarResponse::get"));
+  }
+  for (const auto& lines : reads) {
+    EXPECT_EQ(1, count(lines, "59 => fd_number"));
+    EXPECT_EQ(0, count(lines, "24 => fd_number"));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "device_fixture.h"
+#include "support/device_till.h"
 #include "support/local_time_text.h"
 
 namespace {
@@ -337,14 +338,36 @@ TEST_F(Receipt, CloseAnswerThatDoesNotRead) {
   }
 }
 
-// The receipt closed but the host's memory refused the result: false with
-// code 0, and the closed receipt is not cancelled.
-TEST_F(Receipt, ResultThatCannotBeStored) {
-  memory.refuse = true;
-  EXPECT_FALSE(processCheck(receiptPackage(kSeller, kTea, R"(Cash="100")")));
-  memory.refuse = false;
-  EXPECT_EQ(0, lastCode());
-  EXPECT_EQ(1u, countOf("fremu_close_doc"));
+// The receipt printed, then the host's memory refused its result (the host
+// memory gives way until the register has closed the document): the method
+// answers false with code 0, the register received the whole receipt and no
+// cancel, nothing was written back, and the next receipt prints.
+TEST_F(Receipt, PrintedReceiptWhoseResultTheHostRefuses) {
+  memory.refuseWhen = [] { return !emulator().calls("zelvar3_fremu_close_doc").empty(); };
+  const std::string package = receiptPackage(kSeller, kTea, R"(Cash="100")");
+  TextParams params({deviceId, "", package, ""}, 3);
+  tVariant answer = emptyValue();
+  ASSERT_TRUE(component->CallAsFunc(addin::kProcessCheck, &answer, params.data(), params.count()));
+  memory.refuseWhen = nullptr;
+  EXPECT_EQ(VTYPE_BOOL, answer.vt);
+  EXPECT_FALSE(answer.bVal);
+  EXPECT_NE(VTYPE_PWSTR, params[3].vt) << "nothing written back";
+  tVariant code = emptyValue();
+  TextParams errorParams({""}, 0);
+  ASSERT_TRUE(component->CallAsFunc(addin::kGetLastError, &code, errorParams.data(), errorParams.count()));
+  EXPECT_EQ(VTYPE_I4, code.vt);
+  EXPECT_EQ(0, code.lVal);
+  EXPECT_EQ("No error", textOf(errorParams[0]));
+  const std::vector<DeviceCall> expected = {
+      {"fremu_open_doc",
+       R"({"client_contact":"+79990001122","client_inn":"7707083893","client_name":"ООО Ромашка","doc_kind":0,)"
+       R"("taxcode":1,"user_inn":"500100732259","user_name":"Иванов И.И."})"},
+      {"fremu_add_item", kTeaRequest},
+      {"fremu_close_doc", R"({"cash":1000000,"credit":0,"otherpay":0,"postpay":0,"prepay":0})"},
+  };
+  EXPECT_EQ(expected, deviceCalls());
+  EXPECT_TRUE(processCheck(package)) << lastCode();
+  EXPECT_EQ(2u, countOf("fremu_close_doc"));
   EXPECT_EQ(0u, countOf("fremu_cancel_doc"));
 }
 

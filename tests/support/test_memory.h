@@ -1,7 +1,8 @@
 #pragma once
 // The host's allocator as the tests play it: counts what it hands out, can be
-// told to refuse, and frees everything at the end.
+// told to refuse (at once or from a moment on), and frees everything at the end.
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "host/memory_manager.h"
@@ -12,7 +13,7 @@ class TestMemory final : public IMemoryManager {
     for (void* block : live) std::free(block);
   }
   bool ADDIN_API AllocMemory(void** memory, unsigned long bytes) override {
-    if (refuse) return false;
+    if (refuse || (refuseWhen && refuseWhen())) return false;
     *memory = std::malloc(bytes ? bytes : 1);
     if (!*memory) return false;
     live.insert(*memory);
@@ -28,6 +29,7 @@ class TestMemory final : public IMemoryManager {
   bool owns(const void* block) const { return live.count(const_cast<void*>(block)) != 0; }
 
   bool refuse = false;
+  std::function<bool()> refuseWhen;  // refuses while it answers true
   int allocations = 0;
 
  private:
