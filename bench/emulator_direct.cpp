@@ -1,10 +1,10 @@
 #include "emulator_direct.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
 
 #include <nlohmann/json.hpp>
+
+#include "host_kit/library.h"
 
 namespace bench {
 
@@ -20,35 +20,31 @@ bool succeeded(const char* text) {
 }
 }  // namespace
 
-void* EmulatorDirect::symbol(const char* name) { return dlsym(module, name); }
+void* EmulatorDirect::symbol(const char* name) { return host_kit::findExport(module, name); }
 
 bool EmulatorDirect::load(const std::string& path, std::string& error) {
-  module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  module = host_kit::loadLibrary(path);
   if (!module) {
-    error = "cannot load " + path + ": " + dlerror();
+    error = "cannot load " + path + ": " + host_kit::loadError();
     return false;
   }
-  reset_ = reinterpret_cast<int (*)(const char*)>(symbol("zelvar3emu_reset"));
-  journal_ = reinterpret_cast<const char* (*)()>(symbol("zelvar3emu_journal"));
-  clearJournal_ = reinterpret_cast<void (*)()>(symbol("zelvar3emu_clear_journal"));
-  clearTape_ = reinterpret_cast<void (*)()>(symbol("zelvar3emu_clear_tape"));
+  control.bind(module);
   open_ = reinterpret_cast<int (*)(const char*, std::uint16_t, const char**)>(symbol("zelvar3_open"));
   close_ = reinterpret_cast<int (*)(int)>(symbol("zelvar3_close"));
   enter_ = reinterpret_cast<int (*)(int, std::uint16_t, const char**)>(symbol("zelvar3_fremu_enter"));
   query_ = reinterpret_cast<int (*)(int, std::uint16_t, int, const char**)>(
       symbol("zelvar3_fremu_query"));
-  if (!reset_ || !journal_ || !clearJournal_ || !clearTape_ || !open_ || !close_ || !enter_ ||
-      !query_) {
+  if (!control.bound() || !open_ || !close_ || !enter_ || !query_) {
     error = path + " is not the emulator";
     return false;
   }
   return true;
 }
 
-int EmulatorDirect::reset(const std::string& configJson) { return reset_(configJson.c_str()); }
-std::string EmulatorDirect::journal() { return journal_(); }
-void EmulatorDirect::clearJournal() { clearJournal_(); }
-void EmulatorDirect::clearTape() { clearTape_(); }
+int EmulatorDirect::reset(const std::string& configJson) { return control.reset(configJson.c_str()); }
+std::string EmulatorDirect::journal() { return control.journal(); }
+void EmulatorDirect::clearJournal() { control.clearJournal(); }
+void EmulatorDirect::clearTape() { control.clearTape(); }
 
 int EmulatorDirect::openEntered(const char* address) {
   const char* text = nullptr;
@@ -114,7 +110,7 @@ int EmulatorDirect::replay(int handle, const std::vector<DeviceCall>& calls) {
 
 std::vector<DeviceCall> EmulatorDirect::recordedTasks(std::vector<std::string>& others) {
   std::vector<DeviceCall> calls;
-  const auto entries = nlohmann::json::parse(journal_(), nullptr, false);
+  const auto entries = nlohmann::json::parse(control.journal(), nullptr, false);
   if (!entries.is_array()) return calls;
   static const char* const kNotTasks[] = {"zelvar3_open", "zelvar3_close", "zelvar3_fremu_enter",
                                           "zelvar3_fremu_exit", "zelvar3_get_info",

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host_kit/emulator_control.h"
+
 namespace bench {
 
 // One device call of a recorded sequence: a task export with its request
@@ -47,10 +49,7 @@ class EmulatorDirect {
   Resolved resolve(const std::string& exportName);
 
   void* module = nullptr;
-  int (*reset_)(const char*) = nullptr;
-  const char* (*journal_)() = nullptr;
-  void (*clearJournal_)() = nullptr;
-  void (*clearTape_)() = nullptr;
+  host_kit::EmulatorControl control;
   int (*open_)(const char*, std::uint16_t, const char**) = nullptr;
   int (*close_)(int) = nullptr;
   int (*enter_)(int, std::uint16_t, const char**) = nullptr;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "emulator_direct.h"
-#include "host.h"
+#include "host_kit/library.h"
 #include "installation.h"
 
 namespace bench {
@@ -35,7 +35,7 @@ class Bench {
   // Resets the register (with the given task timing) and opens its shift.
   void freshRegister(const std::string& taskTiming = "{}");
 
-  th::Library library;
+  host_kit::Library library;
   EmulatorDirect emulator;
   th::Installation installation;
   int directHandle = 0;  // the bench's own connection, in fiscal mode

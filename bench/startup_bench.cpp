@@ -20,7 +20,11 @@
 #include <cstdio>
 #include <string>
 
-#include "host.h"
+#include "host_kit/component.h"
+#include "host_kit/library.h"
+#include "host_kit/memory_manager.h"
+#include "host_kit/utf.h"
+#include "host_kit/variant.h"
 #include "installation.h"
 #include "system.h"
 
@@ -43,24 +47,24 @@ struct Phases {
 
 int connection;  // the host's connection object: kept by the add-in, never called
 
-bool callBool(th::Component& c, const char16_t* name, th::Variant* params, long count) {
-  th::Variant result;
+bool callBool(host_kit::Component& c, const char16_t* name, host_kit::Variant* params, long count) {
+  host_kit::Variant result;
   return c.callAsFunc(c.findMethod(name), &result, params, count) &&
-         result.vt() == th::VT_BOOL && result.boolean();
+         result.vt() == host_kit::kBool && result.boolean();
 }
 
-bool setParameter(th::Component& c, const std::string& name, const std::string& value) {
-  std::u16string n = th::utf16(name), v = th::utf16(value);
-  th::Variant p[2];
+bool setParameter(host_kit::Component& c, const std::string& name, const std::string& value) {
+  std::u16string n = host_kit::toUtf16(name), v = host_kit::toUtf16(value);
+  host_kit::Variant p[2];
   p[0].setText(n);
   p[1].setText(v);
   return callBool(c, u"SetParameter", p, 2);
 }
 
 bool addinStartUp(const std::string& addin, Phases& t, std::string& error) {
-  th::MemoryManager memory;
+  host_kit::MemoryManager memory;
   t.start = Clock::now();
-  th::Library library;
+  host_kit::Library library;
   if (!library.load(addin, error)) return false;
   t.loaded = Clock::now();
   void* object = nullptr;
@@ -69,12 +73,12 @@ bool addinStartUp(const std::string& addin, Phases& t, std::string& error) {
     error = "no component";
     return false;
   }
-  th::Component component(object);
+  host_kit::Component component(object);
   component.setMemManager(memory.object());
   t.created = Clock::now();
   const bool initialised = component.init(&connection);
   t.initialised = Clock::now();
-  th::Variant id[1];
+  host_kit::Variant id[1];
   const bool opened = initialised && setParameter(component, "Serial", kSerial) &&
                       setParameter(component, "Ipaddr", kAddress) &&
                       callBool(component, u"Open", id, 1);
@@ -93,16 +97,16 @@ bool floorStartUp(const std::string& addin, const std::string& emulator, Phases&
   using CloseFn = int (*)(int);
   t.start = Clock::now();
   // Loaded and left alone: what the system's loader costs, not the component.
-  th::Library library;
+  host_kit::Library library;
   if (!library.load(addin, error)) return false;
-  void* module = th::loadLibrary(emulator);
+  void* module = host_kit::loadLibrary(emulator);
   if (!module) {
-    error = "cannot load " + emulator + ": " + th::loadError();
+    error = "cannot load " + emulator + ": " + host_kit::loadError();
     return false;
   }
-  const auto open = reinterpret_cast<OpenFn>(th::findExport(module, "zelvar3_open"));
-  const auto enter = reinterpret_cast<EnterFn>(th::findExport(module, "zelvar3_fremu_enter"));
-  const auto close = reinterpret_cast<CloseFn>(th::findExport(module, "zelvar3_close"));
+  const auto open = reinterpret_cast<OpenFn>(host_kit::findExport(module, "zelvar3_open"));
+  const auto enter = reinterpret_cast<EnterFn>(host_kit::findExport(module, "zelvar3_fremu_enter"));
+  const auto close = reinterpret_cast<CloseFn>(host_kit::findExport(module, "zelvar3_close"));
   if (!open || !enter || !close) {
     error = emulator + " is not the device library";
     return false;
@@ -140,8 +144,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   installation.setDeviceLibrary(emulator);
-  if (argc == 5 && !th::loadLibrary(argv[4])) {
-    std::fprintf(stderr, "startup_bench: cannot load %s: %s\n", argv[4], th::loadError().c_str());
+  if (argc == 5 && !host_kit::loadLibrary(argv[4])) {
+    std::fprintf(stderr, "startup_bench: cannot load %s: %s\n", argv[4], host_kit::loadError().c_str());
     return 1;
   }
   Phases t;

@@ -4,7 +4,8 @@
 // that frees every text once the host has read it, as a till does.
 #include <string>
 
-#include "host.h"
+#include "host_kit/memory_manager.h"
+#include "host_kit/till.h"
 
 namespace bench {
 

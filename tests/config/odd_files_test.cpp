@@ -10,7 +10,7 @@
 #include "addin/addin_zelvar.h"
 #include "config/addin_config.h"
 #include "device/zelvar_intf.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "support/odd_files.h"
 #include "support/test_memory.h"
 #include "support/time_bound.h"

@@ -7,8 +7,8 @@
 #include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
-#include "emulator_control.h"
-#include "log_capture.h"
+#include "support/emulator_control.h"
+#include "support/log_capture.h"
 #include "platform/utf.h"
 
 namespace {

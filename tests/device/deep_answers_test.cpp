@@ -9,7 +9,7 @@
 
 #include "device/answer_status.h"
 #include "device/zelvar_records.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "support/small_stack_thread.h"
 
 using device::ZelvarResponse;

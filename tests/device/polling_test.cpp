@@ -8,7 +8,7 @@
 
 #include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
-#include "emulator_control.h"
+#include "support/emulator_control.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "device/keys.h"
 #include "device/zelvar_records.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 using device::ZelvarResponse;
 using device::ZelvarResponseGetFdState;

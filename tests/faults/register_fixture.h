@@ -13,7 +13,7 @@
 #include "addin/addin_zelvar.h"
 #include "addin/method_table.h"
 #include "device/zelvar_intf.h"
-#include "emulator_control.h"
+#include "support/emulator_control.h"
 #include "support/test_memory.h"
 
 // A host argument of a method call.

@@ -4,14 +4,9 @@
 
 #include <vector>
 
-namespace {
-std::wstring wide(const std::string& utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
-  return out;
-}
-}  // namespace
+#include "host_kit/windows_text.h"
+
+using host_kit::wide;
 
 ChildProcess::ChildProcess(const std::string& gtestFilter, const std::string& variable,
                            const std::string& value, const std::string& outputFile) {

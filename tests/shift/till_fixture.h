@@ -11,8 +11,8 @@
 
 #include "addin/addin_zelvar.h"
 #include "device/zelvar_intf.h"
-#include "emulator_control.h"
-#include "log_capture.h"
+#include "support/emulator_control.h"
+#include "support/log_capture.h"
 #include "support/local_time_text.h"
 #include "support/test_memory.h"
 #include "support/variants.h"

@@ -16,7 +16,7 @@
 #include "addin/addin_zelvar.h"
 #include "addin/method_table.h"
 #include "driver/session.h"
-#include "emulator_control.h"
+#include "support/emulator_control.h"
 #include "support/program_data.h"
 #include "support/test_memory.h"
 #include "support/variants.h"

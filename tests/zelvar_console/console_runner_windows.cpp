@@ -4,13 +4,11 @@
 
 #include "console_runner.h"
 
+#include "host_kit/windows_text.h"
+
+using host_kit::wide;
+
 namespace {
-std::wstring wide(const std::string& utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
-  return out;
-}
 // One argument quoted by the rules CommandLineToArgvW reads.
 std::wstring quoted(const std::wstring& s) {
   std::wstring out = L"\"";

@@ -31,4 +31,11 @@ class Checks {
 
 inline std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// How often a text occurs in another.
+inline int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 }  // namespace th

@@ -7,13 +7,20 @@
 #include <vector>
 
 #include "checks.h"
-#include "emulator_control.h"
-#include "host.h"
+#include "host_kit/component.h"
+#include "host_kit/emulator_control.h"
+#include "host_kit/library.h"
+#include "host_kit/memory_manager.h"
+#include "host_kit/till.h"
+#include "host_kit/utf.h"
+#include "host_kit/variant.h"
 #include "installation.h"
 #include "scenarios.h"
 #include "system.h"
 
 namespace th {
+
+using namespace host_kit;
 
 namespace {
 
@@ -29,8 +36,8 @@ struct StaleValue {
 
 // Tags that promise no text, over bytes that are no valid pointer.
 const StaleValue kStale[] = {
-    {"EMPTY over stale bytes", T_EMPTY}, {"NULL over stale bytes", T_NULL}, {"I4 stale", VT_I4},
-    {"R8 stale", VT_R8},                 {"BOOL stale", VT_BOOL},            {"DATE stale", T_DATE},
+    {"EMPTY over stale bytes", T_EMPTY}, {"NULL over stale bytes", T_NULL}, {"I4 stale", kI4},
+    {"R8 stale", kR8},                 {"BOOL stale", kBool},            {"DATE stale", T_DATE},
     {"TM stale", T_TM},                  {"INTERFACE stale", T_INTERFACE},   {"I8 stale", T_I8},
     {"BLOB stale", T_BLOB},              {"tag 99 stale", 99},
 };
@@ -65,7 +72,7 @@ class HostileTill {
   Component& component() { return comp; }
 
   void setParameter(const char16_t* name, const std::string& value) {
-    std::u16string n = name, v = utf16(value);
+    std::u16string n = name, v = toUtf16(value);
     Variant p[2];
     p[0].setText(n);
     p[1].setText(v);
@@ -76,7 +83,7 @@ class HostileTill {
     Variant p[1];
     Variant r;
     const bool ok = comp.callAsFunc(comp.findMethod(u"Open"), &r, p, 1) && r.boolean();
-    return ok && p[0].vt() == VT_PWSTR ? p[0].textUtf8() : std::string();
+    return ok && p[0].vt() == kPwstr ? p[0].textUtf8() : std::string();
   }
   long lastError() {
     Variant p[1];
@@ -94,7 +101,7 @@ class HostileTill {
     Variant r;
     const bool answered = comp.callAsFunc(number, &r, p.data(), static_cast<long>(p.size()));
     const int calls = occurrences(emu.journal(), "\"export\":");
-    return std::string(answered ? "true" : "false") + "/" + (r.vt() == VT_BOOL && r.boolean() ? "true" : "false") +
+    return std::string(answered ? "true" : "false") + "/" + (r.vt() == kBool && r.boolean() ? "true" : "false") +
            "/" + std::to_string(lastError()) + "/" + std::to_string(calls);
   }
 
@@ -127,7 +134,7 @@ void walkHostile(const SessionOptions& o, Checks& c) {
   for (const char16_t* method : kDeviceMethods) {
     for (const StaleValue& value : kStale) {
       const std::string answer = till.callWith(method, stale(value.tag));
-      c.expect(answer == "true/false/3/0", utf8(method) + "(" + value.name + ")", answer);
+      c.expect(answer == "true/false/3/0", toUtf8(method) + "(" + value.name + ")", answer);
     }
   }
 
@@ -136,10 +143,10 @@ void walkHostile(const SessionOptions& o, Checks& c) {
     std::vector<char16_t> wide(id.begin(), id.end());  // no zero after it
     std::string narrow = id;                           // its bytes, no zero counted
     std::vector<char> bytes(narrow.begin(), narrow.end());
-    Variant w = stale(VT_PWSTR);
+    Variant w = stale(kPwstr);
     w.wideText() = wide.data();
     w.textLength() = static_cast<uint32_t>(wide.size());
-    Variant n = stale(VT_PSTR);
+    Variant n = stale(kPstr);
     *reinterpret_cast<char**>(n.bytes) = bytes.data();
     n.textLength() = static_cast<uint32_t>(bytes.size());
     // GetLineLength writes parameter 1 by its tag; the stale EMPTY becomes I4.
@@ -149,7 +156,7 @@ void walkHostile(const SessionOptions& o, Checks& c) {
              till.callWith(u"GetLineLength", n));
     const std::string broken = till.callWith(u"Close", [] {
       static char16_t text[] = {u'z', u'e', u'l', u'v', u'a', u'r', 0xD800};
-      Variant v = stale(VT_PWSTR);
+      Variant v = stale(kPwstr);
       v.wideText() = text;
       v.textLength() = 7;
       return v;
@@ -171,10 +178,10 @@ void walkHostile(const SessionOptions& o, Checks& c) {
     const bool opened = till.component().callAsFunc(till.component().findMethod(u"Open"), &r, p, 1) && r.boolean();
     const std::string journal = emu.journal();
     const int closes = occurrences(journal, "\"export\":\"zelvar3_close\"");
-    c.expect(!opened && p[0].vt() == VT_EMPTY && closes == 2, "Open",
+    c.expect(!opened && p[0].vt() == kEmpty && closes == 2, "Open",
              std::string(opened ? "true" : "false") + ", " + std::to_string(closes) +
                  " closes (the earlier and the unnamed connection)");
-    const std::string after = till.callWith(u"GetLineLength", stale(VT_I4));
+    const std::string after = till.callWith(u"GetLineLength", stale(kI4));
     c.expect(after == "true/false/3/0", "GetLineLength(I4) after", after);
   }
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "checks.h"
-#include "host.h"
+#include "host_kit/library.h"
 #include "installation.h"
 #include "scenarios.h"
 #include "system.h"
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   } else {
     // No device library configured: device methods answer 7.
     th::Installation{th::getEnvironment("PROGRAMDATA")}.setDeviceLibrary("");
-    th::Library lib;
+    host_kit::Library lib;
     std::string error;
     if (!lib.load(th::nativePath(o.addin), error)) {
       std::fprintf(stderr, "%s\n", error.c_str());

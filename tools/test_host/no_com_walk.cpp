@@ -5,12 +5,20 @@
 #include <string>
 
 #include "checks.h"
-#include "host.h"
+#include "host_kit/component.h"
+#include "host_kit/emulator_control.h"
+#include "host_kit/library.h"
+#include "host_kit/memory_manager.h"
+#include "host_kit/till.h"
+#include "host_kit/utf.h"
+#include "host_kit/variant.h"
 #include "installation.h"
 #include "scenarios.h"
 #include "system.h"
 
 namespace th {
+
+using namespace host_kit;
 
 void walkWithoutCom(const SessionOptions& o, Checks& c) {
   const std::string emulator = nativePath(o.emulator);

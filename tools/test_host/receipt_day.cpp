@@ -7,13 +7,20 @@
 #include <vector>
 
 #include "checks.h"
-#include "emulator_control.h"
-#include "host.h"
+#include "host_kit/component.h"
+#include "host_kit/emulator_control.h"
+#include "host_kit/library.h"
+#include "host_kit/memory_manager.h"
+#include "host_kit/till.h"
+#include "host_kit/utf.h"
+#include "host_kit/variant.h"
 #include "installation.h"
 #include "scenarios.h"
 #include "system.h"
 
 namespace th {
+
+using namespace host_kit;
 
 namespace {
 
@@ -139,7 +146,7 @@ void walkReceiptDay(const SessionOptions& o, Checks& c) {
           salesReturn, 8990, -8990);
   {
     std::vector<Variant> p = {till.text(till.deviceId()), till.text(kCashier), Variant()};
-    p[2].vt() = VT_R8;
+    p[2].vt() = kR8;
     p[2].r8() = 1000.0;
     const bool deposited = till.call(u"CashInOutcome", p);
     c.expect(deposited, "CashInOutcome(1000.00)", yes(deposited) + ", code " + std::to_string(till.lastError()));

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "checks.h"
-#include "host.h"
+#include "host_kit/library.h"
 
 namespace th {
 
@@ -15,7 +15,7 @@ struct SessionOptions {
 
 // Every slot of a component, with the answers a component without a device
 // library gives.
-void walkSlots(Library& lib, Checks& checks);
+void walkSlots(host_kit::Library& lib, Checks& checks);
 // Start-up, a device session and its refusals, and the log they leave.
 void walkSession(const SessionOptions& options, Checks& checks);
 // A configured device library that does not load: every device method answers 7.

@@ -5,13 +5,20 @@
 #include <string>
 
 #include "checks.h"
-#include "emulator_control.h"
-#include "host.h"
+#include "host_kit/component.h"
+#include "host_kit/emulator_control.h"
+#include "host_kit/library.h"
+#include "host_kit/memory_manager.h"
+#include "host_kit/till.h"
+#include "host_kit/utf.h"
+#include "host_kit/variant.h"
 #include "installation.h"
 #include "scenarios.h"
 #include "system.h"
 
 namespace th {
+
+using namespace host_kit;
 
 namespace {
 
@@ -32,7 +39,7 @@ class SessionTill : public Till {
   }
   // A method of the identifier and, when given, one more record read back.
   bool withId(const char16_t* name, const std::string& id, long count, Variant* extra = nullptr) {
-    std::u16string wideId = utf16(id);
+    std::u16string wideId = toUtf16(id);
     Variant p[3];
     p[0].setText(wideId);
     if (extra) p[1] = *extra;
@@ -103,7 +110,7 @@ void walkSession(const SessionOptions& o, Checks& c) {
     const std::string id = till.text(u"Open", 1, &ok);
     c.expect(ok && id.rfind("zelvar", 0) == 0 && id.size() > 6, "Open", yes(ok) + ", " + quoted(id));
     Variant length;
-    length.vt() = VT_I4;
+    length.vt() = kI4;
     ok = till.withId(u"GetLineLength", id, 2, &length);
     c.expect(ok && length.i4() == 48, "GetLineLength(" + id + ", I4)", yes(ok) + ", " + str(length.i4()));
     const std::string test = till.text(u"DeviceTest", 2, &ok);
@@ -184,7 +191,7 @@ void walkWithoutLibrary(const SessionOptions& o, Checks& c) {
   c.expect(ok && d.find("MainDriverInstalled=\"false\" DriverVersion=\"\"") != std::string::npos,
            "GetDescription", "MainDriverInstalled false, DriverVersion empty");
   Variant length;
-  length.vt() = VT_I4;
+  length.vt() = kI4;
   const struct { const char16_t* name; const char* shown; long count; } methods[] = {
       {u"Open", "Open", 1}, {u"Close", "Close", 1}, {u"DeviceTest", "DeviceTest", 2},
       {u"PrintXReport", "PrintXReport", 2}, {u"GetLineLength", "GetLineLength", 2}};

@@ -9,13 +9,20 @@
 #include <vector>
 
 #include "checks.h"
-#include "emulator_control.h"
-#include "host.h"
+#include "host_kit/component.h"
+#include "host_kit/emulator_control.h"
+#include "host_kit/library.h"
+#include "host_kit/memory_manager.h"
+#include "host_kit/till.h"
+#include "host_kit/utf.h"
+#include "host_kit/variant.h"
 #include "installation.h"
 #include "scenarios.h"
 #include "system.h"
 
 namespace th {
+
+using namespace host_kit;
 
 namespace {
 

@@ -2,10 +2,18 @@
 #include <string>
 
 #include "checks.h"
-#include "host.h"
+#include "host_kit/component.h"
+#include "host_kit/emulator_control.h"
+#include "host_kit/library.h"
+#include "host_kit/memory_manager.h"
+#include "host_kit/till.h"
+#include "host_kit/utf.h"
+#include "host_kit/variant.h"
 #include "scenarios.h"
 
 namespace th {
+
+using namespace host_kit;
 
 namespace {
 std::string str(long v) { return std::to_string(v); }
@@ -18,8 +26,8 @@ void walkSlots(Library& lib, Checks& c) {
   c.section("exports");
   const char16_t* names = lib.getClassNames();
   const char16_t* again = lib.getClassNames();
-  c.expect(utf8(names) == "AddInZelvar" && names == again, "GetClassNames() twice",
-           quoted(utf8(names)) + (names == again ? ", same buffer" : ", different buffers"));
+  c.expect(toUtf8(names) == "AddInZelvar" && names == again, "GetClassNames() twice",
+           quoted(toUtf8(names)) + (names == again ? ", same buffer" : ", different buffers"));
 
   void* object = nullptr;
   std::u16string other = u"SomethingElse";
@@ -40,8 +48,8 @@ void walkSlots(Library& lib, Checks& c) {
   c.expect(!comp.setMemManager(nullptr), "setMemManager(null)", "false");
   c.expect(comp.setMemManager(memory.object()), "setMemManager(manager)", "true");
   reg = comp.registerExtensionAs(&ext);
-  c.expect(reg && utf8(ext) == "Zelvar" && memory.owns(ext), "RegisterExtensionAs()",
-           yes(reg) + ", " + quoted(utf8(ext)) + (memory.owns(ext) ? " in host memory" : " NOT host memory"));
+  c.expect(reg && toUtf8(ext) == "Zelvar" && memory.owns(ext), "RegisterExtensionAs()",
+           yes(reg) + ", " + quoted(toUtf8(ext)) + (memory.owns(ext) ? " in host memory" : " NOT host memory"));
   int dummyConnection = 0;
   c.expect(comp.init(&dummyConnection), "Init(connection)", "true");
 
@@ -68,9 +76,9 @@ void walkSlots(Library& lib, Checks& c) {
                               {14, 2, nullptr}, {24, 0, nullptr}, {-1, 1, nullptr}};
   for (const Name& n : namesWanted) {
     const char16_t* got = comp.getMethodName(n.number, n.alias);
-    bool ok = n.expected ? (got && utf8(got) == n.expected && memory.owns(got)) : got == nullptr;
+    bool ok = n.expected ? (got && toUtf8(got) == n.expected && memory.owns(got)) : got == nullptr;
     c.expect(ok, "GetMethodName(" + str(n.number) + ", " + str(n.alias) + ")",
-             got ? quoted(utf8(got)) + (memory.owns(got) ? " in host memory" : " NOT host memory") : "null");
+             got ? quoted(toUtf8(got)) + (memory.owns(got) ? " in host memory" : " NOT host memory") : "null");
   }
   struct Count { long number, expected; };
   const Count counts[] = {{0, 0}, {14, 4}, {11, 3}, {23, 2}, {-1, 0}, {24, 0}};
@@ -86,7 +94,7 @@ void walkSlots(Library& lib, Checks& c) {
   c.section("CallAsFunc");
   Variant result;
   bool called = comp.callAsFunc(0, &result, nullptr, 0);
-  c.expect(called && result.vt() == VT_I4 && result.i4() == 3001, "CallAsFunc(GetInterfaceRevision)",
+  c.expect(called && result.vt() == kI4 && result.i4() == 3001, "CallAsFunc(GetInterfaceRevision)",
            yes(called) + ", tag " + str(result.vt()) + ", " + str(result.i4()));
   Variant two[2];
   Variant untouched;
@@ -99,14 +107,14 @@ void walkSlots(Library& lib, Checks& c) {
 
   Variant one[1];
   called = comp.callAsFunc(22, &result, one, 1);
-  c.expect(called && result.vt() == VT_BOOL && !result.boolean(), "CallAsFunc(OpenCashDrawer)",
+  c.expect(called && result.vt() == kBool && !result.boolean(), "CallAsFunc(OpenCashDrawer)",
            yes(called) + ", tag " + str(result.vt()) + ", " + yes(result.boolean()));
   auto lastError = [&](const char* expectedText, const std::string& label) {
     Variant message[1];
     Variant r;
     bool ok = comp.callAsFunc(2, &r, message, 1);
     std::string text = message[0].textUtf8();
-    c.expect(ok && r.vt() == VT_I4 && r.i4() == 4 && text == expectedText && memory.owns(message[0].wideText()),
+    c.expect(ok && r.vt() == kI4 && r.i4() == 4 && text == expectedText && memory.owns(message[0].wideText()),
              label, str(r.i4()) + ", " + quoted(text));
   };
   lastError("Unsupported", "CallAsFunc(GetLastError)");
@@ -118,7 +126,7 @@ void walkSlots(Library& lib, Checks& c) {
   std::u16string id = u"zelvar1";
   Variant lineParams[2];
   lineParams[0].setText(id);
-  lineParams[1].vt() = VT_I4;
+  lineParams[1].vt() = kI4;
   called = comp.callAsFunc(23, &result, lineParams, 2);
   Variant message[1];
   Variant r;

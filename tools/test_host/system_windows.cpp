@@ -6,26 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "host_kit/windows_text.h"
 #include "system.h"
 
 namespace th {
 
-namespace {
-std::wstring wide(const std::string& utf8) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-  std::wstring out(static_cast<size_t>(n > 0 ? n : 1), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &out[0], n);
-  out.resize(out.size() - 1);
-  return out;
-}
-std::string narrow(const std::wstring& w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n > 0 ? n : 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &out[0], n, nullptr, nullptr);
-  out.resize(out.size() - 1);
-  return out;
-}
-}  // namespace
+using host_kit::narrow;
+using host_kit::wide;
 
 const char kListSeparator = ';';
 const char kSeparator = '\\';

@@ -1,9 +1,13 @@
 #include "addin_session.h"
 
+#include "host_kit/library.h"
+#include "host_kit/utf.h"
 #include "system.h"
 #include "texts.h"
 
 namespace zc {
+
+using namespace host_kit;
 
 AddinSession::~AddinSession() {
   if (object && destroyObject) destroyObject(&object);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host_abi.h"
+#include "host_kit/component.h"
+#include "host_kit/memory_manager.h"
+#include "host_kit/variant.h"
 #include "method_guide.h"
 
 namespace zc {
@@ -31,14 +33,14 @@ struct Argument {
 // What the host got back from one parameter the add-in wrote.
 struct OutValue {
   size_t index = 0;
-  uint16_t tag = kEmpty;
+  uint16_t tag = host_kit::kEmpty;
   std::string text;  // text tags
   int64_t number = 0;  // number and boolean tags
 };
 
 struct CallResult {
   bool accepted = false;  // CallAsFunc answered true
-  uint16_t tag = kEmpty;  // of the return value
+  uint16_t tag = host_kit::kEmpty;  // of the return value
   bool boolean = false;
   int64_t number = 0;
   std::vector<OutValue> outs;
@@ -46,7 +48,7 @@ struct CallResult {
   bool codeSet = true;  // false: the code is an earlier call's, this one sets none
   std::string message;
   // The call did what was asked: accepted, and not a false boolean.
-  bool ok() const { return accepted && !(tag == kBool && !boolean); }
+  bool ok() const { return accepted && !(tag == host_kit::kBool && !boolean); }
 };
 
 class AddinSession {
@@ -72,14 +74,14 @@ class AddinSession {
   void* library = nullptr;
   void* object = nullptr;
   long (*destroyObject)(void**) = nullptr;
-  Component component;
-  MemoryManager memory;
+  host_kit::Component component;
+  host_kit::MemoryManager memory;
   std::vector<MethodInfo> catalogue;
   int connection = 0;  // the host's connection object: kept by the add-in, never called
 
   std::string takeText(const char16_t* text);
   void readCatalogue();
-  OutValue readValue(size_t index, Variant& v);
+  OutValue readValue(size_t index, host_kit::Variant& v);
 };
 
 }  // namespace zc

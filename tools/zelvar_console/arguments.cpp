@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cstdint>
 
+#include "host_kit/utf.h"
 #include "system.h"
 #include "texts.h"
 
 namespace zc {
+
+using namespace host_kit;
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "addin_session.h"
-#include "device_control.h"
+#include "host_kit/emulator_control.h"
+#include "host_kit/utf.h"
 #include "library_config.h"
 #include "output.h"
 #include "replay.h"
@@ -161,8 +162,9 @@ int main(int argc, char** argv) {
   config.restore();  // the add-in has read it: load and Init are its only readers
   session.setLocale(russian ? "ru_RU" : "en_US");
 
-  zc::DeviceControl device;
-  device.bind(library);
+  host_kit::EmulatorControl device;
+  std::string notTheEmulator;  // a real device library has no control exports
+  device.load(library, notTheEmulator);
   zc::Runner runner(session, *out, device, log);
   runner.library = library;
   {
@@ -221,7 +223,7 @@ int main(int argc, char** argv) {
     }
     // Windows editors often save a byte-order mark, or the ANSI code page.
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    if (!zc::isUtf8(text)) {
+    if (!host_kit::isUtf8(text)) {
       out->problem(zc::say(zc::Say::ScenarioNotUtf8, {o.rest[0]}));
       return 2;
     }

@@ -10,6 +10,8 @@
 
 namespace zc {
 
+using namespace host_kit;
+
 namespace {
 
 constexpr size_t kWidth = 100;

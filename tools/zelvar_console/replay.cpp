@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "addin_session.h"
-#include "host_abi.h"
+#include "host_kit/library.h"
 #include "library_config.h"
 #include "log_records.h"
 #include "system.h"

@@ -7,7 +7,7 @@
 
 #include "addin_session.h"
 #include "arguments.h"
-#include "device_control.h"
+#include "host_kit/emulator_control.h"
 #include "line_input.h"
 #include "log_watch.h"
 #include "output.h"
@@ -28,7 +28,7 @@ enum class FiscalGuard {
 
 class Runner {
  public:
-  Runner(AddinSession& session, Output& out, DeviceControl& device, LogWatch& log)
+  Runner(AddinSession& session, Output& out, host_kit::EmulatorControl& device, LogWatch& log)
       : session(session), out(out), device(device), log(log) {}
 
   ArgumentContext context;
@@ -62,7 +62,7 @@ class Runner {
  private:
   AddinSession& session;
   Output& out;
-  DeviceControl& device;
+  host_kit::EmulatorControl& device;
   LogWatch& log;
   int calls = 0, failed = 0, problems = 0;
   std::string source;  // the scenario being run, and its line

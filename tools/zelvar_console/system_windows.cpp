@@ -6,24 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host_kit/windows_text.h"
 #include "system.h"
 
 namespace zc {
 
-namespace {
-std::wstring wide(const std::string& utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
-  return out;
-}
-std::string narrow(const std::wstring& w, UINT codePage = CP_UTF8) {
-  const int n = WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), &out[0], n, nullptr, nullptr);
-  return out;
-}
-}  // namespace
+using host_kit::narrow;
+using host_kit::wide;
 
 #if defined(_WIN64)
 const char* const kAddinFile = "AddInZelvar64.dll";

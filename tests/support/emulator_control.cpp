@@ -1,0 +1,46 @@
+#include "support/emulator_control.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/platform.h"
+#include "platform/utf.h"
+
+platform::WideString libraryPath(const char* variable) {
+  const char* value = std::getenv(variable);
+  platform::WideString path = platform::utf8ToUtf16(value ? value : "");
+  for (auto& c : path)
+    if (c == u'/' || c == u'\\') c = platform::kPathSeparator;
+  return path;
+}
+
+EmulatorControl& EmulatorControl::instance() {
+  static EmulatorControl control;
+  return control;
+}
+
+EmulatorControl::EmulatorControl() : path_(libraryPath("ZELVAR3_EMULATOR")) {
+  std::string error;  // available() says it
+  control.load(platform::utf16ToUtf8(path_), error);
+}
+
+void EmulatorControl::reset(const nlohmann::json& config) {
+  if (control.reset(config.dump().c_str()) != 0) throw std::runtime_error("emulator refused its config");
+  control.clearJournal();
+}
+
+void EmulatorControl::inject(const nlohmann::json& fault) {
+  if (control.inject(fault.dump().c_str()) != 0)
+    throw std::runtime_error("emulator refused the fault " + fault.dump());
+}
+
+nlohmann::json EmulatorControl::journal() const {
+  return nlohmann::json::parse(control.journal());
+}
+
+std::vector<nlohmann::json> EmulatorControl::calls(const std::string& exportName) const {
+  std::vector<nlohmann::json> out;
+  for (const auto& entry : journal())
+    if (entry.contains("export") && entry["export"] == exportName) out.push_back(entry);
+  return out;
+}
