@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "log_lines.h"
 #include "test_files.h"
 #include "zlog/log.h"
