@@ -62,3 +62,13 @@ function(zelvar_add_test)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${T_ENV}")
   endif()
 endfunction()
+
+# A test program with a program-data folder of its own in the build tree
+# (ZELVAR_TEST_PROGRAMDATA and PROGRAMDATA name it), linked with the core
+# and the shared test headers.
+function(zelvar_program_data_test name)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/${name}-programdata")
+  zelvar_native_path(native "${folder}")
+  zelvar_add_test(NAME ${name} SOURCES ${ARGN} LIBS zelvar_core test_support
+    ENV "ZELVAR_TEST_PROGRAMDATA=${native}" "PROGRAMDATA=${native}")
+endfunction()

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "addin/addin_zelvar.h"
-#include "config/test_files.h"
+#include "support/test_files.h"
 #include "support/program_data.h"
 #include "support/test_memory.h"
 #include "support/variants.h"

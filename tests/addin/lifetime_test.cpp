@@ -4,7 +4,7 @@
 
 #include "addin/addin_zelvar.h"
 #include "addin/lifetime.h"
-#include "config/test_files.h"
+#include "support/test_files.h"
 #include "support/program_data.h"
 #include "support/test_memory.h"
 #include "support/variants.h"

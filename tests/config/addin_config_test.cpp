@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/addin_config.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 using config::AddInConfig;
 using config::readBoolean;

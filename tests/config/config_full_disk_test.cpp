@@ -9,7 +9,7 @@
 
 #include "addin/addin_zelvar.h"
 #include "config/addin_config.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 using config::AddInConfig;
 using namespace testfiles;

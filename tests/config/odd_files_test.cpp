@@ -15,7 +15,7 @@
 #include "support/test_memory.h"
 #include "support/time_bound.h"
 #include "support/variants.h"
-#include "test_files.h"
+#include "support/test_files.h"
 
 using config::AddInConfig;
 using config::readLibraryPath;

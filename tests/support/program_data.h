@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "config/test_files.h"
+#include "support/test_files.h"
 
 inline platform::WideString testProgramData() {
   platform::WideString root;

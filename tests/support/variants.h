@@ -3,7 +3,7 @@
 #include <string>
 
 #include "addin/host_values.h"
-#include "config/test_files.h"
+#include "support/test_files.h"
 #include "host/variant.h"
 #include "platform/utf.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "test_files.h"
+#include "support/test_files.h"
 #include "zlog/log.h"
 
 namespace testfiles {

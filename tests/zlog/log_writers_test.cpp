@@ -10,7 +10,7 @@
 
 #include "support/child_process.h"
 #include "log_lines.h"
-#include "test_files.h"
+#include "support/test_files.h"
 #include "zlog/log.h"
 #include "zlog/log_file.h"
 

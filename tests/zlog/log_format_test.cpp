@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "test_files.h"
+#include "support/test_files.h"
 #include "zlog/escape.h"
 #include "zlog/log_format.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/addin_config.h"
-#include "test_files.h"
+#include "support/test_files.h"
 #include "zlog/personal_data.h"
 
 using namespace testfiles;

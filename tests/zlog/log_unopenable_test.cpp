@@ -1,7 +1,7 @@
 // A log path that cannot be opened, from a fresh process.
 #include <gtest/gtest.h>
 
-#include "test_files.h"
+#include "support/test_files.h"
 #include "zlog/log.h"
 
 using namespace testfiles;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "config/addin_config.h"
-#include "test_files.h"
+#include "support/test_files.h"
 #include "zlog/log_file.h"
 
 using namespace testfiles;

@@ -12,7 +12,7 @@
 #include "support/test_memory.h"
 #include "support/time_bound.h"
 #include "support/variants.h"
-#include "test_files.h"
+#include "support/test_files.h"
 #include "zlog/log.h"
 
 using namespace testfiles;
