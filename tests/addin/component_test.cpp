@@ -1,6 +1,7 @@
 #include <string>
 
 #include "component_fixture.h"
+#include "support/host_methods.h"
 
 TEST_F(ComponentTest, FixedSlotAnswers) {
   EXPECT_EQ(component->GetInfo(), 2000);
@@ -19,36 +20,9 @@ TEST_F(ComponentTest, FixedSlotAnswers) {
 }
 
 TEST_F(ComponentTest, EveryMethodIsFoundByBothNames) {
-  struct Row { const char* english; const char* russian; long params; };
-  const Row rows[] = {
-      {"GetInterfaceRevision", "ПолучитьРевизиюИнтерфейса", 0},
-      {"GetDescription", "ПолучитьОписание", 1},
-      {"GetLastError", "ПолучитьОшибку", 1},
-      {"GetParameters", "ПолучитьПараметры", 1},
-      {"SetParameter", "УстановитьПараметр", 2},
-      {"Open", "Подключить", 1},
-      {"Close", "Отключить", 1},
-      {"DeviceTest", "ТестУстройства", 2},
-      {"GetAdditionalActions", "ПолучитьДополнительныеДействия", 1},
-      {"DoAdditionalAction", "ВыполнитьДополнительноеДействие", 1},
-      {"GetDataKKT", "ПолучитьПараметрыККТ", 2},
-      {"OperationFN", "ОперацияФН", 3},
-      {"OpenShift", "ОткрытьСмену", 3},
-      {"CloseShift", "ЗакрытьСмену", 3},
-      {"ProcessCheck", "СформироватьЧек", 4},
-      {"ProcessCorrectionCheck", "СформироватьЧекКоррекции", 3},
-      {"PrintTextDocument", "НапечататьТекстовыйДокумент", 2},
-      {"CashInOutcome", "НапечататьЧекВнесенияВыемки", 3},
-      {"PrintXReport", "НапечататьОтчетБезГашения", 2},
-      {"PrintCheckCopy", "НапечататьКопиюЧека", 2},
-      {"GetCurrentStatus", "ПолучитьТекущееСостояние", 3},
-      {"ReportCurrentStatusOfSettlements", "ОтчетОТекущемСостоянииРасчетов", 3},
-      {"OpenCashDrawer", "ОткрытьДенежныйЯщик", 1},
-      {"GetLineLength", "ПолучитьШиринуСтроки", 2},
-  };
   ASSERT_EQ(component->GetNMethods(), 24);
   for (long n = 0; n < 24; ++n) {
-    const Row& row = rows[n];
+    const host_methods::Method& row = host_methods::kMethods[n];
     EXPECT_EQ(component->FindMethod(u16(row.english).c_str()), n) << row.english;
     EXPECT_EQ(component->FindMethod(u16(row.russian).c_str()), n) << row.russian;
     for (long alias : {0L, 1L}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addin/addin_zelvar.h"
+#include "addin/method_table.h"
 #include "config/addin_config.h"
 #include "device/zelvar_intf.h"
 #include "support/log_capture.h"
@@ -24,7 +25,6 @@ using namespace testfiles;
 namespace {
 
 constexpr OddKind kKinds[] = {OddKind::fifo, OddKind::folder, OddKind::device, OddKind::missing};
-constexpr long kOpen = 5;
 
 class OddFiles : public ::testing::Test {
  protected:
@@ -52,7 +52,7 @@ class OddFiles : public ::testing::Test {
       addin.Init(&connection);
       std::vector<tVariant> p(1, emptyValue());
       tVariant r = emptyValue();
-      opened = addin.CallAsFunc(kOpen, &r, p.data(), 1) && r.bVal;
+      opened = addin.CallAsFunc(addin::kOpen, &r, p.data(), 1) && r.bVal;
       code = addin.lastResultCode();
     });
   }

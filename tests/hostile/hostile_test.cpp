@@ -12,50 +12,17 @@
 
 #include "host_value_kinds.h"
 #include "hostile_memory.h"
+#include "addin/method_table.h"
 #include "support/device_till.h"
+#include "support/host_methods.h"
 
 namespace {
 
-// What the host is told about each method: its parameter count, the
-// parameters it writes (bit n: parameter n) and whether parameter 0 is the
-// device identifier.
-struct MethodFacts {
-  const char* name;
-  long params;
-  unsigned writes;
-  bool takesId;
-};
+using host_methods::kMethods;
 
-const MethodFacts kMethods[24] = {
-    {"GetInterfaceRevision", 0, 0, false},
-    {"GetDescription", 1, 1u << 0, false},
-    {"GetLastError", 1, 1u << 0, false},
-    {"GetParameters", 1, 1u << 0, false},
-    {"SetParameter", 2, 0, false},
-    {"Open", 1, 1u << 0, false},
-    {"Close", 1, 0, true},
-    {"DeviceTest", 2, 1u << 0, false},
-    {"GetAdditionalActions", 1, 1u << 0, false},
-    {"DoAdditionalAction", 1, 0, false},
-    {"GetDataKKT", 2, 1u << 1, true},
-    {"OperationFN", 3, 0, true},
-    {"OpenShift", 3, 1u << 2, true},
-    {"CloseShift", 3, 1u << 2, true},
-    {"ProcessCheck", 4, 1u << 3, true},
-    {"ProcessCorrectionCheck", 3, 1u << 2, true},
-    {"PrintTextDocument", 2, 0, true},
-    {"CashInOutcome", 3, 0, true},
-    {"PrintXReport", 2, 0, true},
-    {"PrintCheckCopy", 2, 0, false},
-    {"GetCurrentStatus", 3, 1u << 2, true},
-    {"ReportCurrentStatusOfSettlements", 3, 1u << 2, true},
-    {"OpenCashDrawer", 1, 0, false},
-    {"GetLineLength", 2, 1u << 1, true},
-};
-
-constexpr long kGetLastError = 2;
-constexpr long kPrintCheckCopy = 19;
-constexpr long kGetLineLength = 23;
+using addin::kGetLastError;
+using addin::kGetLineLength;
+using addin::kPrintCheckCopy;
 
 TYPEVAR documentedTag(long method) {
   return method == 0 || method == kGetLastError ? TYPEVAR(VTYPE_I4) : TYPEVAR(VTYPE_BOOL);
@@ -117,7 +84,7 @@ struct HostileCall {
 
 // The checks every call passes, whatever went in.
 void checkInvariants(const HostileCall& c, const HostileMemory* memory, bool honest) {
-  const MethodFacts& facts = kMethods[c.method];
+  const host_methods::Method& facts = kMethods[c.method];
   if (!c.answered) {
     EXPECT_TRUE(sameBytes(c.result, c.resultBefore)) << "a refused call left its result alone";
     EXPECT_EQ(c.deviceCalls, 0u) << "a refused call makes no device call";
@@ -164,7 +131,7 @@ std::vector<tVariant> plainParams(long method, ValueStore& store, const std::str
 }
 
 std::string traceOf(long method, const std::string& what) {
-  return std::string(kMethods[method].name) + ": " + what;
+  return std::string(kMethods[method].english) + ": " + what;
 }
 
 }  // namespace

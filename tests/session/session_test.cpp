@@ -2,13 +2,18 @@
 // interface, with the device requests compared as the emulator received them.
 #include <gtest/gtest.h>
 
+#include "addin/method_table.h"
 #include "support/device_till.h"
 
 namespace {
 
 using nlohmann::json;
 
-constexpr long kOpen = 5, kClose = 6, kDeviceTest = 7, kPrintXReport = 18, kGetLineLength = 23;
+using addin::kClose;
+using addin::kDeviceTest;
+using addin::kGetLineLength;
+using addin::kOpen;
+using addin::kPrintXReport;
 
 // The journal as export names with their handles, oldest first.
 std::vector<std::string> calls() {

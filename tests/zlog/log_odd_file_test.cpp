@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addin/addin_zelvar.h"
+#include "addin/method_table.h"
 #include "support/odd_files.h"
 #include "support/test_memory.h"
 #include "support/time_bound.h"
@@ -19,8 +20,6 @@ using namespace testfiles;
 
 namespace {
 
-constexpr long kDescription = 1;  // GetDescription
-
 // A component made within the bound, as the host makes one; its description.
 std::string describedComponent(const std::string& what) {
   std::string description;
@@ -30,7 +29,7 @@ std::string describedComponent(const std::string& what) {
     addin.setMemManager(&memory);
     std::vector<tVariant> p(1, emptyValue());
     tVariant r = emptyValue();
-    if (addin.CallAsFunc(kDescription, &r, p.data(), 1)) description = textOf(p[0]);
+    if (addin.CallAsFunc(addin::kGetDescription, &r, p.data(), 1)) description = textOf(p[0]);
   });
   return description;
 }
