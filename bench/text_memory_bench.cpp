@@ -16,7 +16,11 @@
 #include <cstdio>
 #include <string>
 
-#include "host.h"
+#include "host_kit/library.h"
+#include "host_kit/memory_manager.h"
+#include "host_kit/till.h"
+#include "host_kit/utf.h"
+#include "host_kit/variant.h"
 #include "installation.h"
 #include "system.h"
 
@@ -37,15 +41,15 @@ std::string lineText(long i) {
 // storage, so that building it leaves no peak above what it holds.
 std::u16string hostDocument(long lines, unsigned long long& utf8Bytes) {
   const std::string head = "<Document><Positions>", tail = "</Positions></Document>";
-  std::u16string text = th::utf16(head);
+  std::u16string text = host_kit::toUtf16(head);
   text.reserve(static_cast<std::size_t>(lines) * 110 + 64);
   utf8Bytes = head.size() + tail.size();
   for (long i = 0; i < lines; ++i) {
     const std::string element = "<TextString Text=\"" + lineText(i) + "\"/>";
     utf8Bytes += element.size();
-    text += th::utf16(element);
+    text += host_kit::toUtf16(element);
   }
-  text += th::utf16(tail);
+  text += host_kit::toUtf16(tail);
   return text;
 }
 
@@ -62,20 +66,20 @@ struct Measure {
 };
 
 long addinRun(const std::string& addin, long lines, Measure& m, unsigned long long& bytes) {
-  th::MemoryManager memory;
-  th::Library library;
+  host_kit::MemoryManager memory;
+  host_kit::Library library;
   std::string error;
   if (!library.load(addin, error)) {
     std::fprintf(stderr, "text_memory_bench: %s\n", error.c_str());
     return -1;
   }
-  th::Till till(library, memory, kSerial, kAddress);
+  host_kit::Till till(library, memory, kSerial, kAddress);
   if (!till.open()) {
     std::fprintf(stderr, "text_memory_bench: Open fails (code %ld)\n", till.lastError());
     return -1;
   }
   std::u16string document = hostDocument(lines, bytes);
-  th::Variant params[2] = {till.text(till.deviceId()), th::Variant()};
+  host_kit::Variant params[2] = {till.text(till.deviceId()), host_kit::Variant()};
   params[1].setText(document);
   m.start();
   const bool printed = till.call(u"PrintTextDocument", params, 2);
@@ -90,14 +94,14 @@ long floorRun(const std::string& addin, const std::string& emulator, long lines,
   using PrintFn = int (*)(int, std::uint16_t, int*, const char*, const char**);
   using QueryFn = int (*)(int, std::uint16_t, int, const char**);
   std::string error;
-  th::Library library;  // loaded as in the add-in's run, not called
+  host_kit::Library library;  // loaded as in the add-in's run, not called
   if (!library.load(addin, error)) return -1;
-  void* module = th::loadLibrary(emulator);
+  void* module = host_kit::loadLibrary(emulator);
   if (!module) return -1;
-  const auto open = reinterpret_cast<OpenFn>(th::findExport(module, "zelvar3_open"));
-  const auto enter = reinterpret_cast<EnterFn>(th::findExport(module, "zelvar3_fremu_enter"));
-  const auto print = reinterpret_cast<PrintFn>(th::findExport(module, "zelvar3_fremu_print"));
-  const auto query = reinterpret_cast<QueryFn>(th::findExport(module, "zelvar3_fremu_query"));
+  const auto open = reinterpret_cast<OpenFn>(host_kit::findExport(module, "zelvar3_open"));
+  const auto enter = reinterpret_cast<EnterFn>(host_kit::findExport(module, "zelvar3_fremu_enter"));
+  const auto print = reinterpret_cast<PrintFn>(host_kit::findExport(module, "zelvar3_fremu_print"));
+  const auto query = reinterpret_cast<QueryFn>(host_kit::findExport(module, "zelvar3_fremu_query"));
   if (!open || !enter || !print || !query) return -1;
   const char* text = nullptr;
   const int handle = open(kAddress, kTimeout, &text);

@@ -102,7 +102,7 @@ class Till {
   bool sendOnly(const driver::FiscalDocument& document) {
     std::string closeAnswer;
     bool unsure = false;
-    return driver::sendDocument(direct, std::stoi(deviceId.substr(6)), document, "bench", closeAnswer,
+    return driver::sendDocument(direct, std::stoi(deviceId.substr(6)), document, ZLOG_HERE("bench"), closeAnswer,
                                 unsure) == 0;
   }
   int32_t code() const { return component.lastResultCode(); }

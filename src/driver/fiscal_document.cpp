@@ -84,11 +84,11 @@ namespace {
 
 // The lines and the close; the first failing call's code.
 std::int32_t sendLinesAndClose(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
-                               const char* logContext, std::string& closeAnswer) {
+                               const zlog::Where& where, std::string& closeAnswer) {
   for (const DocumentLine& line : d.lines) {
     if (line.logLabel) {
-      ZLOG_AS(logContext, line.logLabel);
-      ZLOG_AS(logContext, line.request);
+      ZLOG_AT(where, line.logLabel);
+      ZLOG_AT(where, line.request);
     }
     std::int32_t code = codes::kOk;
     switch (line.call) {
@@ -114,7 +114,7 @@ void cancelOpenDocument(device::ZelvarIntf& intf, std::int32_t handle, bool& uns
 }  // namespace
 
 std::int32_t sendDocument(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
-                          const char* logContext, std::string& closeAnswer, bool& unsure) {
+                          const zlog::Where& where, std::string& closeAnswer, bool& unsure) {
   // A document an earlier operation may have left open would refuse this one.
   if (unsure) {
     intf.fremuCancelDoc(handle);
@@ -136,7 +136,7 @@ std::int32_t sendDocument(device::ZelvarIntf& intf, std::int32_t handle, const F
   unsure = true;
   std::int32_t code = codes::kOk;
   try {
-    code = sendLinesAndClose(intf, handle, d, logContext, closeAnswer);
+    code = sendLinesAndClose(intf, handle, d, where, closeAnswer);
   } catch (...) {
     cancelOpenDocument(intf, handle, unsure);
     throw;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "xml/check_package.h"
+#include "zlog/log.h"
 
 namespace device {
 class ZelvarIntf;
@@ -44,8 +45,9 @@ std::int32_t buildCorrection(const xml::CheckPackage& package, FiscalDocument& d
 // `unsure` is the session's: true when an earlier document may still be open
 // on the register, which then gets one cancel, its answer ignored, before the
 // open; on return, true when this document ended without a confirmed close
-// or cancel. The lines' labels and requests go to the log under `logContext`.
+// or cancel. The lines' labels and requests go to the log at `where`, the
+// operation's place.
 std::int32_t sendDocument(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& document,
-                          const char* logContext, std::string& closeAnswer, bool& unsure);
+                          const zlog::Where& where, std::string& closeAnswer, bool& unsure);
 
 }  // namespace driver

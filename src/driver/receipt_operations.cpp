@@ -47,12 +47,12 @@ bool receiptOutput(const std::string& closeAnswer, std::string& text) {
 // Builds the document, sends it and reads its result document into
 // `output`; the result code.
 std::int32_t runReceipt(device::ZelvarIntf& intf, std::int32_t handle, const std::string& packageText,
-                        BuildDocument build, const char* logContext, std::string& output,
+                        BuildDocument build, const zlog::Where& where, std::string& output,
                         bool& documentUnsure) {
   FiscalDocument document;
   if (std::int32_t code = build(xml::CheckPackage(packageText), document)) return code;
   std::string closeAnswer;
-  if (std::int32_t code = sendDocument(intf, handle, document, logContext, closeAnswer, documentUnsure))
+  if (std::int32_t code = sendDocument(intf, handle, document, where, closeAnswer, documentUnsure))
     return code;
   // The receipt is closed on the register: nothing is left to cancel.
   return receiptOutput(closeAnswer, output) ? codes::kOk : codes::kProtocolError;
@@ -66,8 +66,8 @@ Result<std::string> Session::processCheck(const Text& id, const Text& package) {
   ZLOG(package.value);
   Result<std::string> done;
   done.code = onConnection([&] {
-    return runReceipt(*intf, deviceHandle, package.value, buildReceipt, "AddInZelvar::processCheck",
-                      done.value, documentUnsure);
+    return runReceipt(*intf, deviceHandle, package.value, buildReceipt,
+                      ZLOG_HERE("AddInZelvar::processCheck"), done.value, documentUnsure);
   });
   return done;
 }
@@ -78,7 +78,7 @@ Result<std::string> Session::processCorrectionCheck(const Text& id, const Text& 
   Result<std::string> done;
   done.code = onConnection([&] {
     return runReceipt(*intf, deviceHandle, package.value, buildCorrection,
-                      "AddInZelvar::processCorrectionCheck", done.value, documentUnsure);
+                      ZLOG_HERE("AddInZelvar::processCorrectionCheck"), done.value, documentUnsure);
   });
   return done;
 }

@@ -96,8 +96,8 @@ Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<
   const FiscalDocument document{open.text(), {}, close.text()};
   std::string closeAnswer;
   return onConnection([&] {
-    return sendDocument(*intf, deviceHandle, document, "AddInZelvar::cashInOutcome", closeAnswer,
-                        documentUnsure);
+    return sendDocument(*intf, deviceHandle, document, ZLOG_HERE("AddInZelvar::cashInOutcome"),
+                        closeAnswer, documentUnsure);
   });
 }
 

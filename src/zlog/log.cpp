@@ -194,6 +194,8 @@ void write(const char* context, int line, const std::string& message) {
   }
 }
 
+void write(const Where& where, const std::string& message) { write(where.context, where.line, message); }
+
 void write(const char* scope, const char* function, int line, const std::string& message) {
   if (!enabled()) return;
   try {

@@ -32,6 +32,16 @@ bool enabled();
 // the file cannot be opened, also after a roll-over); empty while the log is
 // on or before any set-up.
 std::string offReason();
+// Where a record is written, as spdlog's source_loc: the context it goes
+// under, and the file and line of the place that logs. A helper that logs for
+// an operation is handed the operation's Where, made there by ZLOG_HERE, so
+// that the record's line is one of the file that holds the operation.
+struct Where {
+  const char* context;
+  const char* file;
+  int line;
+};
+void write(const Where& where, const std::string& message);
 void write(const char* context, int line, const std::string& message);
 // The same under the context "scope::function".
 void write(const char* scope, const char* function, int line, const std::string& message);
@@ -89,16 +99,20 @@ std::string join(const Parts&... parts) {
 // ZLOG(parts...) logs under "scope::function" of the place it is written in:
 // the function's own name and `zlogScope`, found by ordinary lookup (a class
 // declares `static constexpr const char* zlogScope = "ItsName";`). Where that
-// is not the context, as in a lambda or a helper that logs for another
-// function, ZLOG_AS(context, parts...) names it.
+// is not the context, as in a lambda, ZLOG_AS(context, parts...) names it.
+// A helper that logs for another function takes that function's place,
+// ZLOG_HERE(context), and logs there with ZLOG_AT(where, parts...).
 #define ZLOG(...)                                                              \
   do {                                                                         \
     if (::zlog::enabled())                                                     \
       ::zlog::write(zlogScope, __func__, __LINE__, ::zlog::join(__VA_ARGS__)); \
   } while (0)
 
-#define ZLOG_AS(context, ...)                                            \
-  do {                                                                   \
-    if (::zlog::enabled())                                               \
-      ::zlog::write(context, __LINE__, ::zlog::join(__VA_ARGS__));       \
+#define ZLOG_HERE(context) (::zlog::Where{(context), __FILE__, __LINE__})
+
+#define ZLOG_AT(where, ...)                                                   \
+  do {                                                                        \
+    if (::zlog::enabled()) ::zlog::write((where), ::zlog::join(__VA_ARGS__)); \
   } while (0)
+
+#define ZLOG_AS(context, ...) ZLOG_AT(ZLOG_HERE(context), __VA_ARGS__)

@@ -1,5 +1,6 @@
 #include "support/log_capture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,7 +50,7 @@ std::vector<LogRecord> LogCapture::records() const {
     const std::size_t close = line.find("] ", at);
     if (open == std::string::npos || at == std::string::npos || close == std::string::npos)
       continue;
-    out.push_back({line.substr(open + 3, at - open - 3), line.substr(close + 2)});
+    out.push_back({line.substr(open + 3, at - open - 3), std::atoi(line.c_str() + at + 1), line.substr(close + 2)});
   }
   return out;
 }

@@ -7,6 +7,7 @@
 
 struct LogRecord {
   std::string context;
+  int line = 0;  // the line the record names after its context
   std::string message;
 };
 

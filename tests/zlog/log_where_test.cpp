@@ -1,0 +1,76 @@
+// A record names where it was written: a record under an operation's context
+// carries a line of the file that holds the operation, also when a helper of
+// another file writes it for the operation (the receipt's lines, written
+// while the document is sent).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/device_till.h"
+#include "support/log_capture.h"
+
+namespace {
+
+constexpr const char* kCashier = "<InputParameters><Parameters CashierName=\"Кассир\"/></InputParameters>";
+constexpr const char* kReceipt =
+    "<CheckPackage><Parameters CashierName=\"Кассир\" OperationType=\"1\" TaxationSystem=\"0\"/><Positions>"
+    "<TextString Text=\"Спасибо\"/>"
+    "<FiscalString Name=\"Чай\" Quantity=\"1\" PriceWithDiscount=\"10\" AmountWithDiscount=\"10\" "
+    "DiscountAmount=\"0\" Department=\"1\" VATRate=\"20\" VATAmount=\"1.67\" PaymentMethod=\"4\" "
+    "CalculationSubject=\"1\"/></Positions><Payments Cash=\"10\"/></CheckPackage>";
+
+// The lines of a source file, numbered from 1 (element 0 is empty).
+std::vector<std::string> sourceLines(const std::string& relative) {
+  std::ifstream in(std::string(ZELVAR_SOURCE_DIR) + "/" + relative);
+  std::vector<std::string> lines(1);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines of the function whose definition starts with `head`, up to the
+// first line that closes a definition ("}" in column 0).
+std::pair<int, int> functionLines(const std::vector<std::string>& lines, const std::string& head) {
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].find(head) != 0) continue;
+    for (size_t end = i; end < lines.size(); ++end)
+      if (lines[end].rfind("}", 0) == 0) return {static_cast<int>(i), static_cast<int>(end)};
+  }
+  return {0, -1};
+}
+
+TEST(LogWhere, ReceiptRecordsNameLinesOfTheReceiptOperation) {
+  ASSERT_TRUE(EmulatorControl::instance().available()) << "ZELVAR3_EMULATOR names no emulator library";
+  LogCapture start;  // the test log is set up before the component would set up its own
+  writeEmulatorLibraryConfig();
+  resetEmulator({{"serial", kTillSerial}});
+  TestMemory memory;
+  int connection = 0;
+  std::unique_ptr<AddInZelvar> component;
+  ASSERT_TRUE(createComponent(component, memory, connection));
+  const std::string id = openDevice(*component);
+  ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(callWithTextParams(*component, addin::kOpenShift, {id, kCashier, ""}, nullptr, 2));
+
+  LogCapture log;
+  ASSERT_TRUE(callWithTextParams(*component, addin::kProcessCheck, {id, "", kReceipt, ""}, nullptr, 3));
+  const std::vector<std::string> file = sourceLines("src/driver/receipt_operations.cpp");
+  const auto [first, last] = functionLines(file, "Result<std::string> Session::processCheck(");
+  ASSERT_LT(first, last) << "Session::processCheck is not in src/driver/receipt_operations.cpp";
+  std::vector<std::string> messages;
+  for (const LogRecord& r : log.records()) {
+    if (r.context != "AddInZelvar::processCheck") continue;
+    messages.push_back(r.message);
+    EXPECT_GE(r.line, first) << r.message;
+    EXPECT_LE(r.line, last) << r.message;
+  }
+  // The package, then each line's label and request, written by the helper
+  // that sends the document.
+  ASSERT_EQ(5u, messages.size());
+  EXPECT_EQ("text item", messages[1]);
+  EXPECT_EQ("position item", messages[3]);
+  component->Done();
+}
+
+}  // namespace
