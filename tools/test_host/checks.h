@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "host_kit/emulator_control.h"
+#include "host_kit/library.h"
+
 namespace th {
 
 class Checks {
@@ -36,6 +39,20 @@ inline int occurrences(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
   return n;
+}
+
+// The loads a walk starts with, each one check: the emulator, reset to
+// `config` (JSON), and the add-in.
+inline bool loadEmulator(host_kit::EmulatorControl& emu, const std::string& path, const std::string& config,
+                         Checks& c) {
+  std::string error;
+  if (!c.expect(emu.load(path, error), "load the emulator", error.empty() ? path : error)) return false;
+  emu.reset(config.c_str());
+  return true;
+}
+inline bool loadAddin(host_kit::Library& lib, const std::string& path, Checks& c) {
+  std::string error;
+  return c.expect(lib.load(path, error), "load the add-in", error.empty() ? "loaded" : error);
 }
 
 }  // namespace th

@@ -120,11 +120,9 @@ void walkHostile(const SessionOptions& o, Checks& c) {
   inst.setDeviceLibrary(emulator);
   inst.setLog(inst.defaultLogPath(), false);
   EmulatorControl emu;
-  std::string error;
-  if (!c.expect(emu.load(emulator, error), "load the emulator", error.empty() ? emulator : error)) return;
-  emu.reset((std::string("{\"serial\":\"") + kSerial + "\"}").c_str());
+  if (!loadEmulator(emu, emulator, std::string("{\"serial\":\"") + kSerial + "\"}", c)) return;
   Library lib;
-  if (!c.expect(lib.load(nativePath(o.addin), error), "load the add-in", error.empty() ? "loaded" : error)) return;
+  if (!loadAddin(lib, nativePath(o.addin), c)) return;
   MemoryManager memory;
   HostileTill till(lib, memory, emu);
   const std::string id = till.open();

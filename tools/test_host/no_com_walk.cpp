@@ -32,8 +32,7 @@ void walkWithoutCom(const SessionOptions& o, Checks& c) {
   c.section("no COM on the host's thread");
   c.expect(!threadHasCom(), "COM before loading", threadHasCom() ? "initialised" : "none");
   Library lib;
-  std::string error;
-  if (!c.expect(lib.load(nativePath(o.addin), error), "load the add-in", error.empty() ? "loaded" : error)) return;
+  if (!loadAddin(lib, nativePath(o.addin), c)) return;
   lib.getClassNames();
   MemoryManager memory;
   void* object = nullptr;

@@ -78,11 +78,9 @@ void walkReceiptDay(const SessionOptions& o, Checks& c) {
   const size_t logStart = fileSize(logPath);
 
   EmulatorControl emu;
-  std::string error;
-  if (!c.expect(emu.load(emulator, error), "load the emulator", error.empty() ? emulator : error)) return;
-  emu.reset((std::string("{\"serial\":\"") + kSerial + "\",\"time\":1766397600,\"task_polls\":1}").c_str());
+  if (!loadEmulator(emu, emulator, std::string("{\"serial\":\"") + kSerial + "\",\"time\":1766397600,\"task_polls\":1}", c)) return;
   Library lib;
-  if (!c.expect(lib.load(nativePath(o.addin), error), "load the add-in", error.empty() ? "loaded" : error)) return;
+  if (!loadAddin(lib, nativePath(o.addin), c)) return;
   MemoryManager memory;
   Till till(lib, memory);
   int connection = 0;

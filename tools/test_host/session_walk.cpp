@@ -70,12 +70,10 @@ void walkSession(const SessionOptions& o, Checks& c) {
   const size_t logStart = fileSize(logPath);
 
   EmulatorControl emu;
-  std::string error;
-  if (!c.expect(emu.load(emulator, error), "load the emulator", error.empty() ? emulator : error)) return;
-  emu.reset((std::string("{\"serial\":\"") + kSerial + "\"}").c_str());
+  if (!loadEmulator(emu, emulator, std::string("{\"serial\":\"") + kSerial + "\"}", c)) return;
 
   Library lib;
-  if (!c.expect(lib.load(nativePath(o.addin), error), "load the add-in", error.empty() ? "loaded" : error)) return;
+  if (!loadAddin(lib, nativePath(o.addin), c)) return;
   MemoryManager memory;
 
   c.section("start-up");
@@ -180,8 +178,7 @@ void walkWithoutLibrary(const SessionOptions& o, Checks& c) {
   Installation inst{getEnvironment("PROGRAMDATA")};
   inst.setDeviceLibrary(nativePath(o.emulator));  // a path that names no file
   Library lib;
-  std::string error;
-  if (!c.expect(lib.load(nativePath(o.addin), error), "load the add-in", error.empty() ? "loaded" : error)) return;
+  if (!loadAddin(lib, nativePath(o.addin), c)) return;
   MemoryManager memory;
   SessionTill till(lib, memory);
   int connection = 0;

@@ -105,13 +105,11 @@ void walkShiftDay(const SessionOptions& o, Checks& c) {
   inst.setLog(o.logPath.empty() ? inst.defaultLogPath() : nativePath(o.logPath), true);
 
   EmulatorControl emu;
-  std::string error;
-  if (!c.expect(emu.load(emulator, error), "load the emulator", error.empty() ? emulator : error)) return;
   const std::string base = std::string(R"({"serial":")") + kSerial + R"(","time":)" + std::to_string(kClock) +
                            R"(,"task_polls":1)";
-  emu.reset((base + "}").c_str());
+  if (!loadEmulator(emu, emulator, base + "}", c)) return;
   Library lib;
-  if (!c.expect(lib.load(nativePath(o.addin), error), "load the add-in", error.empty() ? "loaded" : error)) return;
+  if (!loadAddin(lib, nativePath(o.addin), c)) return;
   MemoryManager memory;
   ShiftTill till(lib, memory);
   int connection = 0;
