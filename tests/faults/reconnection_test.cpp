@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "codes/result_codes.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "method_scenarios.h"
 #include "register_fixture.h"
 #include "support/device_till.h"
