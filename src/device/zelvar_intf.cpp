@@ -105,40 +105,30 @@ void ZelvarIntf::noteResult(int result, bool acts) {
   }
 }
 
-int ZelvarIntf::readCall(int index, std::int32_t handle, std::string* result) {
+int ZelvarIntf::answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result) {
   if (!bound) return codes::kLibraryNotLoaded;
   const char* text = nullptr;
   const int returned = slot<ReadFn>(index)(handle, kDeviceTimeout, &text);
   logExchange(static_cast<Export>(index), returned, 0, text);
-  noteResult(returned, false);
+  noteResult(returned, how.acts);
   if (int code = resultCode(kReadResults, returned)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;
-  const int code = answerCode(kReadAnswers, response, extended);
+  const int code = answerCode(*how.answers, response, extended);
   if (code == codes::kOk && result) *result = text;
   return code;
-}
-
-int ZelvarIntf::enterExitCall(int index, std::int32_t handle) {
-  if (!bound) return codes::kLibraryNotLoaded;
-  const char* text = nullptr;
-  const int returned = slot<ReadFn>(index)(handle, kDeviceTimeout, &text);
-  logExchange(static_cast<Export>(index), returned, 0, text);
-  noteResult(returned, true);
-  if (int code = resultCode(kReadResults, returned)) return code;
-  std::int32_t response = 0, extended = 0;
-  if (!readStatus(text, response, extended)) return codes::kProtocolError;
-  return answerCode(kEnterExitAnswers, response, extended);
 }
 
 // The read and enter/exit operations of ZELVAR_EXPORTS; the tasks are in
 // zelvar_tasks.cpp.
 #define ZELVAR_DEFINE_Read(slot, operation)                              \
   int ZelvarIntf::operation(std::int32_t handle, std::string* result) { \
-    return readCall(slot, handle, result);                               \
+    return answerCall(slot, handle, kReadCall, result);                  \
   }
-#define ZELVAR_DEFINE_EnterExit(slot, operation) \
-  int ZelvarIntf::operation(std::int32_t handle) { return enterExitCall(slot, handle); }
+#define ZELVAR_DEFINE_EnterExit(slot, operation)                \
+  int ZelvarIntf::operation(std::int32_t handle) {              \
+    return answerCall(slot, handle, kEnterExitCall, nullptr);   \
+  }
 #define ZELVAR_DEFINE_Own(slot, operation)
 #define ZELVAR_DEFINE_Bound(slot, operation)
 #define ZELVAR_DEFINE_Task(slot, operation)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "device/answer_codes.h"
 #include "device/poll_schedule.h"
 #include "device/zelvar_exports.h"
 #include "platform/platform.h"
@@ -111,8 +112,16 @@ class ZelvarIntf {
   // An answer's status numbers; false when the answer does not read (the
   // full reader has logged why).
   static bool readStatus(const char* text, std::int32_t& response, std::int32_t& extended);
-  int readCall(int index, std::int32_t handle, std::string* result);
-  int enterExitCall(int index, std::int32_t handle);
+  // A call that answers at once (a read, fiscal mode in or out): the answer
+  // maps to a code by `how.answers`; on 0 its text goes to `result` (may be
+  // null).
+  struct AnswerCall {
+    const Table<AnswerRow, 6>* answers;
+    bool acts;  // it acts on the register: the handle trace notes it
+  };
+  static constexpr AnswerCall kReadCall{&kReadAnswers, false};
+  static constexpr AnswerCall kEnterExitCall{&kEnterExitAnswers, true};
+  int answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result);
   int poll(std::int32_t handle, Export task, std::int32_t number, std::uint64_t startedUs,
            std::string* result);
   // Notes a library result of a call on a handle in the trace.
