@@ -97,12 +97,4 @@ nlohmann::json RegisterFixture::registerState() const {
   return nlohmann::json::parse(text, nullptr, false);
 }
 
-std::vector<JournalCall> RegisterFixture::journalCalls() {
-  std::vector<JournalCall> calls;
-  std::map<std::string, int> seen;
-  for (const auto& entry : emulator().journal()) {
-    const std::string name = entry.value("export", "");
-    calls.push_back({name, ++seen[name]});
-  }
-  return calls;
-}
+std::vector<JournalCall> RegisterFixture::journalCalls() { return emulator().journalCalls(); }

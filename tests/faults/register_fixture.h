@@ -28,12 +28,6 @@ inline Arg whole(int n) { return {Arg::Whole, {}, static_cast<double>(n)}; }
 inline Arg amount(double a) { return {Arg::Amount, {}, a}; }
 inline Arg out() { return {Arg::Out, {}, 0}; }
 
-// One call the register received, and which call of its export it was.
-struct JournalCall {
-  std::string exportName;
-  int occurrence;  // 1-based, among the calls of that export
-};
-
 class RegisterFixture : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -28,7 +28,7 @@ const std::string kSugar =
 const char* const kSugarRequest =
     R"({"dept_id":0,"intcode":"123","item_disc_abs":100,"name":"Сахар","payment_method":4,"price":600,"quant":5000,"tax_id":2,"tax_value":0})";
 
-class Correction : public DeviceTest {};
+class Correction : public ComponentOnRegister {};
 
 // Text lines, barcodes and agent data are not sent: a correction carries
 // only its fiscal positions.

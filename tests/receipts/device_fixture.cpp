@@ -9,7 +9,7 @@ std::ostream& operator<<(std::ostream& out, const DeviceCall& c) {
   return out << c.call << " " << c.request;
 }
 
-void DeviceTest::SetUp() {
+void ComponentOnRegister::SetUp() {
   ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
   resetEmulator({{"serial", kTillSerial}, {"time", 1766397600}});
   writeEmulatorLibraryConfig();
@@ -24,9 +24,9 @@ void DeviceTest::SetUp() {
   emulator().clearJournal();
 }
 
-void DeviceTest::TearDown() { component.reset(); }
+void ComponentOnRegister::TearDown() { component.reset(); }
 
-bool DeviceTest::callWithTexts(addin::MethodId method, const std::vector<std::string>& texts,
+bool ComponentOnRegister::callWithTexts(addin::MethodId method, const std::vector<std::string>& texts,
                                std::string* written, int outIndex) {
   TextParams params(texts, outIndex);
   tVariant result = emptyValue();
@@ -39,37 +39,32 @@ bool DeviceTest::callWithTexts(addin::MethodId method, const std::vector<std::st
   return called && result.vt == VTYPE_BOOL && result.bVal;
 }
 
-bool DeviceTest::processCheck(const std::string& package, std::string* output) {
+bool ComponentOnRegister::processCheck(const std::string& package, std::string* output) {
   std::string written;
   const bool ok = callWithTexts(addin::kProcessCheck, {deviceId, "", package, ""}, &written, 3);
   if (output) *output = written;
   return ok;
 }
 
-bool DeviceTest::processCorrectionCheck(const std::string& package, std::string* output) {
+bool ComponentOnRegister::processCorrectionCheck(const std::string& package, std::string* output) {
   std::string written;
   const bool ok = callWithTexts(addin::kProcessCorrectionCheck, {deviceId, package, ""}, &written, 2);
   if (output) *output = written;
   return ok;
 }
 
-bool DeviceTest::printTextDocument(const std::string& package) {
+bool ComponentOnRegister::printTextDocument(const std::string& package) {
   return callWithTexts(addin::kPrintTextDocument, {deviceId, package});
 }
 
-std::vector<DeviceCall> DeviceTest::deviceCalls() const {
+std::vector<DeviceCall> ComponentOnRegister::deviceCalls() const {
   std::vector<DeviceCall> calls;
-  for (const auto& entry : emulator().journal()) {
-    const std::string name = entry.value("export", "");
-    if (name == "zelvar3_fremu_query") continue;
-    const auto& request = entry["request"];
-    calls.push_back({name.substr(name.rfind("zelvar3_", 0) == 0 ? 8 : 0),
-                     request.is_string() ? request.get<std::string>() : std::string()});
-  }
+  for (const JournalCall& c : emulator().journalCalls(false))
+    calls.push_back({c.exportName.substr(c.exportName.rfind("zelvar3_", 0) == 0 ? 8 : 0), c.request});
   return calls;
 }
 
-std::vector<std::string> DeviceTest::requestsOf(const std::string& call) const {
+std::vector<std::string> ComponentOnRegister::requestsOf(const std::string& call) const {
   std::vector<std::string> out;
   for (const DeviceCall& c : deviceCalls())
     if (c.call == call) out.push_back(c.request);

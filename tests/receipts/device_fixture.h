@@ -28,7 +28,7 @@ struct DeviceCall {
 };
 std::ostream& operator<<(std::ostream& out, const DeviceCall& c);
 
-class DeviceTest : public ::testing::Test {
+class ComponentOnRegister : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;

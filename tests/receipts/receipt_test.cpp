@@ -39,7 +39,7 @@ const char* const kTeaRequest =
     R"({"dept_id":2,"gtin":"04600000000008","intcode":"123","item_attr":1,"item_disc_abs":300,"mark_serial":"sn1",)"
     R"("mark_type":"444D","name":"Чай","payment_method":4,"price":333400,"quant":30000,"tax_id":3,"tax_value":166700})";
 
-class Receipt : public DeviceTest {};
+class Receipt : public ComponentOnRegister {};
 
 // A sale with every kind of line: the register receives exactly these
 // requests, in package order, and the host gets the close answer's data.

@@ -5,7 +5,7 @@
 
 namespace {
 
-class TextDocument : public DeviceTest {};
+class TextDocument : public ComponentOnRegister {};
 
 TEST_F(TextDocument, OnePrintRequestPerLine) {
   ASSERT_TRUE(printTextDocument(R"(<Document><Positions>

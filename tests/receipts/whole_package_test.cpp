@@ -27,7 +27,7 @@ std::string itemRequest(long long price, long long quant, long long discount = 0
          R"(,"tax_id":3,"tax_value":0})";
 }
 
-class WholePackage : public DeviceTest {
+class WholePackage : public ComponentOnRegister {
  protected:
   // A refused package: false, code 9, and not one device call.
   void expectRefused(bool answered, const std::string& what) {

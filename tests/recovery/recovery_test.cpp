@@ -26,10 +26,7 @@ constexpr const char* kChildVariable = "ZELVAR_RECOVERY_CHILD";
 // Calls of the device since the last clear of the journal, polls left out.
 std::vector<std::string> exportsCalled() {
   std::vector<std::string> names;
-  for (const json& e : emulator().journal()) {
-    const std::string name = e.value("export", "");
-    if (name != "zelvar3_fremu_query") names.push_back(name);
-  }
+  for (const JournalCall& call : emulator().journalCalls(false)) names.push_back(call.exportName);
   return names;
 }
 

@@ -75,7 +75,7 @@ std::vector<std::string> Till::requests(const std::string& exportName) const {
 
 std::vector<std::string> Till::exportsCalled() const {
   std::vector<std::string> out;
-  for (const json& entry : emulator().journal()) out.push_back(entry["export"].get<std::string>());
+  for (const JournalCall& call : emulator().journalCalls()) out.push_back(call.exportName);
   return out;
 }
 

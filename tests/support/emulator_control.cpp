@@ -1,6 +1,7 @@
 #include "support/emulator_control.h"
 
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include "platform/platform.h"
@@ -43,4 +44,18 @@ std::vector<nlohmann::json> EmulatorControl::calls(const std::string& exportName
   for (const auto& entry : journal())
     if (entry.contains("export") && entry["export"] == exportName) out.push_back(entry);
   return out;
+}
+
+std::vector<JournalCall> EmulatorControl::journalCalls(bool withQueries) const {
+  std::vector<JournalCall> calls;
+  std::map<std::string, int> seen;
+  for (const auto& entry : journal()) {
+    const std::string name = entry.value("export", "");
+    const int occurrence = ++seen[name];
+    if (!withQueries && name == "zelvar3_fremu_query") continue;
+    const auto request = entry.find("request");
+    calls.push_back({name, occurrence,
+                     request != entry.end() && request->is_string() ? request->get<std::string>() : std::string()});
+  }
+  return calls;
 }

@@ -13,6 +13,14 @@
 // Path of a library named by an environment variable, in native form.
 platform::WideString libraryPath(const char* variable);
 
+// One call the register received: its export, the request it was given
+// ("" for none), and which call of that export it was (1 for the first).
+struct JournalCall {
+  std::string exportName;
+  int occurrence;
+  std::string request;
+};
+
 class EmulatorControl {
  public:
   static EmulatorControl& instance();
@@ -30,6 +38,9 @@ class EmulatorControl {
   // off the network and comes back; its state stays.
   void restart() { control.restart(); }
   void offline(bool on) { control.offline(on ? 1 : 0); }
+  // The journal's calls, oldest first; the task queries (zelvar3_fremu_query)
+  // only with `withQueries`. The one reader of the journal for the fixtures.
+  std::vector<JournalCall> journalCalls(bool withQueries = true) const;
   // Calls of one export since the last reset.
   std::vector<nlohmann::json> calls(const std::string& exportName) const;
 
