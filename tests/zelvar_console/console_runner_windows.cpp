@@ -46,8 +46,17 @@ ConsoleRun runConsole(const std::vector<std::string>& args, const std::string& s
   si.hStdOutput = writeEnd;
   si.hStdError = writeEnd;
   PROCESS_INFORMATION pi{};
-  const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-  const DWORD startError = started ? 0 : GetLastError();
+  // Wine on a loaded machine can fail a start with ERROR_INTERNAL_ERROR (1359)
+  // when its loader cannot be forked for a moment; such a start is tried again
+  // a few times, and any other error is final.
+  BOOL started = FALSE;
+  DWORD startError = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    startError = started ? 0 : GetLastError();
+    if (started || startError != ERROR_INTERNAL_ERROR) break;
+    Sleep(200u << attempt);
+  }
   CloseHandle(writeEnd);
   if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (started) {
