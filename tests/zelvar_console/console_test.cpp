@@ -62,7 +62,11 @@ std::string makerFolder(const std::string& sub) {
   return root + sep + "Zelvar Engineering" + sep + sub + sep;
 }
 
-std::string libraryConfigPath() { return makerFolder("library") + "config"; }
+// The device library's configuration file, its folder made (a run of the console leaves none).
+std::string libraryConfigPath() {
+  std::filesystem::create_directories(makerFolder("library"));
+  return makerFolder("library") + "config";
+}
 
 // Any device library without the emulator's control side stands for a real
 // one: the add-in itself, beside the console, which binds nothing.
@@ -494,6 +498,18 @@ TEST(ConsoleLibraryConfig, InstalledUsesTheLibraryTheFileNamesAndLeavesTheFileAl
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Serial 0000000001, Ipaddr 127.0.0.2"), std::string::npos) << run.output;
   EXPECT_EQ(readText(config), text);
+  // The installed library is the emulator: it says so, and a fiscal document needs no --yes.
+  writeText("installed.scenario", "Open\nOpenShift \"\"\nCloseShift \"\"\n");
+  const ConsoleRun day = runConsole(
+      {"--library", "installed", "--serial", "0000000001", "--ip", "127.0.0.2", "run", "installed.scenario"});
+  EXPECT_EQ(day.status, 0) << day.output;
+  std::string said = day.output;
+  std::replace(said.begin(), said.end(), '\n', ' ');
+  EXPECT_NE(said.find("# the device library " + emulator +
+                      " is the emulator: fiscal documents go to it without a question or --yes"),
+            std::string::npos)
+      << day.output;
+  EXPECT_NE(day.output.find("> CloseShift(zelvar1, \"\")\n  = true"), std::string::npos) << day.output;
 
   writeText(config, "[library]\r\n");  // names no library
   const ConsoleRun none = runConsole({"--library", "installed", "call", "DeviceTest"});
@@ -824,4 +840,60 @@ TEST(ConsoleScenario, TheDayAcrossARestartAndAnOutageNeedsNoCloseAndNoOpen) {
   const auto open = callsOf(all, "Open");
   ASSERT_EQ(open.size(), 1u);
   for (const auto& j : callsOf(all, "ProcessCheck")) EXPECT_EQ(j["arguments"][0], open[0]["out"]["0"]);
+}
+
+TEST(ConsoleOutput, HelpWrapsAtWordEndsAndTheJournalKeepsEachRequestWhole) {
+  writeText("help-journal.scenario", ".help\nOpen\nOpenShift \"\"\nProcessCheck @" ZC_EXAMPLES "sale.xml\n.journal\n");
+  const ConsoleRun run = runConsole({"run", "help-journal.scenario"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::string help, joined;
+  size_t journalLines = 0;
+  bool inJournal = false;
+  for (const std::string& line : lines(run.output)) {
+    EXPECT_TRUE(characters(line) <= 100u || inJournal) << line;
+    if (line.rfind("-- the requests the device library received", 0) == 0) inJournal = true;
+    if (!inJournal && line.rfind("> ", 0) != 0) joined += " " + line;
+    // zelvar3_open's request is the connection text.
+    if (!inJournal || line.rfind("  zelvar3_", 0) != 0 || line.rfind("  zelvar3_open ", 0) == 0) continue;
+    // "  export request -> result": the request between them reads as JSON.
+    const size_t space = line.find(' ', 2), arrow = line.rfind(" -> ");
+    ++journalLines;
+    if (space == std::string::npos || arrow == std::string::npos || arrow <= space) continue;
+    const std::string request = line.substr(space + 1, arrow - space - 1);
+    EXPECT_FALSE(nlohmann::json::parse(request, nullptr, false).is_discarded()) << line;
+  }
+  EXPECT_GT(journalLines, 5u) << run.output;
+  // A word cut at the edge would show as two.
+  std::string words;
+  for (char c : joined)
+    if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+  for (const char* phrase : {"At the prompt the arrows edit the line and go through the history; an empty line's "
+                             "Ctrl-D (Ctrl-Z on Windows) ends the prompt.",
+                             "Results (out parameters) and parameters the add-in does not read are filled in by "
+                             "the console."})
+    EXPECT_NE(words.find(phrase), std::string::npos) << phrase << "\n" << run.output;
+  // The longest request of the day is longer than the terminal is wide.
+  EXPECT_NE(run.output.find("zelvar3_fremu_add_item {"), std::string::npos) << run.output;
+}
+
+TEST(ConsoleScenario, CallBeforeAMethodNameIsTheCommandLinesWord) {
+  writeText("call-word.txt", "call DeviceTst\ncall GetInterfaceRevision\n");
+  const ConsoleRun run = runConsole({"--keep-going", "run", "-"}, "call-word.txt");
+  EXPECT_NE(run.output.find("the add-in has no method \"DeviceTst\"; did you mean DeviceTest?"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("> GetInterfaceRevision()\n  = 3001"), std::string::npos) << run.output;
+}
+
+TEST(ConsoleLibraryConfig, ARunLeavesNoFolderOfItsOwnBehind) {
+  // As on a machine without the device library: no library folder at all.
+  const std::string config = libraryConfigPath();
+  const std::string folder = makerFolder("library");
+  const bool had = exists(config);
+  const std::string kept = had ? readText(config) : std::string();
+  std::filesystem::remove_all(folder);
+  const ConsoleRun run = runConsole({"call", "DeviceTest"});
+  EXPECT_EQ(run.status, 0) << run.output;  // the emulator was loaded through the file
+  EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+  std::filesystem::create_directories(folder);
+  if (had) writeText(config, kept);
 }

@@ -99,6 +99,9 @@ t.expect("zelvar> ", "the prompt")
 t.type("Opn\r")
 t.expect("did you mean Open?", "a suggestion")
 t.expect("zelvar> ", "the prompt after a mistake")
+t.type("call DeviceTst\r")
+t.expect('no method "DeviceTst"; did you mean DeviceTest?', "the command line's call before a name")
+t.expect("zelvar> ", "the prompt after a mistake")
 t.type("GetInterfaceRevision\r")
 t.expect("= 3001", "a call")
 t.expect("zelvar> ", "the prompt after a call")
@@ -106,16 +109,16 @@ t.type(UP + "\r")
 t.expect("> GetInterfaceRevision()", "the Up arrow brings the last line back")
 t.expect("= 3001", "the line from the history runs")
 t.expect("zelvar> ", "the prompt")
-# The line before it, edited: Opn -> Op -> Open. The Windows console keeps a
+# The first line, edited: Opn -> Op -> Open. The Windows console keeps a
 # line run again from the history once more; the console's own history does not.
-t.type(UP * (3 if launcher else 2) + "\x7f" + "en\r")
+t.type(UP * (4 if launcher else 3) + "\x7f" + "en\r")
 t.expect("> Open()", "an edited line from the history")
 t.expect("= true", "Open answers")
 t.expect("zelvar> ", "the prompt")
 t.type(CTRL_D)
 status = t.ends("Ctrl-D on an empty line ends the prompt")
-if status is not None and status != 2:
-    failures.append(f"exit status {status} after an input problem, not 2")
+if status is not None and status != 0:
+    failures.append(f"exit status {status} after a session with typos ended by Ctrl-D, not 0")
 
 # Russian at the prompt.
 t = Terminal("--lang", "ru")

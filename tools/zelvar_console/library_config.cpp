@@ -37,12 +37,12 @@ bool LibraryConfig::pointAt(const std::string& library, std::string& error) {
   if (had) {
     saved = writeFile(savedCopy, earlier);
   } else {
-    makeFolder(programDataFolder());
-    makeFolder(joinPath(programDataFolder(), "Zelvar Engineering"));
-    makeFolder(folder);
+    for (const std::string& f : {programDataFolder(), joinPath(programDataFolder(), "Zelvar Engineering"), folder})
+      if (makeFolder(f)) made.push_back(f);
     saved = writeFile(noneMarker, "");
   }
   if (!saved) {
+    removeMadeFolders();
     error = say(Say::CannotWriteBeside, {path, kSeparator == '/' ? say(Say::ChooseProgramData) : std::string()});
     return false;
   }
@@ -59,6 +59,13 @@ void LibraryConfig::restore() {
   if (!pointed) return;
   pointed = false;
   recoverInterruptedRun();
+  removeMadeFolders();
+}
+
+// A machine without the device library keeps no folder of the console's.
+void LibraryConfig::removeMadeFolders() {
+  for (auto f = made.rbegin(); f != made.rend(); ++f) removeEmptyFolder(*f);
+  made.clear();
 }
 
 }  // namespace zc

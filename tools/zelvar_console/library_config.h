@@ -5,6 +5,7 @@
 // it (its load and Init) and then puts back exactly what was there. A copy
 // beside the file lets the next run put it back if this one is killed.
 #include <string>
+#include <vector>
 
 namespace zc {
 
@@ -26,7 +27,9 @@ class LibraryConfig {
  private:
   std::string folder, path, savedCopy, noneMarker;
   bool pointed = false;
+  std::vector<std::string> made;  // folders this run made for the file, innermost last
   void recoverInterruptedRun();
+  void removeMadeFolders();
 };
 
 }  // namespace zc

@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
   host_kit::EmulatorControl device;
   std::string notTheEmulator;  // a real device library has no control exports
   device.load(library, notTheEmulator);
+  if (!emulator && device.bound()) out->echo(zc::say(zc::Say::LibraryIsEmulator, {library}));
   zc::Runner runner(session, *out, device, log);
   runner.library = library;
   {
@@ -231,7 +232,10 @@ int main(int argc, char** argv) {
     std::istringstream lines(text);
     runner.scenario(*zc::streamInput(lines), o.rest[0]);
   } else if (o.command.empty() && terminal) {
+    // A person saw every answer at the prompt: ending it is no failure.
     runner.prompt(*typed);
+    runner.finish();
+    return 0;
   } else {
     // The standard input as a scenario; without a command a person goes on after a failure.
     runner.keepGoing = runner.keepGoing || o.command.empty();

@@ -103,7 +103,7 @@ class Human : public Output {
   }
   void failedAt(const std::string& text, const std::string& where) override { problem(text, where); }
   void echo(const std::string& text) override {
-    for (const auto& l : wrapText(text, kWidth)) put(l);
+    for (const auto& l : wrapWords(text, kWidth)) put(l);
     std::fflush(stdout);
   }
   void tape(const std::string& text) override {
@@ -121,8 +121,8 @@ class Human : public Output {
       const std::string name = e.value("export", std::string("?"));
       std::string request = e.contains("request") && e["request"].is_string() ? e["request"].get<std::string>() : "";
       const std::string result = e.contains("result") ? e["result"].dump() : "";
-      std::string line = "  " + name + (request.empty() ? "" : " " + request) + " -> " + result;
-      for (const auto& l : wrapText(line, kWidth)) put(l);
+      // Whole, however long: a request is copied from here as it stands.
+      put("  " + name + (request.empty() ? "" : " " + request) + " -> " + result);
     }
   }
   void log(const std::string& path, const std::string& text) override {

@@ -238,6 +238,8 @@ bool Runner::line(const std::string& text, bool& quit) {
   std::vector<std::string> words;
   std::string error;
   if (!splitWords(text, words, error)) return problem(error);
+  // "call NAME ...", as on the command line, is the call NAME ....
+  if (words.size() > 1 && words.front() == "call" && !session.find("call")) words.erase(words.begin());
   const std::string method = words.front();
   words.erase(words.begin());
   return call(method, words);

@@ -38,7 +38,10 @@ bool readFile(const std::string& path, std::string& bytes);
 bool writeFile(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 void removeFile(const std::string& path);
-void makeFolder(const std::string& path);
+// True when it made the folder (false when it was there or cannot be made).
+bool makeFolder(const std::string& path);
+// Removes a folder that is empty; one that holds anything stays.
+void removeEmptyFolder(const std::string& path);
 // A configuration file's text in the encoding the add-in reads it in, and back.
 std::string configFileText(const std::string& utf8);
 std::string configFileUtf8(const std::string& bytes);

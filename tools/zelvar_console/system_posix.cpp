@@ -71,7 +71,9 @@ bool fileExists(const std::string& path) {
 
 void removeFile(const std::string& path) { std::remove(path.c_str()); }
 
-void makeFolder(const std::string& path) { mkdir(path.c_str(), 0755); }
+bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }
+
+void removeEmptyFolder(const std::string& path) { rmdir(path.c_str()); }
 
 std::string configFileText(const std::string& utf8) { return utf8; }
 std::string configFileUtf8(const std::string& bytes) { return bytes; }

@@ -117,7 +117,9 @@ bool fileExists(const std::string& path) {
 
 void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }
 
-void makeFolder(const std::string& path) { CreateDirectoryW(wide(path).c_str(), nullptr); }
+bool makeFolder(const std::string& path) { return CreateDirectoryW(wide(path).c_str(), nullptr) != 0; }
+
+void removeEmptyFolder(const std::string& path) { RemoveDirectoryW(wide(path).c_str()); }
 
 // The add-in reads and writes its configuration files in the ANSI code page.
 std::string configFileText(const std::string& utf8) { return narrow(wide(utf8), CP_ACP); }

@@ -53,6 +53,7 @@ enum class Say {
   NoLibrary,
   AnotherLibrary,
   LibraryNotLoaded,
+  LibraryIsEmulator,
   ConfigNamesNone,
   CannotReadScenario,
   ScenarioNotUtf8,

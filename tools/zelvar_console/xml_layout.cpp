@@ -146,6 +146,31 @@ std::vector<std::string> wrapText(const std::string& text, size_t width) {
   return lines;
 }
 
+std::vector<std::string> wrapWords(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  for (std::string rest : wrapText(text, std::string::npos)) {
+    const size_t first = rest.find_first_not_of(' ');
+    // Continued under the indentation while it leaves room for words.
+    const std::string indent(first != std::string::npos && first * 2 < width ? first : 0, ' ');
+    while (displayWidth(rest) > width) {
+      // The byte after the first width characters, and the last blank before it.
+      size_t limit = 0;
+      for (size_t chars = 0; limit < rest.size(); ++limit)
+        if ((static_cast<unsigned char>(rest[limit]) & 0xC0) != 0x80 && chars++ == width) break;
+      const size_t blank = rest.rfind(' ', limit);
+      const size_t cut = blank != std::string::npos && blank > indent.size() ? blank : limit;
+      std::string line = rest.substr(0, cut);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      const size_t next = rest.find_first_not_of(' ', cut);
+      rest = next == std::string::npos ? std::string() : indent + rest.substr(next);
+      if (rest.size() == indent.size()) break;
+    }
+    if (rest.size() > indent.size() || rest.empty()) lines.push_back(rest);
+  }
+  return lines;
+}
+
 std::vector<std::string> layoutXml(const std::string& text, size_t width) {
   std::vector<std::string> lines;
   int depth = 0;
