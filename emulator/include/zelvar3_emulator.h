@@ -26,7 +26,10 @@
 // registration data "fd_number", "regnum", "company_name", "company_inn",
 // "sale_address", "sale_location", "ofd_name", "ofd_inn", "fns_site",
 // "sender_email", "automat_number", the bytes "taxcode", "agents", "fd_mode",
-// "fd_ext_mode", and "ffd_version", "kkt_ffd_version". An unknown key or a
+// "fd_ext_mode", "ffd_version", "kkt_ffd_version", and for a registered drive
+// "registered_at" (seconds since 1970 of its first registration: it runs out
+// 3 x 365 days later; absent: the clock's start) and "registrations" (1 to 30
+// taken so far, 1). An unknown key or a
 // value of the wrong type or range also gives -1, and then nothing changes.
 // With "state_file", the register continues from that file when it reads.
 ZELVAR3EMU_API int zelvar3emu_reset(const char* config_json);

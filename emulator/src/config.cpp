@@ -87,6 +87,14 @@ bool clock_time(const json& v, Config& c) {
   return true;
 }
 
+bool registered_at(const json& v, Config& c) {
+  std::int64_t n;
+  if (!whole(v, 1, std::numeric_limits<std::int32_t>::max(), n)) return false;
+  c.has_registered_at = true;
+  c.registered_at = n;
+  return true;
+}
+
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
 struct Setting {
@@ -134,6 +142,8 @@ const Setting kSettings[] = {
     {"fd_overflow", drive_flag<&DriveFlags::overflow>},
     {"first_document_number", number32<&Config::first_document_number>},
     {"first_shift_number", number32<&Config::first_shift_number>},
+    {"registered_at", registered_at},
+    {"registrations", integer<&Config::registrations, 1, kMaxRegistrations>},
 };
 
 const Setting* find_setting(const std::string& key) {

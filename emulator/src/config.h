@@ -35,6 +35,11 @@ struct Config {
   // Numbers of the drive's first fiscal document and of the first shift.
   std::int64_t first_document_number = 1;
   std::int64_t first_shift_number = 1;
+  // A registered drive: when it was first registered (absent: at the clock's
+  // start) and how many registrations it has taken.
+  bool has_registered_at = false;
+  std::int64_t registered_at = 0;
+  int registrations = 1;
 
   Config();
 };

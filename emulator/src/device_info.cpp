@@ -59,7 +59,11 @@ json fdstate_data(const Register& r) {
           {"fd_reg_document", f.reg_document},
           {"fd_reg_date", f.reg_date},
           {"kkt_ffd_version", f.kkt_ffd_version},
-          {"ffd_version", f.ffd_version}};
+          {"ffd_version", f.ffd_version},
+          {"fd_error", r.flags.error ? 1 : 0},
+          {"fd_fail", r.flags.fail ? 1 : 0},
+          {"fd_overflow", r.flags.overflow ? 1 : 0},
+          {"fd_date", r.clock.now()}};  // the register's clock
 }
 
 Outcome fd_tag(const Register& r, const Config& config, int tag) {

@@ -115,6 +115,10 @@ void print_receipt(Tape& tape, const Register& r, const Config& config, const Pa
   optional_pair(tape, "КОНТАКТ ПОКУПАТЕЛЯ", d.client_contact);
   optional_pair(tape, "СНО", taxation_name(d.taxcode));
   print_fiscal_footer(tape, r, config, issued);
+  // Under every receipt the code a buyer checks it by.
+  tape.barcode(barcode_name(5), "t=" + format_qr_date(issued.date) + "&s=" + format_money(d.total) +
+                                    "&fn=" + r.registration.fd_number + "&i=" + std::to_string(issued.number) +
+                                    "&fp=" + std::to_string(issued.sign) + "&n=" + std::to_string(kind->settlement));
 }
 
 void print_cash_document(Tape& tape, const Register& r, const Config& config, std::int64_t amount) {

@@ -45,9 +45,10 @@ Register fresh_register(const Config& config) {
   if (!config.fiscal) return r;
   r.registration = config.registration;
   r.drive.phase = kPhaseFiscal;
-  r.drive.reg_count = 1;
+  r.drive.reg_count = config.registrations;
   r.drive.reg_document = r.drive.last_doc = config.first_document_number;
-  r.drive.reg_date = r.drive.first_reg_date = r.drive.last_date = r.clock.now();
+  r.drive.reg_date = r.drive.last_date = r.clock.now();
+  r.drive.first_reg_date = config.has_registered_at ? config.registered_at : r.drive.reg_date;
   return r;
 }
 

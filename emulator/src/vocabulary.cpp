@@ -8,14 +8,14 @@ namespace zemu {
 namespace {
 
 const DocKind kKinds[] = {
-    {0, "КАССОВЫЙ ЧЕК", "ПРИХОД", kSales, +1, false},
-    {1, "КАССОВЫЙ ЧЕК", "ВОЗВРАТ ПРИХОДА", kSalesReturn, -1, false},
-    {2, "ВНЕСЕНИЕ", "", -1, +1, false},
-    {3, "ВЫПЛАТА", "", -1, -1, false},
-    {5, "КАССОВЫЙ ЧЕК", "РАСХОД", kBuys, -1, false},
-    {6, "КАССОВЫЙ ЧЕК", "ВОЗВРАТ РАСХОДА", kBuysReturn, +1, false},
-    {7, "КАССОВЫЙ ЧЕК КОРРЕКЦИИ", "ПРИХОД", kSalesCorrection, +1, true},
-    {8, "КАССОВЫЙ ЧЕК КОРРЕКЦИИ", "РАСХОД", kBuysCorrection, -1, true},
+    {0, "КАССОВЫЙ ЧЕК", "ПРИХОД", kSales, +1, false, 1},
+    {1, "КАССОВЫЙ ЧЕК", "ВОЗВРАТ ПРИХОДА", kSalesReturn, -1, false, 2},
+    {2, "ВНЕСЕНИЕ", "", -1, +1, false, 0},
+    {3, "ВЫПЛАТА", "", -1, -1, false, 0},
+    {5, "КАССОВЫЙ ЧЕК", "РАСХОД", kBuys, -1, false, 3},
+    {6, "КАССОВЫЙ ЧЕК", "ВОЗВРАТ РАСХОДА", kBuysReturn, +1, false, 4},
+    {7, "КАССОВЫЙ ЧЕК КОРРЕКЦИИ", "ПРИХОД", kSalesCorrection, +1, true, 1},
+    {8, "КАССОВЫЙ ЧЕК КОРРЕКЦИИ", "РАСХОД", kBuysCorrection, -1, true, 3},
 };
 
 const char* const kTaxRates[] = {"БЕЗ НДС", "НДС 10%", "НДС 20%", "НДС 10/110", "НДС 20/120", "НДС 0%"};
@@ -45,6 +45,14 @@ std::string taxation_name(int taxcode) { return pick(kTaxations, taxcode - 1); }
 std::string barcode_name(int text_type) { return pick(kBarcodes, text_type - 2); }
 std::string agent_name(int agent) { return pick(kAgents, agent - 1); }
 std::string counter_label(int counter) { return pick(kCounters, counter); }
+
+std::string format_qr_date(std::int64_t seconds) {
+  std::tm t = local_time(seconds);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                t.tm_min);
+  return text;
+}
 
 std::string format_date(std::int64_t seconds) {
   std::tm t = local_time(seconds);

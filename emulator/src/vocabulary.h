@@ -13,6 +13,7 @@ struct DocKind {
   int counter;           // CounterIndex, or -1 for deposits and withdrawals
   int cash_sign;         // +1 cash comes in, -1 cash goes out
   bool correction;
+  int settlement;        // the fiscal QR code's n: 1 sale, 2 sale return, 3 purchase, 4 purchase return; 0 none
 };
 
 const DocKind* find_doc_kind(int code);  // null for an unknown kind
@@ -30,5 +31,6 @@ constexpr int kMaxTextType = 5;
 constexpr int kMaxDepartment = 16;
 
 std::string format_date(std::int64_t seconds);  // "07.12.2019 10:15", local time
+std::string format_qr_date(std::int64_t seconds);  // "20191207T1015", local time
 
 }  // namespace zemu

@@ -60,7 +60,8 @@ TEST_F(Shapes, ReadOnlyAnswersCarryTheirKeys) {
         {"fd_waiting", integer}, {"fd_waiting_document", integer}, {"fd_waiting_date", integer},
         {"fd_expired", integer}, {"fd_reg_left", integer}, {"fd_reg_count", integer},
         {"fd_reg_document", integer}, {"fd_reg_date", integer}, {"kkt_ffd_version", integer},
-        {"ffd_version", integer}}},
+        {"ffd_version", integer}, {"fd_error", integer}, {"fd_fail", integer}, {"fd_overflow", integer},
+        {"fd_date", integer}}},
   };
   for (const PlainCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,7 +20,7 @@ TEST_F(DriveSettings, DriveFlagsShowInEveryStateAnswer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config.dump());
     reset(c.config);
-    for (const json& data : {run(zelvar3_fremu_open_shift, {{"user_name", "К"}}).data(),
+    for (const json& data : {fdstate(), run(zelvar3_fremu_open_shift, {{"user_name", "К"}}).data(),
                              run(zelvar3_fremu_report_state).data(),
                              run(zelvar3_fremu_close_shift, {{"user_name", "К"}}).data()}) {
       EXPECT_EQ(data["fd_error"], c.error);
@@ -47,9 +47,37 @@ TEST_F(DriveSettings, NumbersStartWhereConfigured) {
   EXPECT_EQ(registered["fd_number"], 4294967295LL);
 }
 
+TEST_F(DriveSettings, TheDrivesFirstRegistrationAndRegistrationsSoFarAreConfigured) {
+  constexpr long long kDay = 24 * 60 * 60;
+  // A 36-month drive first registered three years less ten days before the clock.
+  reset({{"registered_at", kStart - 3 * 365 * kDay + 10 * kDay}, {"registrations", 29}});
+  json fd = fdstate();
+  EXPECT_EQ(fd["fd_expired"], kStart + 10 * kDay);
+  EXPECT_EQ(fd["fd_reg_left"], 1);
+  EXPECT_EQ(fd["fd_reg_count"], 29);
+  EXPECT_EQ(fd["fd_reg_date"], kStart) << "the latest registration stays at the clock's start";
+  // The register's clock is in the drive's state.
+  EXPECT_EQ(fd["fd_date"], kStart);
+  zelvar3emu_advance_clock(90);
+  EXPECT_EQ(fdstate()["fd_date"], kStart + 90);
+  // The last registration the drive takes; then it refuses a change.
+  reset({{"registrations", 30}});
+  EXPECT_EQ(fdstate()["fd_reg_left"], 0);
+  EXPECT_EQ(run(zelvar3_fremu_registration, {{"regnum", "1"}, {"company_inn", "7700000001"}, {"taxcode", 1},
+                                             {"reg_reason", 4}})
+                .extended(),
+            113);
+  // By default the drive was registered once, at the clock's start.
+  reset(json::object());
+  EXPECT_EQ(fdstate()["fd_expired"], kStart + 3 * 365 * kDay);
+  EXPECT_EQ(fdstate()["fd_reg_left"], 29);
+}
+
 TEST_F(DriveSettings, OutOfRangeSettingsAreRefused) {
   for (const json& bad : {json{{"first_document_number", 0}}, json{{"first_shift_number", 4294967296LL}},
-                          json{{"first_shift_number", "7"}}, json{{"fd_error", 1}}}) {
+                          json{{"first_shift_number", "7"}}, json{{"fd_error", 1}}, json{{"registrations", 0}},
+                          json{{"registrations", 31}}, json{{"registered_at", "2026-01-01"}},
+                          json{{"registered_at", -5}}}) {
     EXPECT_EQ(zelvar3emu_reset(bad.dump().c_str()), -1) << bad.dump();
   }
 }

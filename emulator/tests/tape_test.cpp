@@ -1,5 +1,6 @@
 // The tape: what the register prints, at its line length.
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -127,10 +128,57 @@ TEST_F(Tape, TheLayoutNamesEachDocumentsStartAndFiscalNumberAndEachBarcodesValue
     EXPECT_EQ(printed.back(), '\n');
     barcodes.emplace_back(b["type"], b["value"]);
   }
-  EXPECT_EQ(barcodes, (std::vector<std::pair<std::string, std::string>>{{"EAN-13", "4600000000008"}, {"QR", qr}}));
+  ASSERT_EQ(barcodes.size(), 3u) << tape;
+  EXPECT_EQ(barcodes[0], (std::pair<std::string, std::string>{"EAN-13", "4600000000008"}));
+  EXPECT_EQ(barcodes[1].first, "QR");  // the receipt's fiscal code
+  EXPECT_EQ(barcodes[1].second.rfind("t=", 0), 0u) << barcodes[1].second;
+  EXPECT_EQ(barcodes[2], (std::pair<std::string, std::string>{"QR", qr}));
 
   zelvar3emu_clear_tape();
   EXPECT_EQ(json::parse(zelvar3emu_tape_layout()), json({{"documents", json::array()}, {"barcodes", json::array()}}));
+}
+
+// "t=20240615T1200&s=599.80&fn=...&i=3&fp=...&n=1": the local time to the
+// minute, the total, the drive, the document's number and fiscal sign, and
+// the settlement's sign.
+std::string fiscal_code(long long date, const std::string& total, const Answer& closed, int settlement) {
+  const std::time_t t = static_cast<std::time_t>(date);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M", std::localtime(&t));
+  return std::string("t=") + stamp + "&s=" + total + "&fn=9999078900000001&i=" +
+         std::to_string(closed.data()["fd_number"].get<long long>()) +
+         "&fp=" + std::to_string(closed.data()["fd_sign"].get<long long>()) + "&n=" + std::to_string(settlement);
+}
+
+TEST_F(Tape, EveryReceiptAndCorrectionEndsInItsFiscalQrCode) {
+  const struct {
+    int kind, settlement;
+  } cases[] = {{0, 1}, {1, 2}, {5, 3}, {6, 4}, {7, 1}, {8, 3}};
+  reset({{"time", kStart + 7 * 3600 + 59}});  // not on a whole minute
+  open_shift();
+  ASSERT_EQ(document(2, 0, 10000000).response(), 0);  // a deposit, for the documents that pay out
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    zelvar3emu_clear_tape();
+    open_doc(c.kind);
+    add_item(1234500, 20000);  // 2 x 123.45
+    const Answer closed = close_doc(2469000);
+    ASSERT_EQ(closed.response(), 0) << closed.text;
+    const std::string expected = fiscal_code(kStart + 7 * 3600 + 59, "246.90", closed, c.settlement);
+    const json layout = json::parse(zelvar3emu_tape_layout());
+    ASSERT_EQ(layout["barcodes"].size(), 1u) << layout.dump();
+    const json& code = layout["barcodes"][0];
+    EXPECT_EQ(code["type"], "QR");
+    EXPECT_EQ(code["value"], expected);
+    // Its place: the last lines of the document, under the fiscal sign.
+    const std::string tape = zelvar3emu_tape();
+    EXPECT_EQ(code["end"].get<size_t>(), tape.size()) << tape;
+    EXPECT_LT(tape.find("ФП"), code["begin"].get<size_t>()) << tape;
+  }
+  // A deposit is no fiscal document: no code under it.
+  zelvar3emu_clear_tape();
+  ASSERT_EQ(document(2, 0, 10000).response(), 0);
+  EXPECT_TRUE(json::parse(zelvar3emu_tape_layout())["barcodes"].empty());
 }
 
 TEST_F(Tape, LongLinesBreakAtSpacesOrInsideWords) {

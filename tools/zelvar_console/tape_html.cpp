@@ -38,7 +38,9 @@ const char* const kStyle =
     "font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,monospace;font-size:14px}"
     ".paper h2{font:bold 13px sans-serif;margin:0 0 10px;padding-bottom:6px;border-bottom:1px dashed #999}"
     "pre{font:inherit;line-height:1.25;margin:0;white-space:pre}"
-    ".barcode{text-align:center;margin:8px 0}.barcode svg{display:inline-block}";
+    ".barcode{text-align:center;margin:8px 0}"
+    // A code wider than the paper is drawn at the paper's width, its proportions kept.
+    ".barcode svg{display:inline-block;max-width:100%;height:auto}";
 
 }  // namespace
 
