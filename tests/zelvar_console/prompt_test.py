@@ -120,6 +120,15 @@ status = t.ends("Ctrl-D on an empty line ends the prompt")
 if status is not None and status != 0:
     failures.append(f"exit status {status} after a session with typos ended by Ctrl-D, not 0")
 
+# Typed before the prompt shows, while the program starts: the terminal still
+# has its own line discipline then, which turns Enter into a line feed.
+t = Terminal()
+t.type("GetInterfaceRevision\r")
+t.expect("= 3001", "a line typed before the prompt showed")
+t.expect("zelvar> ", "the prompt after it")
+t.type(CTRL_D)
+t.ends("Ctrl-D ends the prompt")
+
 # Russian at the prompt.
 t = Terminal("--lang", "ru")
 t.expect("ККТ> ", "the Russian prompt")

@@ -12,7 +12,7 @@
 namespace zc {
 
 namespace {
-constexpr wchar_t kCtrlD = 0x04, kCtrlZ = 0x1A;
+constexpr wchar_t kCtrlD = 0x04, kCtrlZ = 0x1A, kLineFeed = 0x0A;
 
 std::string utf8(const std::wstring& w) {
   const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
@@ -31,14 +31,23 @@ class ConsoleInput : public LineInput {
       wchar_t buffer[1024];
       DWORD n = 0;
       // The console returns as soon as one of these control keys is typed.
-      CONSOLE_READCONSOLE_CONTROL control{sizeof(CONSOLE_READCONSOLE_CONTROL), 0, (1u << kCtrlD) | (1u << kCtrlZ), 0};
+      // A line feed ends the line too: keys typed under Wine before its
+      // console has put the terminal into raw mode come through the
+      // terminal's own line discipline, which turns Enter into a line feed,
+      // and the console's line input would wait for an Enter that never comes.
+      CONSOLE_READCONSOLE_CONTROL control{sizeof(CONSOLE_READCONSOLE_CONTROL), 0,
+                                          (1u << kCtrlD) | (1u << kCtrlZ) | (1u << kLineFeed), 0};
       if (!ReadConsoleW(in, buffer, 1024, &n, &control) || n == 0) return false;
       typed.append(buffer, n);
       if (typed.find_first_of(L"\x04\x1A") != std::wstring::npos) {
         write(stdout, "\n");
         return false;
       }
-      if (typed.back() == L'\n') break;
+      if (typed.back() == L'\n') {
+        // Ended by the line feed itself, which the console does not echo.
+        if (typed.size() < 2 || typed[typed.size() - 2] != L'\r') write(stdout, "\n");
+        break;
+      }
     }
     while (!typed.empty() && (typed.back() == L'\n' || typed.back() == L'\r')) typed.pop_back();
     line = utf8(typed);
