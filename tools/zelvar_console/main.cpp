@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addin_session.h"
+#include "check_scenario.h"
 #include "host_kit/emulator_control.h"
 #include "host_kit/utf.h"
 #include "library_config.h"
@@ -70,7 +71,7 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
   if (i < args.size()) o.command = args[i++];
   o.rest.assign(args.begin() + static_cast<long>(i), args.end());
   if (!o.command.empty() && o.command != "list" && o.command != "call" && o.command != "run" &&
-      o.command != "replay") {
+      o.command != "replay" && o.command != "check") {
     error = zc::say(zc::Say::UnknownCommand, {o.command});
     return false;
   }
@@ -80,6 +81,10 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
   }
   if ((o.command == "call" && o.rest.empty()) || (o.command == "run" && o.rest.size() != 1)) {
     error = zc::say(o.command == "call" ? zc::Say::CallNeedsMethod : zc::Say::RunNeedsFile);
+    return false;
+  }
+  if (o.command == "check" && !o.rest.empty()) {
+    error = zc::say(zc::Say::CheckTakesNothing);
     return false;
   }
   return true;
@@ -93,7 +98,8 @@ std::string folderOf(const std::string& path) {
 // Messages about the command line itself already follow --lang.
 bool asksForRussian(const std::vector<std::string>& args) {
   for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "list" || args[i] == "call" || args[i] == "run" || args[i] == "replay") break;  // options come before the command
+    if (args[i] == "list" || args[i] == "call" || args[i] == "run" || args[i] == "replay" || args[i] == "check")
+      break;  // options come before the command
     if (args[i] == "--lang") return args[i + 1] == "ru";
   }
   return false;
@@ -216,7 +222,11 @@ int main(int argc, char** argv) {
     runner.writeRunPage();
     return runner.status();
   }
-  if (o.command == "run" && o.rest[0] != "-") {
+  if (o.command == "check") {
+    // Reads only: nothing it calls prints a document.
+    std::istringstream lines(zc::kCheckScenario);
+    runner.scenario(*zc::streamInput(lines), zc::kCheckScenarioName);
+  } else if (o.command == "run" && o.rest[0] != "-") {
     std::string text;
     if (!zc::readFile(o.rest[0], text)) {
       out->problem(zc::say(zc::Say::CannotReadScenario, {o.rest[0]}));

@@ -135,6 +135,16 @@ class Human : public Output {
     put("-- " + counted(calls, Noun::Call) + ", " + counted(failed, Noun::Failed) +
         (problems ? ", " + counted(problems, Noun::InputProblem) : ""));
   }
+  void verdict(const CheckPoint& point) override {
+    // The verdict first, the reason continued under the text.
+    const std::string head = "  " + say(point.pass ? Say::CheckPass : Say::CheckFail) + "  ";
+    const std::vector<std::string> lines = wrapWords(point.text, kWidth - displayWidth(head));
+    for (size_t i = 0; i < lines.size(); ++i) put((i == 0 ? head : std::string(displayWidth(head), ' ')) + lines[i]);
+    std::fflush(stdout);
+  }
+  void checkSummary(int passed, int total) override {
+    put(say(Say::CheckSummary, {std::to_string(passed), std::to_string(total)}));
+  }
 
  private:
   bool russian;
@@ -205,6 +215,10 @@ class Json : public Output {
   void summary(int calls, int failed, int problems) override {
     emit({{"summary", {{"calls", calls}, {"failed", failed}, {"problems", problems}}}});
   }
+  void verdict(const CheckPoint& point) override {
+    emit({{"check", point.id}, {"pass", point.pass}, {"text", point.text}});
+  }
+  void checkSummary(int passed, int total) override { emit({{"checked", {{"passed", passed}, {"points", total}}}}); }
 
  private:
   static nlohmann::json located(const char* key, const std::string& text, const std::string& where) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addin_session.h"
+#include "register_check.h"
 
 namespace zc {
 
@@ -26,6 +27,9 @@ class Output {
   virtual void journal(const std::string& jsonArray) = 0;
   virtual void log(const std::string& path, const std::string& text) = 0;
   virtual void summary(int calls, int failed, int problems) = 0;
+  // The commissioning check: one line per point, then how many passed.
+  virtual void verdict(const CheckPoint& point) = 0;
+  virtual void checkSummary(int passed, int total) = 0;
 };
 
 std::unique_ptr<Output> humanOutput(bool russian);

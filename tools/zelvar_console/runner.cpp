@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "drive_state.h"
+#include "register_check.h"
 #include "suggest.h"
 #include "tape_html.h"
 #include "system.h"
@@ -13,7 +15,7 @@ namespace {
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 const char* const kDotCommands[] = {".list", ".tape", ".journal", ".log", ".restart", ".offline", ".fault",
-                                    ".echo", ".help", ".quit", ".exit"};
+                                    ".check", ".echo", ".help", ".quit", ".exit"};
 
 std::string listed(const std::vector<std::string>& names) {
   std::string out;
@@ -110,6 +112,8 @@ bool Runner::call(const std::string& method, const std::vector<std::string>& wor
   if (m->english == "Open" && r.ok() && !r.outs.empty()) context.deviceId = r.outs[0].text;
   if (m->english == "Close" && r.ok()) context.deviceId.clear();
   out.call(*m, args, r, where());
+  for (const auto& o : r.outs)
+    if (r.ok() && (o.tag == host_kit::kPwstr || o.tag == host_kit::kPstr)) documents[m->english] = o.text;
   if (r.ok()) return true;
   ++failed;
   if (!source.empty())
@@ -177,12 +181,33 @@ void Runner::writeRunPage() {
   writePage(runPage, printed);
 }
 
+bool Runner::checkPoints() {
+  CheckInputs in;
+  in.registration = documents["GetDataKKT"];
+  in.status = documents["GetCurrentStatus"];
+  DriveState drive;
+  if (context.deviceId.empty()) return problem(say(Say::CheckNeedsOpen));
+  if (!drive.bind(library)) in.driveStateError = say(Say::CheckNoDriveState);
+  else drive.read(context.deviceId, in.driveState, in.driveStateError);
+  in.tillClock = nowSeconds();
+  int passed = 0;
+  const std::vector<CheckPoint> points = checkRegister(in);
+  for (const CheckPoint& p : points) {
+    out.verdict(p);
+    passed += p.pass;
+  }
+  out.checkSummary(passed, static_cast<int>(points.size()));
+  checkFailed = checkFailed || passed != static_cast<int>(points.size());
+  return true;
+}
+
 bool Runner::command(const std::string& name, const std::string& rest, bool& quit) {
   if (name == ".quit" || name == ".exit") { quit = true; return true; }
   if (name == ".echo") { out.echo(rest); return true; }
   if (name == ".list") { list(); return true; }
   if (name == ".help") { out.echo(say(Say::Help)); return true; }
   if (name == ".tape") return showTape(rest);
+  if (name == ".check") return checkPoints();
   if (name == ".log") {
     std::string text;
     if (!log.news(text)) {

@@ -2,6 +2,7 @@
 // Runs calls one after another, from the command line, a scenario file or
 // the prompt: one call per line, "# ..." a comment, and a few commands of
 // the console's own that begin with a dot (.help lists them).
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,9 @@ class Runner {
     writeRunPage();
     out.summary(calls, failed, problems);
   }
-  // 0 all went well, 1 a call failed, 2 something given could not be used.
-  int status() const { return problems ? 2 : failed ? 1 : 0; }
+  // 0 all went well, 1 a call failed or a point of the check did not pass,
+  // 2 something given could not be used.
+  int status() const { return problems ? 2 : failed || checkFailed ? 1 : 0; }
 
  private:
   AddinSession& session;
@@ -65,6 +67,8 @@ class Runner {
   host_kit::EmulatorControl& device;
   LogWatch& log;
   int calls = 0, failed = 0, problems = 0;
+  bool checkFailed = false;
+  std::map<std::string, std::string> documents;  // each method's last text result, by its English name
   std::string source;  // the scenario being run, and its line
   int lineNumber = 0;
 
@@ -74,6 +78,8 @@ class Runner {
   bool fiscalAllowed(const std::string& typed);
   std::vector<PaperDocument> printed;  // every document of this run so far
   bool showTape(const std::string& rest);
+  // .check: the verdicts from the answers so far and the drive's own state.
+  bool checkPoints();
   // What the emulator printed since the last look, taken from it.
   std::vector<PaperDocument> takePrinted(std::string& text);
   void writePage(const std::string& path, const std::vector<PaperDocument>& documents);

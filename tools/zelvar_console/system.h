@@ -1,6 +1,7 @@
 #pragma once
 // What the console needs from the operating system. The build picks
 // system_posix.cpp or system_windows.cpp; nothing else knows the system.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ void removeFile(const std::string& path);
 bool makeFolder(const std::string& path);
 // Removes a folder that is empty; one that holds anything stays.
 void removeEmptyFolder(const std::string& path);
+// The till's clock: seconds since 1970.
+int64_t nowSeconds();
+// "2026-12-25 21:40", local time; empty when the system cannot convert it.
+std::string localTimeText(int64_t seconds);
+
 // A configuration file's text in the encoding the add-in reads it in, and back.
 std::string configFileText(const std::string& utf8);
 std::string configFileUtf8(const std::string& bytes);

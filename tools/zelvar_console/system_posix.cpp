@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -74,6 +75,16 @@ void removeFile(const std::string& path) { std::remove(path.c_str()); }
 bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }
 
 void removeEmptyFolder(const std::string& path) { rmdir(path.c_str()); }
+
+int64_t nowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+std::string localTimeText(int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  char text[32];
+  if (!localtime_r(&t, &local) || !std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local)) return std::string();
+  return text;
+}
 
 std::string configFileText(const std::string& utf8) { return utf8; }
 std::string configFileUtf8(const std::string& bytes) { return bytes; }

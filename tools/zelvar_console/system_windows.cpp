@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "host_kit/windows_text.h"
 #include "system.h"
@@ -120,6 +121,16 @@ void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }
 bool makeFolder(const std::string& path) { return CreateDirectoryW(wide(path).c_str(), nullptr) != 0; }
 
 void removeEmptyFolder(const std::string& path) { RemoveDirectoryW(wide(path).c_str()); }
+
+int64_t nowSeconds() { return static_cast<int64_t>(_time64(nullptr)); }
+
+std::string localTimeText(int64_t seconds) {
+  const __time64_t t = seconds;
+  std::tm local{};
+  char text[32];
+  if (_localtime64_s(&local, &t) != 0 || !std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local)) return std::string();
+  return text;
+}
 
 // The add-in reads and writes its configuration files in the ANSI code page.
 std::string configFileText(const std::string& utf8) { return narrow(wide(utf8), CP_ACP); }

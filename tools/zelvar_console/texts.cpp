@@ -118,6 +118,43 @@ const Row kRows[] = {
     {Say::NonFiscalDocument, "not a fiscal document", "нефискальный документ"},
     {Say::FiscalDocument, "fiscal document {1}", "ФД № {1}"},
     {Say::TapeHtmlTitle, "The tape the register printed", "Лента, напечатанная ККТ"},
+    {Say::CheckTakesNothing, "check takes no arguments", "check: аргументы не нужны"},
+    {Say::CheckPass, "ok  ", "ок  "},
+    {Say::CheckFail, "FAIL", "СБОЙ"},
+    {Say::CheckSummary, "-- check: {1} of {2} points pass", "-- проверка: в норме {1} из {2}"},
+    {Say::CheckNotRead, "{1}: not read ({2})", "{1}: не прочитано ({2})"},
+    {Say::CheckNotReported, "the device library did not report it", "библиотека устройства этого не сообщила"},
+    {Say::CheckNoAnswer, "{1} gave no answer", "{1} не дал ответа"},
+    {Say::CheckNoDriveState, "the device library answers no drive state", "библиотека устройства не отвечает состоянием ФН"},
+    {Say::CheckNeedsOpen, ".check needs the device open: Open it first", ".check нужно подключённое устройство: сначала Подключить"},
+    {Say::CheckDriveStateFailed, "zelvar3_get_fdstate answered {1}", "zelvar3_get_fdstate ответила {1}"},
+    {Say::CheckExpiryName, "the fiscal drive's end of life", "срок действия ФН"},
+    {Say::CheckNoExpiry, "the fiscal drive has no end of life yet: the register is not registered", "у ФН ещё нет срока действия: ККТ не зарегистрирована"},
+    {Say::CheckExpired, "the fiscal drive ran out on {1}: replace it", "срок действия ФН истёк {1}: замените ФН"},
+    {Say::CheckExpiresSoon, "the fiscal drive runs out on {1}, in {2} days: replace it before then", "срок действия ФН истекает {1}, через {2} дн.: замените ФН до этого"},
+    {Say::CheckExpiryOk, "the fiscal drive is valid until {1} ({2} days)", "ФН действует до {1} (ещё {2} дн.)"},
+    {Say::CheckRegistrationsName, "registrations left on the fiscal drive", "оставшиеся перерегистрации ФН"},
+    {Say::CheckNoRegistrationsLeft, "no registration is left on the fiscal drive: a change of the registration data needs a new drive", "перерегистраций на ФН не осталось: для изменения параметров регистрации нужен новый ФН"},
+    {Say::CheckRegistrationsLeft, "{1} registrations left on the fiscal drive", "перерегистраций на ФН осталось: {1}"},
+    {Say::CheckWaitingName, "documents waiting for the data operator", "документы, не переданные в ОФД"},
+    {Say::CheckNoneWaiting, "no document waits for the data operator", "все документы переданы в ОФД"},
+    {Say::CheckWaiting, "{1} documents wait for the data operator, the oldest (No. {2}) since {3}: check the register's connection to it", "не переданы в ОФД документов: {1}, первый (№ {2}) от {3}: проверьте связь ККТ с ОФД"},
+    {Say::CheckClockName, "the register's clock", "часы ККТ"},
+    {Say::CheckClockOk, "the register's clock {1}, the till's {2}: {3} s apart", "часы ККТ {1}, кассы {2}: расходятся на {3} с"},
+    {Say::CheckClockOff, "the register's clock {1} is {3} s off the till's {2}: set the register's clock", "часы ККТ {1} расходятся с часами кассы {2} на {3} с: установите время ККТ"},
+    {Say::CheckTaxationName, "the taxation systems registered", "зарегистрированные системы налогообложения"},
+    {Say::CheckNoTaxation, "no taxation system is registered: no receipt can be printed", "не зарегистрировано ни одной системы налогообложения: чеки не напечатать"},
+    {Say::CheckTaxation, "taxation systems registered: {1}", "зарегистрированы системы налогообложения: {1}"},
+    {Say::CheckFfdName, "the FFD versions", "версии ФФД"},
+    {Say::CheckFfd, "FFD versions: register {1}, fiscal drive {2}", "версии ФФД: ККТ {1}, ФН {2}"},
+    {Say::CheckFfdUnknown, "FFD versions: register {1}, fiscal drive {2}: a version the driver does not know", "версии ФФД: ККТ {1}, ФН {2}: версия, которой драйвер не знает"},
+    {Say::CheckUnknown, "unknown", "неизвестна"},
+    {Say::CheckFlagsName, "the fiscal drive's flags", "флаги ФН"},
+    {Say::CheckFlagError, "an error", "ошибка"},
+    {Say::CheckFlagFailure, "a failure", "отказ"},
+    {Say::CheckFlagOverflow, "an overflow", "переполнение"},
+    {Say::CheckNoFlags, "the fiscal drive reports no error, failure or overflow", "ФН не сообщает об ошибке, отказе или переполнении"},
+    {Say::CheckFlags, "the fiscal drive reports {1}: have it seen to before the first sale", "ФН сообщает: {1}; устраните это до первой продажи"},
     {Say::Help,
      "Each line is one call: the method's English or Russian name, then its arguments.\n"
      "  text        a word, or \"several words\" in double quotes, \"\" for an empty text\n"
@@ -129,6 +166,7 @@ const Row kRows[] = {
      "          .journal (raw device requests)  .log (what the add-in logged since the last look)\n"
      "          .restart (the register restarts)  .offline on|off (the register off the network, or back)\n"
      "          .fault JSON (a fault of the emulator on a later call, as docs/emulator.md gives them)\n"
+     "          .check (a verdict per point of the register, with the device open)\n"
      "          .echo <text>  .help  .quit\n"
      "Lines starting with # are comments. At the prompt the arrows edit the line and go through the history;\n"
      "an empty line's Ctrl-D (Ctrl-Z on Windows) ends the prompt.",
@@ -142,15 +180,17 @@ const Row kRows[] = {
      "         .journal (запросы к устройству)  .log (что записала компонента с прошлого раза)\n"
      "         .restart (ККТ перезапускается)  .offline on|off (ККТ отключена от сети или снова в ней)\n"
      "         .fault JSON (сбой эмулятора на одном из следующих вызовов, как в docs/emulator.md)\n"
+     "         .check (вердикт по каждому пункту проверки ККТ, при подключённом устройстве)\n"
      "         .echo <текст>  .help  .quit\n"
      "Строки, начинающиеся с #, — комментарии. В приглашении стрелки правят строку и листают историю;\n"
      "Ctrl-D (в Windows Ctrl-Z) на пустой строке завершает ввод."},
     {Say::Usage,
-     "usage: zelvar_console [options] [list | call <method> [arguments...] | run <scenario file | -> | replay <log>...]\n"
+     "usage: zelvar_console [options] [list | call <method> [arguments...] | run <scenario file | -> | replay <log>... | check]\n"
      "  list                      the add-in's methods: both names and their parameters\n"
      "  call <method> [args...]   one call by its English or Russian name\n"
      "  run <file>                a scenario: one call per line (- reads the standard input)\n"
      "  replay <log>...           the host calls a log records, again against the device answers it records\n"
+     "  check                     the register before its first sale: a verdict per point, nothing printed\n"
      "  (no command)              calls typed at the prompt; .help there shows the syntax\n"
      "options:\n"
      "  --addin <file>            the add-in to load (default: {1} beside this program)\n"
@@ -166,13 +206,15 @@ const Row kRows[] = {
      "  --html <file>             at the end, the whole tape of this run as a page, as the paper looks\n"
      "  --programdata <folder>    the program-data folder (Linux; Windows has its own)\n"
      "  --version                 this console's version and the commit it was built from\n"
-     "exit status: 0 every call succeeded, 1 a call failed, 2 an argument, file or name was wrong,\n"
+     "exit status: 0 every call succeeded (and every point of check passed), 1 a call failed or a point\n"
+     "             did not pass, 2 an argument, file or name was wrong,\n"
      "             3 the add-in did not load, 4 the device library's configuration was not written\n",
-     "вызов: zelvar_console [ключи] [list | call <метод> [аргументы...] | run <файл сценария | -> | replay <журнал>...]\n"
+     "вызов: zelvar_console [ключи] [list | call <метод> [аргументы...] | run <файл сценария | -> | replay <журнал>... | check]\n"
      "  list                      методы компоненты: оба имени и параметры\n"
      "  call <метод> [аргументы]  один вызов по русскому или английскому имени\n"
      "  run <файл>                сценарий: один вызов на строку (- читает стандартный ввод)\n"
      "  replay <журнал>...        вызовы из журнала, снова, с ответами устройства из того же журнала\n"
+     "  check                     проверка ККТ перед первой продажей: вердикт по каждому пункту, без печати\n"
      "  (без команды)             вызовы, набранные в приглашении; .help там покажет синтаксис\n"
      "ключи:\n"
      "  --addin <файл>            загружаемая компонента (по умолчанию {1} рядом с программой)\n"
@@ -188,7 +230,8 @@ const Row kRows[] = {
      "  --html <файл>             в конце вся лента этого запуска в виде страницы, как на бумаге\n"
      "  --programdata <папка>     папка данных программ (Linux; в Windows она своя)\n"
      "  --version                 версия консоли и коммит, из которого она собрана\n"
-     "код выхода: 0 все вызовы успешны, 1 вызов не выполнен, 2 ошибка в аргументе, файле или имени,\n"
+     "код выхода: 0 все вызовы успешны (и все пункты check в норме), 1 вызов не выполнен или пункт\n"
+     "            не в норме, 2 ошибка в аргументе, файле или имени,\n"
      "            3 компонента не загрузилась, 4 файл настроек библиотеки устройства не записан\n"},
 };
 
@@ -244,6 +287,19 @@ std::string say(Say id, std::initializer_list<std::string> values) {
     out += pattern[i];
   }
   return out;
+}
+
+std::string taxationName(const std::string& code) {
+  static const char* const kNames[][2] = {
+      {"general", "ОСН"},
+      {"simplified, income", "УСН доход"},
+      {"simplified, income less expenses", "УСН доход минус расход"},
+      {"imputed income", "ЕНВД"},
+      {"agricultural", "ЕСХН"},
+      {"patent", "ПСН"},
+  };
+  const size_t n = code.size() == 1 && code[0] >= '0' && code[0] <= '5' ? static_cast<size_t>(code[0] - '0') : 6;
+  return n < 6 ? kNames[n][ru ? 1 : 0] : code;
 }
 
 std::string counted(long n, Noun noun) {

@@ -82,6 +82,43 @@ enum class Say {
   NonFiscalDocument,
   FiscalDocument,
   TapeHtmlTitle,
+  CheckTakesNothing,
+  CheckPass,
+  CheckFail,
+  CheckSummary,
+  CheckNotRead,
+  CheckNotReported,
+  CheckNoAnswer,
+  CheckNoDriveState,
+  CheckNeedsOpen,
+  CheckDriveStateFailed,
+  CheckExpiryName,
+  CheckNoExpiry,
+  CheckExpired,
+  CheckExpiresSoon,
+  CheckExpiryOk,
+  CheckRegistrationsName,
+  CheckNoRegistrationsLeft,
+  CheckRegistrationsLeft,
+  CheckWaitingName,
+  CheckNoneWaiting,
+  CheckWaiting,
+  CheckClockName,
+  CheckClockOk,
+  CheckClockOff,
+  CheckTaxationName,
+  CheckNoTaxation,
+  CheckTaxation,
+  CheckFfdName,
+  CheckFfd,
+  CheckFfdUnknown,
+  CheckUnknown,
+  CheckFlagsName,
+  CheckFlagError,
+  CheckFlagFailure,
+  CheckFlagOverflow,
+  CheckNoFlags,
+  CheckFlags,
   Help,
   Usage,
 };
@@ -93,6 +130,8 @@ bool russian();
 
 // The text of id with {1}, {2}... replaced by the values in order.
 std::string say(Say id, std::initializer_list<std::string> values = {});
+// A taxation system by its number ("0": general), or the number itself.
+std::string taxationName(const std::string& code);
 // "1 call", "2 calls"; "1 вызов", "3 вызова", "5 вызовов".
 std::string counted(long n, Noun noun);
 
