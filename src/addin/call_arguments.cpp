@@ -4,6 +4,7 @@
 #include <string>
 
 #include "addin/host_values.h"
+#include "addin/method_table.h"
 #include "zlog/escape.h"
 #include "zlog/log.h"
 
@@ -47,12 +48,34 @@ std::string described(const tVariant& param) {
   }
 }
 
+// The packages the operations log whole as their first record.
+struct LoggedPackage {
+  long method;
+  long param;
+  const char* context;
+};
+constexpr LoggedPackage kLoggedPackages[] = {
+    {kProcessCheck, 2, "AddInZelvar::processCheck"},
+    {kPrintTextDocument, 1, "AddInZelvar::printTextDocument"},
+};
+
+const char* loggedAs(long method, long param, const tVariant& value) {
+  if (value.vt != VTYPE_PWSTR && value.vt != VTYPE_PSTR) return nullptr;
+  for (const LoggedPackage& p : kLoggedPackages)
+    if (p.method == method && p.param == param) return p.context;
+  return nullptr;
+}
+
 }  // namespace
 
-void logArguments(const tVariant* params, long count) {
+void logArguments(long method, const tVariant* params, long count) {
   if (!zlog::enabled() || !params) return;
-  for (long i = 0; i < count; ++i)
-    ZLOG_AS("AddInZelvar::CallAsFunc", "argument ", i, " ", described(params[i]));
+  for (long i = 0; i < count; ++i) {
+    if (const char* context = loggedAs(method, i, params[i]))
+      ZLOG_AS("AddInZelvar::CallAsFunc", "argument ", i, " logged ", context);
+    else
+      ZLOG_AS("AddInZelvar::CallAsFunc", "argument ", i, " ", described(params[i]));
+  }
 }
 
 }  // namespace addin

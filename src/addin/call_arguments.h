@@ -7,6 +7,8 @@ namespace addin {
 
 // Kinds: "text" (escaped, zlog/escape.h), "number", "real" (the shortest
 // form that reads back the same), "bool", "empty", or "tag <n>" for others.
-void logArguments(const tVariant* params, long count);
+// A package the method logs itself is not logged twice: "logged <context>",
+// the text is the message of the call's next record under that context.
+void logArguments(long method, const tVariant* params, long count);
 
 }  // namespace addin

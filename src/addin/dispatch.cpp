@@ -19,7 +19,7 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
                         row->answer == addin::Answer::Unsupported;
   if (!anyCount && count != row->params) return false;
   if (row->params > 0 && !anyCount && !params) return false;
-  if (!anyCount) addin::logArguments(params, count);
+  if (!anyCount) addin::logArguments(number, params, count);
 
   switch (row->answer) {
     case addin::Answer::Revision:

@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -86,6 +90,33 @@ bool renameFile(const WideString& from, const WideString& to) {
 
 bool removeFile(const WideString& path) {
   return ::unlink(nativeNarrowPath(path).c_str()) == 0 || errno == ENOENT;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+// One writev: O_APPEND puts it whole at the end. What a short write leaves
+// follows it.
+bool AppendFile::append(const Piece* pieces, std::size_t count) {
+  if (handle_ == kNone) return false;
+  std::vector<iovec> rest;
+  for (std::size_t i = 0; i < count; ++i)
+    if (pieces[i].size > 0) rest.push_back({const_cast<char*>(pieces[i].data), pieces[i].size});
+  std::size_t first = 0;
+  while (first < rest.size()) {
+    const int n = static_cast<int>(std::min<std::size_t>(rest.size() - first, IOV_MAX));
+    const ssize_t written = ::writev(static_cast<int>(handle_), rest.data() + first, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    auto left = static_cast<std::size_t>(written);
+    while (first < rest.size() && left >= rest[first].iov_len) left -= rest[first++].iov_len;
+    if (left > 0) {
+      rest[first].iov_base = static_cast<char*>(rest[first].iov_base) + left;
+      rest[first].iov_len -= left;
+    }
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -82,6 +82,14 @@ bool AppendFile::append(const char* data, std::size_t size) {
   return written;
 }
 
+bool AppendFile::append(const Piece* pieces, std::size_t count) {
+  const bool locked = lock(true);
+  bool written = true;
+  for (std::size_t i = 0; i < count && written; ++i) written = write(pieces[i].data, pieces[i].size);
+  if (locked) unlock();
+  return written;
+}
+
 std::int64_t AppendFile::size() const {
   LARGE_INTEGER bytes{};
   if (handle_ == kNone || !GetFileSizeEx(asHandle(handle_), &bytes)) return -1;

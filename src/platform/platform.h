@@ -106,6 +106,12 @@ class AppendFile {
   // under lock(), as Wine's appends are not atomic; elsewhere O_APPEND is.
   // Not while this handle holds the lock.
   bool append(const char* data, std::size_t size);
+  // Pieces appended as one: a large record is written from where it lies.
+  struct Piece {
+    const char* data;
+    std::size_t size;
+  };
+  bool append(const Piece* pieces, std::size_t count);
   // The file's size now, whoever wrote it; -1 when unknown.
   std::int64_t size() const;
   // An exclusive lock between processes on this file (not on its name);

@@ -52,8 +52,16 @@ class Logger {
   void add(const char* context, int line, const std::string& message) {
     const bool mask = mask_ && mayHoldPersonalData(message);
     const std::string masked = mask ? maskPersonalData(message) : std::string();
+    const std::string& text = mask ? masked : message;
     std::lock_guard<std::mutex> guard(lock_);
-    addHeld(Severity::debug, context, line, mask ? masked : message);
+    // One that would go out at once anyway is not copied: a large document
+    // is written from where it lies.
+    if (text.size() > kPendingLimit) {
+      writePending();
+      writeNow(context, line, text);
+      return;
+    }
+    addHeld(Severity::debug, context, line, text);
     if (pendingBytes_ > kPendingLimit) writePending();
   }
 
@@ -94,9 +102,31 @@ class Logger {
     file_.write(text_);
   }
 
+  // A record straight to the file, DEBUG as every one handed on before the
+  // call's end.
+  void writeNow(const char* context, int line, const std::string& message) {
+    RecordFields record = fields(Severity::debug, std::chrono::system_clock::now(),
+                                 spdlog::details::os::thread_id(), context, line, message);
+    std::string head, tail;
+    if (recordAround(form_, record, head, tail)) {
+      const platform::AppendFile::Piece pieces[] = {
+          {head.data(), head.size()}, {message.data(), message.size()}, {tail.data(), tail.size()}};
+      file_.write(pieces, 3);
+      return;
+    }
+    std::string whole;
+    appendRecord(form_, record, whole);
+    file_.write(whole);
+  }
+
   void append(const Pending& p) {
+    appendRecord(form_, fields(p.severity, p.time, p.threadId, p.context.c_str(), p.line, p.message), text_);
+  }
+
+  RecordFields fields(Severity severity, std::chrono::system_clock::time_point time, std::size_t threadId,
+                      const char* context, int line, const std::string& message) {
     using namespace std::chrono;
-    const auto sinceEpoch = duration_cast<milliseconds>(p.time.time_since_epoch()).count();
+    const auto sinceEpoch = duration_cast<milliseconds>(time.time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(sinceEpoch / 1000);
     // The local time changes once a second.
     if (seconds != cachedSecond_) {
@@ -106,13 +136,13 @@ class Logger {
     RecordFields record;
     record.localTime = cachedTime_;
     record.milliseconds = static_cast<int>(sinceEpoch % 1000);
-    record.severity = severityName(p.severity);
-    record.threadId = p.threadId;
-    record.context = p.context.c_str();
-    record.line = p.line;
-    record.message = p.message.data();
-    record.messageSize = p.message.size();
-    appendRecord(form_, record, text_);
+    record.severity = severityName(severity);
+    record.threadId = threadId;
+    record.context = context;
+    record.line = line;
+    record.message = message.data();
+    record.messageSize = message.size();
+    return record;
   }
 
   mutable std::mutex lock_;

@@ -94,6 +94,20 @@ std::string join(const Parts&... parts) {
   return out;
 }
 
+// A message of one text is logged as it lies, not copied first.
+template <typename... Parts>
+void writeParts(const char* scope, const char* function, int line, const Parts&... parts) {
+  write(scope, function, line, join(parts...));
+}
+inline void writeParts(const char* scope, const char* function, int line, const std::string& text) {
+  write(scope, function, line, text);
+}
+template <typename... Parts>
+void writePartsAt(const Where& where, const Parts&... parts) {
+  write(where, join(parts...));
+}
+inline void writePartsAt(const Where& where, const std::string& text) { write(where, text); }
+
 }  // namespace zlog
 
 // ZLOG(parts...) logs under "scope::function" of the place it is written in:
@@ -105,14 +119,14 @@ std::string join(const Parts&... parts) {
 #define ZLOG(...)                                                              \
   do {                                                                         \
     if (::zlog::enabled())                                                     \
-      ::zlog::write(zlogScope, __func__, __LINE__, ::zlog::join(__VA_ARGS__)); \
+      ::zlog::writeParts(zlogScope, __func__, __LINE__, __VA_ARGS__);          \
   } while (0)
 
 #define ZLOG_HERE(context) (::zlog::Where{(context), __FILE__, __LINE__})
 
 #define ZLOG_AT(where, ...)                                                   \
   do {                                                                        \
-    if (::zlog::enabled()) ::zlog::write((where), ::zlog::join(__VA_ARGS__)); \
+    if (::zlog::enabled()) ::zlog::writePartsAt((where), __VA_ARGS__);        \
   } while (0)
 
 #define ZLOG_AS(context, ...) ZLOG_AT(ZLOG_HERE(context), __VA_ARGS__)

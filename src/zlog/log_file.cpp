@@ -71,13 +71,23 @@ bool RollingFile::reopen() {
 }
 
 void RollingFile::write(const std::string& records) {
-  if (!file_.isOpen() || records.empty()) return;
+  const platform::AppendFile::Piece whole{records.data(), records.size()};
+  write(&whole, 1);
+}
+
+void RollingFile::write(const platform::AppendFile::Piece* pieces, std::size_t count) {
+  std::uint64_t bytes = 0;
+  for (std::size_t i = 0; i < count; ++i) bytes += pieces[i].size;
+  if (!file_.isOpen() || bytes == 0) return;
   if (limits_.maxBytes > 0) {
     const std::int64_t size = file_.size();
-    if (size > 0 && static_cast<std::uint64_t>(size) + records.size() > limits_.maxBytes) rollOver();
+    if (size > 0 && static_cast<std::uint64_t>(size) + bytes > limits_.maxBytes) rollOver();
     if (!file_.isOpen()) return;
   }
-  file_.append(records.data(), records.size());
+  if (count == 1)
+    file_.append(pieces[0].data, pieces[0].size);
+  else
+    file_.append(pieces, count);
 }
 
 void RollingFile::rollOver() {

@@ -38,6 +38,8 @@ class RollingFile {
   // to the file as it is and the roll-over is tried again a second later.
   // While another process rolls it over, this one waits up to 20 ms for it.
   void write(const std::string& records);
+  // One record in pieces, written as one.
+  void write(const platform::AppendFile::Piece* pieces, std::size_t count);
 
  private:
   void rollOver();

@@ -1,6 +1,7 @@
 #include "zlog/log_format.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -90,6 +91,19 @@ void appendRecord(LogForm form, const RecordFields& record, std::string& out) {
   else
     appendText(out, record);
   out += platform::kLineEnd;
+}
+
+bool recordAround(LogForm form, const RecordFields& record, std::string& head, std::string& tail) {
+  const bool quotes = std::memchr(record.message, '"', record.messageSize) != nullptr;
+  if (form == LogForm::csv && quotes) return false;
+  RecordFields none = record;
+  none.messageSize = 0;
+  appendRecord(form, none, head);
+  // The empty message's record, cut where the message goes.
+  const std::size_t cut = head.size() - std::strlen(platform::kLineEnd) - (form == LogForm::csv ? 1 : 0);
+  tail.assign(head, cut, std::string::npos);
+  head.resize(cut);
+  return true;
 }
 
 }  // namespace zlog

@@ -33,5 +33,9 @@ struct RecordFields {
 };
 
 void appendRecord(LogForm form, const RecordFields& record, std::string& out);
+// What goes before and after the message, when the form writes the message
+// as it stands (always as text; as CSV when it has no quote to double);
+// false otherwise.
+bool recordAround(LogForm form, const RecordFields& record, std::string& head, std::string& tail);
 
 }  // namespace zlog

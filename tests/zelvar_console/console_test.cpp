@@ -897,3 +897,30 @@ TEST(ConsoleLibraryConfig, ARunLeavesNoFolderOfItsOwnBehind) {
   std::filesystem::create_directories(folder);
   if (had) writeText(config, kept);
 }
+
+// A text document larger than the log's pending records, in either layout:
+// logged once, by the method, and the argument record names that record;
+// the replay reads the document from it.
+TEST(ConsoleReplay, ALargeDocumentIsLoggedOnceAndReplays) {
+  std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document>\n  <Positions>\n";
+  for (int i = 0; i < 3000; ++i)
+    document += "    <TextString Text=\"line " + std::to_string(i) + " \xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0\"/>\n";
+  document += "    <TextString Text=\"the last line\"/>\n  </Positions>\n</Document>\n";
+  writeText("large-document.xml", document);
+  writeText("large-document.scenario", std::string("Open\nOpenShift $id @") + ZC_EXAMPLES +
+                                           "cashier.xml\nPrintTextDocument $id @large-document.xml\nClose $id\n");
+  for (const char* name : {"large-document.log", "large-document.csv"}) {
+    const std::string log = dayWithLog("large-document.scenario", name);
+    const std::string text = readText(log);
+    const std::size_t first = text.find("the last line");
+    ASSERT_NE(first, std::string::npos) << name;
+    EXPECT_EQ(text.find("the last line", first + 1), std::string::npos) << name << ": the document is logged once";
+    EXPECT_NE(text.find("argument 1 logged AddInZelvar::printTextDocument"), std::string::npos) << name;
+    const ConsoleRun replay = runConsole({"replay", log});
+    EXPECT_EQ(replay.status, 0) << name << "\n" << replay.output;
+    EXPECT_NE(replay.output.find("PrintTextDocument: logged true 0 No error | replayed true 0 No error"),
+              std::string::npos)
+        << name << "\n" << replay.output;
+    EXPECT_NE(replay.output.find(" 0 differ"), std::string::npos) << replay.output;
+  }
+}

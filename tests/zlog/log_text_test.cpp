@@ -46,9 +46,15 @@ TEST(LogText, AppendsEachRecordOnceToTheFirstPath) {
   ZLOG_AS("Test::cyrillic", "\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 ", 42, " {}");
   std::thread([] { ZLOG_AS("Test::thread", "from another thread"); }).join();
   EXPECT_EQ(built, 0);
+  // One larger than what waits for a flush goes out at once, after those before it.
+  const std::string large(200000, 'x');
+  ZLOG_AS("Test::large", large);
+  ZLOG_AS("Test::after", "small");
 
   const std::vector<std::string> got = logLines(path);
-  ASSERT_EQ(got.size(), 4u) << readFile(path);
+  ASSERT_EQ(got.size(), 6u) << readFile(path).substr(0, 2000);
+  match(got[4], kStamp + " DEBUG [%] [Test::large@%] " + large);
+  match(got[5], kStamp + " DEBUG [%] [Test::after@%] small");
   EXPECT_EQ(got[0], "from an earlier process") << "opened for appending";
   const auto call = match(got[1], kStamp + " DEBUG [%] [AddInZelvar::CallAsFunc@" +
                                       std::to_string(callLine) + "] call GetDescription as func");

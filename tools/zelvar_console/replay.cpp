@@ -20,6 +20,7 @@ constexpr const char* kExchange = "ZelvarIntf::exchange";
 
 struct LoggedArgument {
   std::string kind, value;
+  std::string awaited;  // "logged": the context of the record that holds the text
 };
 
 struct LoggedCall {
@@ -49,11 +50,23 @@ bool readEnd(const std::string& message, LoggedCall& call) {
   return true;
 }
 
+// The record a "logged" argument waits for gives its text as it stands.
+bool takeLogged(LoggedCall& call, const LogRecord& r) {
+  for (LoggedArgument& a : call.arguments) {
+    if (a.awaited.empty() || a.awaited != r.context) continue;
+    a.value = r.message;
+    a.awaited.clear();
+    return true;
+  }
+  return false;
+}
+
 Day readDay(const std::vector<LogRecord>& records) {
   Day day;
   LoggedCall current;
   bool inCall = false;
   for (const LogRecord& r : records) {
+    if (inCall && takeLogged(current, r)) continue;
     if (r.context == kCalls && r.message.rfind("call ", 0) == 0 && r.message.size() > 13 &&
         r.message.compare(r.message.size() - 8, 8, " as func") == 0) {
       if (inCall) ++day.unfinished;
@@ -69,6 +82,10 @@ Day readDay(const std::vector<LogRecord>& records) {
       a.kind = r.message.substr(kindStart + 1, valueStart == std::string::npos ? std::string::npos
                                                                                 : valueStart - kindStart - 1);
       if (valueStart != std::string::npos) a.value = r.message.substr(valueStart + 1);
+      if (a.kind == "logged") {
+        a.awaited = a.value;
+        a.value.clear();
+      }
       current.arguments.push_back(a);
     } else if (r.context == kExchange) {
       if (inCall) current.answers.push_back(r.message);
@@ -92,6 +109,10 @@ Argument argumentOf(const LoggedArgument& a) {
   if (a.kind == "text") {
     out.kind = ParamKind::Text;
     out.text = unescapedLogText(a.value);
+  } else if (a.kind == "logged") {
+    // A call refused before its package was logged needs none.
+    out.kind = ParamKind::Text;
+    out.text = a.value;
   } else if (a.kind == "number") {
     out.kind = ParamKind::Number;
     long long whole = 0;
