@@ -102,8 +102,9 @@ class Till {
   bool sendOnly(const driver::FiscalDocument& document) {
     std::string closeAnswer;
     bool unsure = false;
+    bool closeUnconfirmed = false;
     return driver::sendDocument(direct, std::stoi(deviceId.substr(6)), document, ZLOG_HERE("bench"), closeAnswer,
-                                unsure) == 0;
+                                unsure, closeUnconfirmed) == codes::kOk;
   }
   int32_t code() const { return component.lastResultCode(); }
 

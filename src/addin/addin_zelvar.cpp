@@ -47,6 +47,7 @@ Result AddInZelvar::serialised(Result failure, Body&& body) noexcept {
 
 void AddInZelvar::failedByException(const char* what) noexcept {
   resultCode = codes::kUnknownError;
+  resultNotice = {};
   try {
     ZLOG_AS("AddInZelvar::CallAsFunc", "exception: ", what);
   } catch (...) {

@@ -69,6 +69,9 @@ class AddInZelvar final : public IComponentBase {
   // Kept by the component alone: each reply's code for the methods that set
   // one, 5 for an exception (dispatch.cpp, addin_zelvar.cpp).
   int32_t resultCode = 0;
+  // What became of a receipt whose close the register did not confirm, kept
+  // with the code; GetLastError's description tells it.
+  codes::ReceiptNotice resultNotice{};
   // One call at a time per component; destruction waits for a running call.
   std::mutex callLock;
   // The thread inside a call, while one runs.

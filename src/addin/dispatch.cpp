@@ -35,6 +35,7 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
     case addin::Answer::Unsupported:
       result->vt = VTYPE_BOOL;
       resultCode = codes::kUnsupported;
+      resultNotice = {};
       result->bVal = false;
       return true;
     case addin::Answer::Bound:
@@ -51,15 +52,19 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
     // An answer text that does not convert ends the call as bad input.
     reply = {codes::kInputParametersError, false};
   }
-  if (row->setsResultCode) resultCode = reply.code;
+  if (row->setsResultCode) {
+    resultCode = reply.code;
+    resultNotice = reply.notice;
+  }
   result->bVal = reply.value;
   return true;
 }
 
 int32_t AddInZelvar::getLastError(tVariant* params) {
-  if (const char* message = addin::errorMessage(resultCode)) {
+  const std::string description = addin::errorDescription(resultCode, resultNotice);
+  if (!description.empty()) {
     try {
-      addin::setStringParam(memoryManager, &params[0], message);
+      addin::setStringParam(memoryManager, &params[0], description);
     } catch (const addin::BadHostText&) {
     }
   }

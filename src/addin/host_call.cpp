@@ -41,15 +41,15 @@ bool HostCall::setOutput(const std::string& text) {
 }
 
 Reply HostCall::answer(const driver::Result<std::string>& result) {
-  if (result.code) return {result.code, false};
-  return {0, setOutput(result.value)};
+  if (result.code) return {result.code, false, result.notice};
+  return {codes::kOk, setOutput(result.value)};
 }
 
 Reply HostCall::answer(const driver::Result<std::int64_t>& result) {
   if (result.code) return {result.code, false};
-  if (out == kWritesNone) return {0, false};
+  if (out == kWritesNone) return {codes::kOk, false};
   writeWholeNumber(params[out], result.value);
-  return {0, true};
+  return {codes::kOk, true};
 }
 
 }  // namespace addin

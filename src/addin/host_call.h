@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "codes/receipt_fates.h"
+#include "codes/result_codes.h"
 #include "driver/session.h"
 #include "host/memory_manager.h"
 #include "host/variant.h"
@@ -11,10 +13,12 @@
 namespace addin {
 
 // What a method answers: the result code (kept only by the methods that set
-// one) and the host's boolean.
+// one, with the notice of a receipt whose close was not confirmed) and the
+// host's boolean.
 struct Reply {
-  std::int32_t code;
+  codes::ResultCode code;
   bool value;
+  codes::ReceiptNotice notice{};
 };
 
 // A method that writes no parameter.

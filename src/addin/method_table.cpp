@@ -14,16 +14,16 @@ using C = HostCall;
 
 Reply getDescription(Session& s, C& c) {
   const driver::DescriptionTexts texts{text(kTextDriverName), text(kTextDriverDescription)};
-  return {0, c.setOutput(s.getDescription(texts))};
+  return {codes::kOk, c.setOutput(s.getDescription(texts))};
 }
 
 Reply getParameters(Session& s, C& c) {
   const xml::SettingsCaptions captions{text(kTextSettingsPage), text(kTextSettingsGroup),
                                        text(kTextSerialCaption), text(kTextIpCaption)};
-  return {0, c.setOutput(s.getParameters(captions))};
+  return {codes::kOk, c.setOutput(s.getParameters(captions))};
 }
 
-Reply setParameter(Session& s, C& c) { return {0, s.setParameter(c.text(0), c.text(1))}; }
+Reply setParameter(Session& s, C& c) { return {codes::kOk, s.setParameter(c.text(0), c.text(1))}; }
 
 Reply openDevice(Session& s, C& c) {
   const driver::Result<bool> opened = s.openDevice([&](const std::string& id) { return c.setOutput(id); });
@@ -32,8 +32,8 @@ Reply openDevice(Session& s, C& c) {
 
 Reply closeDevice(Session& s, C& c) { return c.answer(s.closeDevice(c.text(0))); }
 Reply deviceTest(Session& s, C& c) { return c.answer(s.deviceTest()); }
-Reply getAdditionalActions(Session& s, C& c) { return {0, c.setOutput(s.getAdditionalActions())}; }
-Reply doAdditionalAction(Session&, C&) { return {0, false}; }
+Reply getAdditionalActions(Session& s, C& c) { return {codes::kOk, c.setOutput(s.getAdditionalActions())}; }
+Reply doAdditionalAction(Session&, C&) { return {codes::kOk, false}; }
 Reply getDataKKT(Session& s, C& c) { return c.answer(s.getDataKKT(c.text(0))); }
 Reply operationFN(Session& s, C& c) {
   return c.answer(s.operationFDrive(c.text(0), c.whole(1), c.document(2)));

@@ -36,4 +36,14 @@ const char* text(int index) {
 
 const char* errorMessage(int32_t code) { return codes::resultMessage(code, russian()); }
 
+std::string errorDescription(int32_t code, const codes::ReceiptNotice& notice) {
+  const bool inRussian = russian();
+  const char* message = codes::resultMessage(code, inRussian);
+  if (!message) return std::string();
+  std::string description = message;
+  const std::string told = codes::noticeText(notice, inRussian);
+  if (!told.empty()) description += ". " + told;
+  return description;
+}
+
 }  // namespace addin

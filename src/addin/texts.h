@@ -2,6 +2,9 @@
 // The component's own texts in both languages, the result codes' messages
 // and the process-wide language selection.
 #include <cstdint>
+#include <string>
+
+#include "codes/receipt_fates.h"
 
 // X(index, English, Russian): one row per text the host shows.
 #define ZELVAR_UI_TEXTS(X)                                           \
@@ -25,5 +28,8 @@ const char* text(int index);
 // Message of a result code in the current language, or null for a code
 // that has none.
 const char* errorMessage(int32_t code);
+// What GetLastError tells: the code's message, then the receipt's notice
+// when there is one; empty for a code without a message.
+std::string errorDescription(int32_t code, const codes::ReceiptNotice& notice);
 
 }  // namespace addin

@@ -10,14 +10,14 @@ const Table<ValueRow, 2> kTaskResults = {
 const Table<ValueRow, 1> kCloseResults = {{{kHandleGone, codes::kInvalidDeviceId}}, codes::kUnknownError};
 
 const Table<AnswerRow, 2> kOpenAnswers = {
-    {{1, kAny, codes::kProtocolError}, {7, kAny, codes::kIncompatibleVersion}}, kGoOn};
+    {{1, kAny, codes::kProtocolError}, {7, kAny, codes::kIncompatibleVersion}}, Marker::goOn};
 
 // A read answer is success only with response 0: a refusal would otherwise
 // hand the caller an empty record as the device's data.
 const Table<AnswerRow, 6> kReadAnswers = {{{0, kAny, codes::kOk},
                                            {1, kAny, codes::kProtocolError},
                                            {2, kAny, codes::kInputParametersError},
-                                           {3, kAny, kByExtended},
+                                           {3, kAny, Marker::byExtended},
                                            {4, kAny, codes::kWrongSerialNumber},
                                            {7, kAny, codes::kIncompatibleVersion}},
                                           codes::kUnknownError};
@@ -32,18 +32,18 @@ const Table<AnswerRow, 6> kEnterExitAnswers = {{{3, 101, codes::kOk},
 
 const Table<AnswerRow, 5> kFirstTaskAnswers = {{{1, kAny, codes::kProtocolError},
                                                 {2, kAny, codes::kInputParametersError},
-                                                {3, kAny, kByExtended},
+                                                {3, kAny, Marker::byExtended},
                                                 {4, kAny, codes::kWrongSerialNumber},
                                                 {7, kAny, codes::kIncompatibleVersion}},
-                                               kGoOn};
+                                               Marker::goOn};
 
 // A final answer that no row covers is a failure, not success: response 2
 // is refused input as in the first answer, anything else is unknown.
-const Table<AnswerRow, 7> kPollAnswers = {{{3, 103, kGoOn},
+const Table<AnswerRow, 7> kPollAnswers = {{{3, 103, Marker::goOn},
                                            {0, 0, codes::kOk},
                                            {1, kAny, codes::kProtocolError},
                                            {2, kAny, codes::kInputParametersError},
-                                           {3, kAny, kByExtended},
+                                           {3, kAny, Marker::byExtended},
                                            {4, kAny, codes::kWrongSerialNumber},
                                            {7, kAny, codes::kIncompatibleVersion}},
                                           codes::kUnknownError};
@@ -59,7 +59,7 @@ const ValueRow kExtendedCodes[] = {
 
 }  // namespace
 
-int extendedCode(std::int32_t extended) {
+codes::ResultCode extendedCode(std::int32_t extended) {
   for (const ValueRow& row : kExtendedCodes)
     if (row.value == extended) return row.code;
   return codes::kOperationFails;

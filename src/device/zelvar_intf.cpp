@@ -53,7 +53,7 @@ std::string ZelvarIntf::version() const {
   return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
-int ZelvarIntf::open(const std::string& connection, const std::string& expectedSerial,
+codes::ResultCode ZelvarIntf::open(const std::string& connection, const std::string& expectedSerial,
                      std::int32_t& handle, std::string* result) {
   if (!bound) return codes::kLibraryNotLoaded;
   ZLOG(connection);
@@ -69,15 +69,15 @@ int ZelvarIntf::open(const std::string& connection, const std::string& expectedS
   handle = opened;
 
   const ZelvarResponseOpen answer(text);
-  int code = answer.valid() ? answerCode(kOpenAnswers, answer.response, answer.extended)
-                            : codes::kProtocolError;
-  if (code != kGoOn) {
+  const std::optional<codes::ResultCode> code =
+      answer.valid() ? answerCode(kOpenAnswers, answer.response, answer.extended) : codes::kProtocolError;
+  if (code) {
     // A connection whose answer failed is of no use to anyone: end it here.
     logExchange(kClose, slot<CloseFn>(kClose)(handle), 0, nullptr);
     handle = 0;
-    return code;
+    return *code;
   }
-  if (answer.serial != expectedSerial) return codes::kWrongSerialNumber;
+  if (answer.serial.value != expectedSerial) return codes::kWrongSerialNumber;
   if (result) *result = text;
   return codes::kOk;
 }
@@ -90,7 +90,7 @@ bool ZelvarIntf::readStatus(const char* text, std::int32_t& response, std::int32
   return answer.valid();
 }
 
-int ZelvarIntf::close(std::int32_t handle) {
+codes::ResultCode ZelvarIntf::close(std::int32_t handle) {
   if (!bound) return codes::kLibraryNotLoaded;
   const int closed = slot<CloseFn>(kClose)(handle);
   logExchange(kClose, closed, 0, nullptr);
@@ -105,29 +105,29 @@ void ZelvarIntf::noteResult(int result, bool acts) {
   }
 }
 
-int ZelvarIntf::answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result) {
+codes::ResultCode ZelvarIntf::answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result) {
   if (!bound) return codes::kLibraryNotLoaded;
   const char* text = nullptr;
   const int returned = slot<ReadFn>(index)(handle, kDeviceTimeout, &text);
   logExchange(static_cast<Export>(index), returned, 0, text);
   noteResult(returned, how.acts);
-  if (int code = resultCode(kReadResults, returned)) return code;
+  if (const codes::ResultCode code = resultCode(kReadResults, returned)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;
-  const int code = answerCode(*how.answers, response, extended);
+  const codes::ResultCode code = answerCode(*how.answers, response, extended).value_or(codes::kUnknownError);
   if (code == codes::kOk && result) *result = text;
   return code;
 }
 
 // The read and enter/exit operations of ZELVAR_EXPORTS; the tasks are in
 // zelvar_tasks.cpp.
-#define ZELVAR_DEFINE_Read(slot, operation)                              \
-  int ZelvarIntf::operation(std::int32_t handle, std::string* result) { \
-    return answerCall(slot, handle, kReadCall, result);                  \
+#define ZELVAR_DEFINE_Read(slot, operation)                                            \
+  codes::ResultCode ZelvarIntf::operation(std::int32_t handle, std::string* result) { \
+    return answerCall(slot, handle, kReadCall, result);                                \
   }
-#define ZELVAR_DEFINE_EnterExit(slot, operation)                \
-  int ZelvarIntf::operation(std::int32_t handle) {              \
-    return answerCall(slot, handle, kEnterExitCall, nullptr);   \
+#define ZELVAR_DEFINE_EnterExit(slot, operation)                 \
+  codes::ResultCode ZelvarIntf::operation(std::int32_t handle) { \
+    return answerCall(slot, handle, kEnterExitCall, nullptr);    \
   }
 #define ZELVAR_DEFINE_Own(slot, operation)
 #define ZELVAR_DEFINE_Bound(slot, operation)

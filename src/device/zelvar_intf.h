@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "codes/result_codes.h"
 #include "device/answer_codes.h"
 #include "device/poll_schedule.h"
 #include "device/zelvar_exports.h"
@@ -52,9 +53,9 @@ class ZelvarIntf {
   // handle is stored in `handle` as soon as the library gives it. On codes
   // 1 and 8 the connection is closed here and `handle` set back to 0; on
   // code 2 the handle stays and the caller closes it.
-  int open(const std::string& connection, const std::string& expectedSerial,
+  codes::ResultCode open(const std::string& connection, const std::string& expectedSerial,
            std::int32_t& handle, std::string* result = nullptr);
-  int close(std::int32_t handle);
+  codes::ResultCode close(std::int32_t handle);
 
   // One operation per row of ZELVAR_EXPORTS, declared by its shape. Read
   // calls hand the answer text to `result` on success. A task is started and
@@ -63,12 +64,12 @@ class ZelvarIntf {
 #define ZELVAR_DECLARE_Own(operation)
 #define ZELVAR_DECLARE_Bound(operation)
 #define ZELVAR_DECLARE_Read(operation) \
-  int operation(std::int32_t handle, std::string* result = nullptr);
-#define ZELVAR_DECLARE_EnterExit(operation) int operation(std::int32_t handle);
+  codes::ResultCode operation(std::int32_t handle, std::string* result = nullptr);
+#define ZELVAR_DECLARE_EnterExit(operation) codes::ResultCode operation(std::int32_t handle);
 #define ZELVAR_DECLARE_Task(operation) \
-  int operation(std::int32_t handle, std::string* result = nullptr);
+  codes::ResultCode operation(std::int32_t handle, std::string* result = nullptr);
 #define ZELVAR_DECLARE_TaskWithRequest(operation) \
-  int operation(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  codes::ResultCode operation(std::int32_t handle, const std::string& request, std::string* result = nullptr);
 #define ZELVAR_DECLARE_OPERATION(slot, name, shape, operation) ZELVAR_DECLARE_##shape(operation)
   ZELVAR_EXPORTS(ZELVAR_DECLARE_OPERATION)
 #undef ZELVAR_DECLARE_OPERATION
@@ -81,7 +82,7 @@ class ZelvarIntf {
 
   // Starts the task of a task export and polls it to its end. A null
   // `request` sends the JSON null; a slot that is no task gives code 5.
-  int callTask(std::int32_t handle, Export task, const char* request,
+  codes::ResultCode callTask(std::int32_t handle, Export task, const char* request,
                std::string* result = nullptr);
   // How the latest task call ended; unsure until one has.
   TaskEnd lastTaskEnd() const { return taskEnd; }
@@ -121,8 +122,8 @@ class ZelvarIntf {
   };
   static constexpr AnswerCall kReadCall{&kReadAnswers, false};
   static constexpr AnswerCall kEnterExitCall{&kEnterExitAnswers, true};
-  int answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result);
-  int poll(std::int32_t handle, Export task, std::int32_t number, std::uint64_t startedUs,
+  codes::ResultCode answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result);
+  codes::ResultCode poll(std::int32_t handle, Export task, std::int32_t number, std::uint64_t startedUs,
            std::string* result);
   // Notes a library result of a call on a handle in the trace.
   void noteResult(int result, bool acts);

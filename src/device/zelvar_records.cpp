@@ -8,126 +8,132 @@ using nlohmann::json;
 
 namespace device {
 
-ZelvarResponseOpen::ZelvarResponseOpen(AnswerText answer) : ZelvarResponse(answer) {
-  const json* d = data();
-  if (!d) return;
-  serial = get<std::string>(*d, key::serial);
-  version = get<std::string>(*d, key::version);
+namespace {
+
+using namespace rows;
+
+// Each record's rows, in the order its members are read. The last column
+// names the operations that require the member: those whose result
+// document writes it.
+
+using Open = ZelvarResponseOpen;
+constexpr Row<Open> kOpenRows[] = {
+    row<text>(&Open::serial, key::serial),
+    row<text>(&Open::version, key::version),
+};
+
+using Info = ZelvarResponseGetInfo;
+constexpr Row<Info> kInfoRows[] = {
+    row<text>(&Info::serial, key::serial, use::registrationData),
+    row<text>(&Info::version, key::version, use::registrationData),
+    row<i32>(&Info::flash_bank, key::flash_bank),
+    row<u32>(&Info::flash_size, key::flash_size),
+    row<u32>(&Info::goods_count, key::goods_count),
+    row<u32>(&Info::boot_version, key::boot_version),
+    row<u32>(&Info::line_length, key::line_length, use::lineLength),
+};
+
+using State = ZelvarResponseGetState;
+constexpr Uses kRegistration = use::registrationData;
+constexpr Row<State> kStateRows[] = {
+    row<u32>(&State::dev_context, key::dev_context, kRegistration),
+    row<byte>(&State::fd_mode, key::fd_mode, kRegistration),
+    row<byte>(&State::fd_ext_mode, key::fd_ext_mode, kRegistration),
+    row<byte>(&State::agents, key::agents, kRegistration),
+    row<byte>(&State::taxcode, key::taxcode, kRegistration),
+    row<text>(&State::fd_drive_serial, key::fd_drive_serial, kRegistration),
+    row<text>(&State::regnum, key::regnum, kRegistration),
+    row<text>(&State::company_name, key::company_name, kRegistration),
+    row<text>(&State::company_inn, key::company_inn, kRegistration),
+    row<text>(&State::sale_address, key::sale_address, kRegistration),
+    row<text>(&State::sale_location, key::sale_location, kRegistration),
+    row<text>(&State::ofd_name, key::ofd_name, kRegistration),
+    row<text>(&State::ofd_inn, key::ofd_inn, kRegistration),
+    row<text>(&State::fns_site, key::fns_site, kRegistration),
+    row<text>(&State::sender_email, key::sender_email, kRegistration),
+    row<text>(&State::automat_number, key::automat_number, kRegistration),
+};
+
+using FdState = ZelvarResponseGetFdState;
+constexpr Uses kStatus = use::driveStatus;
+constexpr Row<FdState> kFdStateRows[] = {
+    row<text>(&FdState::fd_drive_serial, key::fd_drive_serial),
+    row<seconds>(&FdState::fd_last_date, key::fd_last_date),
+    row<u32>(&FdState::fd_last_doc, key::fd_last_doc, kStatus | use::lastDocument),
+    row<u32>(&FdState::fd_flags, key::fd_flags),
+    row<u32>(&FdState::fd_phase, key::fd_phase),
+    row<u32>(&FdState::shift_id, key::shift_id, kStatus),
+    row<u32>(&FdState::shift_doc_number, key::shift_doc_number, kStatus),
+    row<byte>(&FdState::fd_shift_state, key::fd_shift_state, kStatus),
+    row<u16>(&FdState::fd_waiting, key::fd_waiting, kStatus),
+    row<u32>(&FdState::fd_waiting_document, key::fd_waiting_document, kStatus),
+    row<seconds>(&FdState::fd_waiting_date, key::fd_waiting_date, kStatus),
+    row<seconds>(&FdState::fd_expired, key::fd_expired),
+    row<u32>(&FdState::fd_reg_left, key::fd_reg_left),
+    row<u32>(&FdState::fd_reg_count, key::fd_reg_count),
+    row<u32>(&FdState::fd_reg_document, key::fd_reg_document, use::registrationData),
+    row<seconds>(&FdState::fd_reg_date, key::fd_reg_date, use::registrationData),
+    row<byte>(&FdState::kkt_ffd_version, key::kkt_ffd_version, use::registrationData),
+    row<byte>(&FdState::ffd_version, key::ffd_version, use::registrationData),
+};
+
+using Query = ZelvarResponseQuery;
+constexpr Uses kShift = use::shiftOpened | use::shiftClosed;
+constexpr Uses kBacklog = use::shiftClosed | use::settlementReport;
+constexpr Uses kClosed = use::documentClosed;
+constexpr Row<Query> kQueryRows[] = {
+    row<seconds>(&Query::fd_date, key::fd_date, kShift | kClosed),
+    row<u32>(&Query::fd_document_number, key::fd_document_number, kClosed),
+    row<u32>(&Query::fd_sign, key::fd_sign, kClosed),
+    row<u32>(&Query::shift_id, key::shift_id, kShift | kClosed),
+    row<byte>(&Query::fd_shift_state, key::fd_shift_state, kShift | use::settlementReport),
+    row<flag>(&Query::fd_error, key::fd_error, kShift),
+    row<flag>(&Query::fd_fail, key::fd_fail, kShift),
+    row<flag>(&Query::fd_overflow, key::fd_overflow, kShift),
+    row<money>(&Query::shift_cash, key::shift_cash, kBacklog),
+    row<u16>(&Query::fd_waiting, key::fd_waiting, kBacklog),
+    row<u32>(&Query::fd_waiting_document, key::fd_waiting_document, kBacklog),
+    row<seconds>(&Query::fd_waiting_date, key::fd_waiting_date, kBacklog),
+    row<counter>(&Query::sales, key::sales, use::shiftClosed),
+    row<counter>(&Query::sales_return, key::sales_return, use::shiftClosed),
+    row<counter>(&Query::sales_correction, key::sales_correction, use::shiftClosed),
+    row<counter>(&Query::buys, key::buys, use::shiftClosed),
+    row<counter>(&Query::buys_return, key::buys_return, use::shiftClosed),
+    row<counter>(&Query::buys_correction, key::buys_correction, use::shiftClosed),
+};
+
+}  // namespace
+
+ZelvarResponseOpen::ZelvarResponseOpen(AnswerText answer, Uses use) : ZelvarResponse(answer) {
+  readRows(*this, kOpenRows, use);
 }
 
 ZelvarResponseOpen::~ZelvarResponseOpen() = default;
 
-ZelvarResponseGetInfo::ZelvarResponseGetInfo(AnswerText answer)
-    : ZelvarResponse(answer) {
-  const json* d = data();
-  if (!d) return;
-  serial = get<std::string>(*d, key::serial);
-  version = get<std::string>(*d, key::version);
-  flash_bank = get<std::int32_t>(*d, key::flash_bank);
-  flash_size = get<std::int32_t>(*d, key::flash_size);
-  goods_count = get<std::int32_t>(*d, key::goods_count);
-  boot_version = get<std::int32_t>(*d, key::boot_version);
-  line_length = get<std::int32_t>(*d, key::line_length);
+ZelvarResponseGetInfo::ZelvarResponseGetInfo(AnswerText answer, Uses use) : ZelvarResponse(answer) {
+  if (!hasData()) flash_bank.value = -1;
+  readRows(*this, kInfoRows, use);
 }
 
 ZelvarResponseGetInfo::~ZelvarResponseGetInfo() = default;
 
-ZelvarResponseGetState::ZelvarResponseGetState(AnswerText answer)
-    : ZelvarResponse(answer) {
-  const json* d = data();
-  if (!d) return;
-  ZLOG(d->dump(-1, ' ', false, json::error_handler_t::replace));
-  dev_context = get<std::int32_t>(*d, key::dev_context);
-  fd_mode = get<std::int32_t>(*d, key::fd_mode);
-  fd_ext_mode = get<std::int32_t>(*d, key::fd_ext_mode);
-  agents = get<std::int32_t>(*d, key::agents);
-  taxcode = get<std::int32_t>(*d, key::taxcode);
-  fd_number = get<std::string>(*d, key::fd_drive_serial);
-  regnum = get<std::string>(*d, key::regnum);
-  company_name = get<std::string>(*d, key::company_name);
-  company_inn = get<std::string>(*d, key::company_inn);
-  sale_address = get<std::string>(*d, key::sale_address);
-  sale_location = get<std::string>(*d, key::sale_location);
-  ofd_name = get<std::string>(*d, key::ofd_name);
-  ofd_inn = get<std::string>(*d, key::ofd_inn);
-  fns_site = get<std::string>(*d, key::fns_site);
-  sender_email = get<std::string>(*d, key::sender_email);
-  automat_number = get<std::string>(*d, key::automat_number);
+ZelvarResponseGetState::ZelvarResponseGetState(AnswerText answer, Uses use) : ZelvarResponse(answer) {
+  if (const json* d = dataObject()) ZLOG(d->dump(-1, ' ', false, json::error_handler_t::replace));
+  readRows(*this, kStateRows, use);
 }
 
 ZelvarResponseGetState::~ZelvarResponseGetState() = default;
 
-ZelvarResponseGetFdState::ZelvarResponseGetFdState(AnswerText answer)
-    : ZelvarResponse(answer) {
-  const json* d = data();
-  if (!d) return;
-  fd_number = get<std::string>(*d, key::fd_drive_serial);
-  fd_last_date = date(*d, key::fd_last_date);
-  fd_last_doc = get<std::int32_t>(*d, key::fd_last_doc);
-  fd_flags = get<std::int32_t>(*d, key::fd_flags);
-  fd_phase = get<std::int32_t>(*d, key::fd_phase);
-  shift_id = get<std::int32_t>(*d, key::shift_id);
-  shift_doc_number = get<std::int32_t>(*d, key::shift_doc_number);
-  fd_shift_state = get<std::int32_t>(*d, key::fd_shift_state);
-  fd_waiting = get<std::int32_t>(*d, key::fd_waiting);
-  fd_waiting_document = get<std::int32_t>(*d, key::fd_waiting_document);
-  fd_waiting_date = date(*d, key::fd_waiting_date);
-  fd_expired = date(*d, key::fd_expired);
-  fd_reg_left = get<std::int32_t>(*d, key::fd_reg_left);
-  fd_reg_count = get<std::int32_t>(*d, key::fd_reg_count);
-  fd_reg_document = get<std::int32_t>(*d, key::fd_reg_document);
-  fd_reg_date = date(*d, key::fd_reg_date);
-  kkt_ffd_version = get<std::int32_t>(*d, key::kkt_ffd_version);
-  ffd_version = get<std::int32_t>(*d, key::ffd_version);
+ZelvarResponseGetFdState::ZelvarResponseGetFdState(AnswerText answer, Uses use) : ZelvarResponse(answer) {
+  readRows(*this, kFdStateRows, use);
 }
 
 ZelvarResponseGetFdState::~ZelvarResponseGetFdState() = default;
 
-ZelvarResponseQuery::ZelvarResponseQuery(AnswerText answer) : ZelvarResponse(answer) {
-  const json* d = data();
-  if (!d) return;
-  fd_date = date(*d, key::fd_date);
-  fd_number = get<std::int32_t>(*d, key::fd_document_number);
-  fd_sign = get<std::int32_t>(*d, key::fd_sign);
-  shift_id = static_cast<std::uint32_t>(get<std::int32_t>(*d, key::shift_id));
-  fd_shift_state = static_cast<std::uint8_t>(get<std::int32_t>(*d, key::fd_shift_state));
-  fd_error = get<std::int32_t>(*d, key::fd_error) != 0;
-  fd_fail = get<std::int32_t>(*d, key::fd_fail) != 0;
-  fd_overflow = get<std::int32_t>(*d, key::fd_overflow) != 0;
-  shift_cash = money(get<std::int64_t>(*d, key::shift_cash));
-  fd_waiting = static_cast<std::uint16_t>(get<std::int32_t>(*d, key::fd_waiting));
-  fd_waiting_document = get<std::int32_t>(*d, key::fd_waiting_document);
-  fd_waiting_date = date(*d, key::fd_waiting_date);
-  const struct {
-    KeyId id;
-    Counter& counter;
-  } counters[] = {{key::sales, sales},
-                  {key::sales_return, sales_return},
-                  {key::sales_correction, sales_correction},
-                  {key::buys, buys},
-                  {key::buys_return, buys_return},
-                  {key::buys_correction, buys_correction}};
-  for (const auto& c : counters) readCounter(*d, c.id, c.counter);
+ZelvarResponseQuery::ZelvarResponseQuery(AnswerText answer, Uses use) : ZelvarResponse(answer) {
+  readRows(*this, kQueryRows, use);
 }
 
 ZelvarResponseQuery::~ZelvarResponseQuery() = default;
-
-// A counter is an object of its own under "data". Like every member, it reads
-// as empty when "data" is not an object or the counter is missing or null;
-// a counter of another JSON type makes the answer malformed.
-void ZelvarResponseQuery::readCounter(const json& d, KeyId id, Counter& counter) {
-  if (!d.is_object()) return;
-  const char* name = keyName(id);
-  const auto it = d.find(name);
-  if (it == d.end() || it->is_null()) return;
-  if (!it->is_object()) {
-    markMalformed();
-    ZLOG("protocol error: ", name, " is a JSON ",
-         it->type_name());
-    return;
-  }
-  counter.check_count = get<std::int32_t>(*it, key::check_count);
-  counter.check_total = money(get<std::int64_t>(*it, key::check_total));
-}
 
 }  // namespace device

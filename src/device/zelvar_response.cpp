@@ -1,5 +1,6 @@
 #include "device/zelvar_response.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -13,79 +14,65 @@ using nlohmann::json;
 namespace device {
 namespace {
 
-// A number of an accepted JSON type, cut toward zero to 64 bits. Integers
-// beyond 64 bits keep their low bits; a floating value outside the 64-bit
-// range has no integer reading and is refused.
-bool readInteger(const json& value, bool acceptBoolean, std::int64_t& out) {
+constexpr const char* kGet = "ZelvarResponse::get";
+
+struct Range {
+  std::int64_t low;
+  std::int64_t high;
+  const char* name;  // for the log: "beyond <name>"
+};
+
+Range rangeOf(FieldType type) {
+  switch (type) {
+    case FieldType::byte: return {0, UINT8_MAX, "a byte"};
+    case FieldType::u16: return {0, UINT16_MAX, "an unsigned 16-bit number"};
+    case FieldType::i32: return {INT32_MIN, INT32_MAX, "a signed 32-bit number"};
+    case FieldType::seconds:
+    case FieldType::money: return {INT64_MIN, INT64_MAX, "a signed 64-bit number"};
+    case FieldType::u32:
+    case FieldType::flag:
+    default: return {0, UINT32_MAX, "an unsigned 32-bit number"};
+  }
+}
+
+// A status number of the envelope: a boolean, or a number cut toward zero,
+// within 32 bits.
+bool readStatus(const json& value, std::int32_t& out) {
+  double number = 0;
   switch (value.type()) {
     case json::value_t::boolean:
       out = value.get<bool>() ? 1 : 0;
-      return acceptBoolean;
-    case json::value_t::number_integer:
-      out = value.get<std::int64_t>();
       return true;
-    case json::value_t::number_unsigned:
-      out = static_cast<std::int64_t>(value.get<std::uint64_t>());
-      return true;
-    case json::value_t::number_float: {
-      const double cut = std::trunc(value.get<double>());
-      const double limit = std::ldexp(1.0, 63);
-      if (!(cut >= -limit && cut < limit)) return false;
-      out = static_cast<std::int64_t>(cut);
+    case json::value_t::number_integer: {
+      const std::int64_t n = value.get<std::int64_t>();
+      if (n < INT32_MIN || n > INT32_MAX) return false;
+      out = static_cast<std::int32_t>(n);
       return true;
     }
+    case json::value_t::number_unsigned:
+      if (value.get<std::uint64_t>() > INT32_MAX) return false;
+      out = static_cast<std::int32_t>(value.get<std::uint64_t>());
+      return true;
+    case json::value_t::number_float:
+      number = std::trunc(value.get<double>());
+      if (!(number >= INT32_MIN && number <= INT32_MAX)) return false;
+      out = static_cast<std::int32_t>(number);
+      return true;
     default:
       return false;
   }
 }
 
-std::int32_t low32(std::int64_t value) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+// Money in ten-thousandths to currency units, cut to whole hundredths.
+double currencyUnits(std::int64_t tenThousandths) {
+  return static_cast<double>(tenThousandths / 100) / 100.0;
 }
 
-bool convert(const json& value, std::string& out) {
-  if (!value.is_string()) return false;
-  out = value.get<std::string>();
-  return true;
-}
-
-bool convert(const json& value, std::int32_t& out) {
-  std::int64_t wide = 0;
-  if (!readInteger(value, true, wide)) return false;
-  out = low32(wide);
-  return true;
-}
-
-bool convert(const json& value, std::int64_t& out) {
-  return readInteger(value, false, out);
-}
-
-// A status number of the envelope: as the 32-bit form reads, but only
-// within 32 bits.
-bool readStatus(const json& value, std::int32_t& out) {
-  if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT32_MAX) return false;
-  std::int64_t wide = 0;
-  if (!readInteger(value, true, wide) || wide < INT32_MIN || wide > INT32_MAX) return false;
-  out = static_cast<std::int32_t>(wide);
-  return true;
-}
-
-// The reader behind every form of get; sets malformed for a refused type.
-template <typename T>
-T readMember(const json& value, KeyId key, bool& malformed) {
-  const char* name = keyName(key);
-  ZLOG_AS("ZelvarResponse::get", key, " => ", name);
-  if (!*name || !value.is_object()) return T{};
-  const auto it = value.find(name);
-  if (it == value.end() || it->is_null()) return T{};
-  T out{};
-  if (!convert(*it, out)) {
-    malformed = true;
-    ZLOG_AS("ZelvarResponse::get", "protocol error: ", name, " is a JSON ", it->type_name());
-    return T{};
-  }
-  ZLOG_AS("ZelvarResponse::get", name, " = ", out);
-  return out;
+// A currency amount as its shortest exact text: 214748.36, not 214748.
+std::string amountText(double units) {
+  char digits[40];
+  const auto end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+  return std::string(digits, end);
 }
 
 }  // namespace
@@ -117,7 +104,7 @@ ZelvarResponse::ZelvarResponse(AnswerText answer) : parsed(std::make_unique<json
 ZelvarResponse::~ZelvarResponse() = default;
 
 void ZelvarResponse::readEnvelope() {
-  // Read directly, without get and its log lines; absent or null is 0.
+  // Read directly, without the rows and their log lines; absent or null is 0.
   const struct {
     const char* name;
     std::int32_t& member;
@@ -135,34 +122,141 @@ void ZelvarResponse::readEnvelope() {
   }
 }
 
-template <>
-std::string ZelvarResponse::get<std::string>(const json& value, KeyId key) {
-  return readMember<std::string>(value, key, malformed);
+bool ZelvarResponse::hasData() const {
+  if (!parsed->is_object()) return false;
+  const auto it = parsed->find(kDataKey);
+  return it != parsed->end() && !it->is_null();
 }
 
-template <>
-std::int32_t ZelvarResponse::get<std::int32_t>(const json& value, KeyId key) {
-  return readMember<std::int32_t>(value, key, malformed);
-}
-
-template <>
-std::int64_t ZelvarResponse::get<std::int64_t>(const json& value, KeyId key) {
-  return readMember<std::int64_t>(value, key, malformed);
-}
-
-const json* ZelvarResponse::data() const {
+const json* ZelvarResponse::dataObject() {
   if (!parsed->is_object()) return nullptr;
   const auto it = parsed->find(kDataKey);
-  return it == parsed->end() ? nullptr : &*it;
+  if (it == parsed->end() || it->is_null()) return nullptr;
+  if (!it->is_object()) {
+    if (!malformed) ZLOG("protocol error: data is a JSON ", it->type_name());
+    malformed = true;
+    return nullptr;
+  }
+  return &*it;
 }
 
-double ZelvarResponse::money(std::int64_t tenThousandths) {
-  return static_cast<double>(tenThousandths / 100) / 100.0;
+const json* ZelvarResponse::member(const json* data, KeyId key, bool required, bool nullIsAbsent) {
+  const char* name = keyName(key);
+  ZLOG_AS(kGet, key, " => ", name);
+  const json* found = nullptr;
+  if (data && *name) {
+    const auto it = data->find(name);
+    if (it != data->end() && !(nullIsAbsent && it->is_null())) found = &*it;
+  }
+  if (!found && required) {
+    malformed = true;
+    ZLOG_AS(kGet, "protocol error: ", name, " is missing");
+  }
+  return found;
 }
 
-// At full width: a register counting unsigned 32-bit seconds goes past 2038.
-std::int64_t ZelvarResponse::date(const json& value, KeyId key) {
-  return get<std::int64_t>(value, key);
+bool ZelvarResponse::wholeNumber(const json& value, KeyId key, FieldType type, std::int64_t& out) {
+  const char* name = keyName(key);
+  const Range range = rangeOf(type);
+  const auto refuse = [&](const std::string& why) {
+    malformed = true;
+    ZLOG_AS(kGet, "protocol error: ", name, " ", why);
+    return false;
+  };
+  switch (value.type()) {
+    case json::value_t::boolean:
+      if (type != FieldType::flag) return refuse("is a JSON boolean, not a number");
+      out = value.get<bool>() ? 1 : 0;
+      return true;
+    case json::value_t::number_integer:
+      out = value.get<std::int64_t>();
+      break;
+    case json::value_t::number_unsigned:
+      if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+        return refuse("is " + value.dump() + ", beyond " + range.name);
+      out = static_cast<std::int64_t>(value.get<std::uint64_t>());
+      break;
+    case json::value_t::number_float: {
+      const double number = value.get<double>();
+      if (number != std::trunc(number)) return refuse("is " + value.dump() + ", not a whole number");
+      // Whole, but a double: only within the 64-bit range has it an integer.
+      if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0))
+        return refuse("is " + value.dump() + ", beyond " + range.name);
+      out = static_cast<std::int64_t>(number);
+      break;
+    }
+    default:
+      return refuse(std::string("is a JSON ") + value.type_name() + ", not a number");
+  }
+  if (out < range.low || out > range.high) return refuse("is " + value.dump() + ", beyond " + range.name);
+  return true;
+}
+
+void ZelvarResponse::readField(const json* data, KeyId key, FieldType, bool required, Field<std::string>& out) {
+  const json* value = member(data, key, required, true);
+  if (!value) return;
+  if (!value->is_string()) {
+    malformed = true;
+    ZLOG_AS(kGet, "protocol error: ", keyName(key), " is a JSON ", value->type_name());
+    return;
+  }
+  out = {value->get<std::string>(), true};
+  ZLOG_AS(kGet, keyName(key), " = ", out.value);
+}
+
+namespace {
+// The whole-number members, by the type they are held in.
+template <typename T>
+void take(std::int64_t number, Field<T>& out) {
+  out = {static_cast<T>(number), true};
+}
+}  // namespace
+
+#define ZELVAR_READ_WHOLE(Held)                                                                       \
+  void ZelvarResponse::readField(const json* data, KeyId key, FieldType type, bool required,          \
+                                 Field<Held>& out) {                                                  \
+    const json* value = member(data, key, required, false);                                           \
+    std::int64_t number = 0;                                                                          \
+    if (!value || !wholeNumber(*value, key, type, number)) return;                                    \
+    take(number, out);                                                                                \
+    ZLOG_AS(kGet, keyName(key), " = ", number);                                                        \
+  }
+ZELVAR_READ_WHOLE(std::uint8_t)
+ZELVAR_READ_WHOLE(std::uint16_t)
+ZELVAR_READ_WHOLE(std::uint32_t)
+ZELVAR_READ_WHOLE(std::int32_t)
+ZELVAR_READ_WHOLE(std::int64_t)
+#undef ZELVAR_READ_WHOLE
+
+void ZelvarResponse::readField(const json* data, KeyId key, FieldType type, bool required, Field<double>& out) {
+  const json* value = member(data, key, required, false);
+  std::int64_t number = 0;
+  if (!value || !wholeNumber(*value, key, type, number)) return;
+  out = {currencyUnits(number), true};
+  ZLOG_AS(kGet, keyName(key), " = ", amountText(out.value));
+}
+
+void ZelvarResponse::readField(const json* data, KeyId key, FieldType type, bool required, Field<bool>& out) {
+  const json* value = member(data, key, required, false);
+  std::int64_t number = 0;
+  if (!value || !wholeNumber(*value, key, type, number)) return;
+  out = {number != 0, true};
+  ZLOG_AS(kGet, keyName(key), " = ", out.value ? "true" : "false");
+}
+
+// A counter is an object of its own under "data"; what the counter's row
+// requires, its two members require too.
+void ZelvarResponse::readField(const json* data, KeyId key, FieldType, bool required, Field<Counter>& out) {
+  const json* value = member(data, key, required, true);
+  if (!value) return;
+  if (!value->is_object()) {
+    malformed = true;
+    ZLOG_AS(kGet, "protocol error: ", keyName(key), " is a JSON ", value->type_name());
+    return;
+  }
+  out.present = true;
+  readField(value, key::check_count, FieldType::u32, required, out.value.check_count);
+  readField(value, key::check_total, FieldType::money, required, out.value.check_total);
 }
 
 }  // namespace device

@@ -1,12 +1,14 @@
 #pragma once
 // A device answer: the parsed JSON text and its status numbers, plus the
-// typed reader every record uses for the members of "data".
+// reading of a record's members from "data" by the record's rows.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "device/answer_rows.h"
 #include "device/keys.h"
 
 namespace device {
@@ -28,41 +30,51 @@ class ZelvarResponse {
   ZelvarResponse(const ZelvarResponse&) = delete;
   ZelvarResponse& operator=(const ZelvarResponse&) = delete;
 
-  // False when the text was not one JSON object, or a member read so far had
-  // a JSON type its reader does not accept. Callers answer that with code 1.
+  // False when the text was not one JSON object, its status or a member was
+  // of a type or outside a range its row does not take, or a member that the
+  // record's use requires was absent. Callers answer that with code 1.
   bool valid() const { return !malformed; }
-  const nlohmann::json& document() const { return *parsed; }
-
-  // Reads the member named by the key from an object; the default (empty
-  // text, 0) when the key is unknown, the value is not an object, or the
-  // member is missing or null. Forms: std::string, std::int32_t, std::int64_t.
-  template <typename T>
-  T get(const nlohmann::json& value, KeyId key);
+  // Whether the answer has a "data" member that is not null.
+  bool hasData() const;
 
   std::int32_t response = 0;
   std::int32_t extended = 0;
 
  protected:
-  // The "data" member, or null when the document has none.
-  const nlohmann::json* data() const;
-  // Money in ten-thousandths to currency units, cut to whole hundredths.
-  static double money(std::int64_t tenThousandths);
-  // Dates are 32-bit seconds since 1970 on the device, widened with sign.
-  std::int64_t date(const nlohmann::json& value, KeyId key);
+  // Reads every row's member from "data", in the rows' order; the members
+  // required by `use` must be present. A "data" that is neither an object
+  // nor null is malformed.
+  template <typename R, std::size_t N>
+  void readRows(R& record, const Row<R> (&rows)[N], Uses use) {
+    const nlohmann::json* d = dataObject();
+    for (const Row<R>& row : rows) {
+      const bool required = (row.requiredBy & use) != 0;
+      std::visit([&](auto member) { readField(d, row.key, row.type, required, record.*member); }, row.member);
+    }
+  }
+  // The "data" object, or null when the answer has none (or "data" is null).
+  const nlohmann::json* dataObject();
   void markMalformed() { malformed = true; }
 
  private:
   void readEnvelope();
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::string>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::uint8_t>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::uint16_t>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::uint32_t>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::int32_t>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::int64_t>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<double>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<bool>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<Counter>& out);
+  // The member named by `key`, logged as it is looked up; null when absent.
+  // Marks a required absent member malformed.
+  const nlohmann::json* member(const nlohmann::json* data, KeyId key, bool required, bool nullIsAbsent);
+  // A number of a type: its value within the type's range, or false (logged).
+  bool wholeNumber(const nlohmann::json& value, KeyId key, FieldType type, std::int64_t& out);
 
   std::unique_ptr<nlohmann::json> parsed;
   bool malformed = false;
 };
-
-template <>
-std::string ZelvarResponse::get<std::string>(const nlohmann::json& value, KeyId key);
-template <>
-std::int32_t ZelvarResponse::get<std::int32_t>(const nlohmann::json& value, KeyId key);
-template <>
-std::int64_t ZelvarResponse::get<std::int64_t>(const nlohmann::json& value, KeyId key);
 
 }  // namespace device

@@ -23,7 +23,7 @@ void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
   pollClock = clock ? clock : &systemPollClock();
 }
 
-int ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
+codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
                          std::string* result) {
   taskEnd = TaskEnd::unsure;
   if (!bound) return codes::kLibraryNotLoaded;
@@ -42,20 +42,19 @@ int ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
   // A request the library would not take, or a handle it does not know:
   // nothing reached the register.
   if (started == kTaskRequestRefused || started == kHandleGone) taskEnd = TaskEnd::refused;
-  if (int code = resultCode(kTaskResults, started)) return code;
+  if (const codes::ResultCode code = resultCode(kTaskResults, started)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;
-  const int code = answerCode(kFirstTaskAnswers, response, extended);
-  if (code != kGoOn) {
+  if (const std::optional<codes::ResultCode> code = answerCode(kFirstTaskAnswers, response, extended)) {
     if (clearRefusal(response, extended)) taskEnd = TaskEnd::refused;
-    return code;
+    return *code;
   }
   return poll(handle, task, number, startedUs, result);
 }
 
-int ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
+codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
                      std::uint64_t startedUs, std::string* result) {
-  int code = codes::kOk;
+  codes::ResultCode code = codes::kOk;
   const PollEnd end = pollTask(
       pollSchedule, *pollClock, timings[task], pace, startedUs, [&] {
         const char* text = nullptr;
@@ -69,8 +68,9 @@ int ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
           code = codes::kProtocolError;
           return PollAnswer::failed;
         }
-        code = answerCode(kPollAnswers, response, extended);
-        if (code == kGoOn) return PollAnswer::running;
+        const std::optional<codes::ResultCode> ended = answerCode(kPollAnswers, response, extended);
+        if (!ended) return PollAnswer::running;
+        code = *ended;
         if (code != codes::kOk) {
           if (clearRefusal(response, extended)) taskEnd = TaskEnd::refused;
           return PollAnswer::failed;
@@ -88,12 +88,12 @@ int ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
 
 // The task operations of ZELVAR_EXPORTS.
 #define ZELVAR_DEFINE_TaskWithRequest(slot, operation)                                \
-  int ZelvarIntf::operation(std::int32_t handle, const std::string& request,          \
-                            std::string* result) {                                   \
+  codes::ResultCode ZelvarIntf::operation(std::int32_t handle, const std::string& request, \
+                                          std::string* result) {                      \
     return callTask(handle, slot, request.c_str(), result);                          \
   }
 #define ZELVAR_DEFINE_Task(slot, operation)                              \
-  int ZelvarIntf::operation(std::int32_t handle, std::string* result) { \
+  codes::ResultCode ZelvarIntf::operation(std::int32_t handle, std::string* result) { \
     return callTask(handle, slot, nullptr, result);                      \
   }
 #define ZELVAR_DEFINE_Own(slot, operation)

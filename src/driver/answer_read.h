@@ -1,21 +1,23 @@
 #pragma once
 // A device call that answers with a record: the call's code, or a protocol
-// error (code 1) when its answer does not read as that record.
+// error (code 1) when its answer does not read as that record or lacks a
+// member that `use` requires.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "codes/result_codes.h"
+#include "device/answer_rows.h"
 
 namespace driver {
 
-// Runs `call(&text)` and, when it succeeds, reads `text` into `record`
-// (records are not copyable, hence the optional).
+// Runs `call(&text)` and, when it succeeds, reads `text` into `record` for
+// `use` (records are not copyable, hence the optional).
 template <typename Record, typename Call>
-std::int32_t readAnswer(std::optional<Record>& record, Call&& call) {
+codes::ResultCode readAnswer(std::optional<Record>& record, device::Uses use, Call&& call) {
   std::string text;
-  if (const std::int32_t code = call(&text)) return code;
-  record.emplace(text);
+  if (const codes::ResultCode code = call(&text)) return code;
+  record.emplace(text, use);
   return record->valid() ? codes::kOk : codes::kProtocolError;
 }
 

@@ -55,17 +55,17 @@ Result<std::string> Session::deviceTest() {
   if (const Code code = admit()) return {code};
   // A connection of its own, closed before its answer is read.
   std::optional<device::ZelvarResponseOpen> found;
-  const Code code = readAnswer(found, [&](std::string* t) {
+  const Code code = readAnswer(found, device::use::none, [&](std::string* t) {
     std::int32_t handle = 0;
-    const int opened = intf->open(ipAddress, serialNumber, handle, t);
+    const Code opened = intf->open(ipAddress, serialNumber, handle, t);
     if (handle > 0) intf->close(handle);
     return opened;
   });
   if (code) return {code};
   const device::ZelvarResponseOpen& open = *found;
   std::string description = "Зельвар-К20";
-  if (!open.version.empty()) description += " версия " + open.version + ";";
-  if (!open.serial.empty()) description += " зав.номер " + open.serial;
+  if (!open.version.value.empty()) description += " версия " + open.version.value + ";";
+  if (!open.serial.value.empty()) description += " зав.номер " + open.serial.value;
   return {codes::kOk, description};
 }
 
@@ -79,8 +79,9 @@ Result<std::int64_t> Session::getLineLength(const Text& id) {
   Result<std::int64_t> done;
   done.code = onConnection([&] {
     std::optional<device::ZelvarResponseGetInfo> info;
-    const Code code = readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); });
-    if (code == codes::kOk) done.value = info->line_length;
+    const Code code =
+        readAnswer(info, device::use::lineLength, [&](std::string* t) { return intf->getInfo(deviceHandle, t); });
+    if (code == codes::kOk) done.value = info->line_length.value;
     return code;
   });
   return done;

@@ -1,5 +1,7 @@
 #include "driver/fiscal_document.h"
 
+#include <exception>
+
 #include "codes/result_codes.h"
 #include "device/request.h"
 #include "device/zelvar_intf.h"
@@ -33,7 +35,7 @@ bool readWhole(const xml::CheckPackage& p) {
 
 }  // namespace
 
-std::int32_t buildReceipt(const xml::CheckPackage& p, FiscalDocument& d) {
+codes::ResultCode buildReceipt(const xml::CheckPackage& p, FiscalDocument& d) {
   if (!readWhole(p)) return codes::kInputParametersError;
   std::int32_t docKind = 0;
   if (!receiptDocKind(p.operationType, docKind)) return codes::kInputParametersError;
@@ -64,7 +66,7 @@ std::int32_t buildReceipt(const xml::CheckPackage& p, FiscalDocument& d) {
   return buildEnds(p, openDocumentRequest(p, docKind), d) ? codes::kOk : codes::kInputParametersError;
 }
 
-std::int32_t buildCorrection(const xml::CheckPackage& p, FiscalDocument& d) {
+codes::ResultCode buildCorrection(const xml::CheckPackage& p, FiscalDocument& d) {
   if (!readWhole(p)) return codes::kInputParametersError;
   std::int32_t docKind = 0;
   if (!correctionDocKind(p.operationType, docKind)) return codes::kInputParametersError;
@@ -82,71 +84,101 @@ std::int32_t buildCorrection(const xml::CheckPackage& p, FiscalDocument& d) {
 
 namespace {
 
-// The lines and the close; the first failing call's code.
-std::int32_t sendLinesAndClose(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
-                               const zlog::Where& where, std::string& closeAnswer) {
+void logException(const zlog::Where& where, const char* what) noexcept {
+  try {
+    ZLOG_AT(where, "exception: ", what);
+  } catch (...) {
+  }
+}
+
+// One device call of the document; an exception from the library (or memory
+// running out) ends it as code 5, logged, and as an answer not confirmed.
+template <typename Call>
+codes::ResultCode guardedCall(const zlog::Where& where, Call&& call) noexcept {
+  try {
+    return call();
+  } catch (const std::exception& e) {
+    logException(where, e.what());
+  } catch (...) {
+    logException(where, "not a standard exception");
+  }
+  return codes::kUnknownError;
+}
+
+// The lines; the first failing call's code.
+codes::ResultCode sendLines(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
+                            const zlog::Where& where) {
   for (const DocumentLine& line : d.lines) {
     if (line.logLabel) {
       ZLOG_AT(where, line.logLabel);
       ZLOG_AT(where, line.request);
     }
-    std::int32_t code = codes::kOk;
-    switch (line.call) {
-      case LineCall::AddText: code = intf.fremuAddText(handle, line.request); break;
-      case LineCall::AddItem: code = intf.fremuAddItem(handle, line.request); break;
-      case LineCall::SetAgent: code = intf.fremuSetAgent(handle, line.request); break;
-    }
+    const codes::ResultCode code = guardedCall(where, [&] {
+      switch (line.call) {
+        case LineCall::AddText: return intf.fremuAddText(handle, line.request);
+        case LineCall::AddItem: return intf.fremuAddItem(handle, line.request);
+        case LineCall::SetAgent: return intf.fremuSetAgent(handle, line.request);
+      }
+      return codes::kUnknownError;
+    });
     if (code != codes::kOk) return code;
   }
-  return intf.fremuCloseDoc(handle, d.close, &closeAnswer);
+  return codes::kOk;
 }
 
 // The one cancel after a failure; the document stays unsure unless the
 // register confirms it.
-void cancelOpenDocument(device::ZelvarIntf& intf, std::int32_t handle, bool& unsure) noexcept {
-  try {
-    unsure = intf.fremuCancelDoc(handle) != codes::kOk;
-  } catch (...) {
-    unsure = true;
-  }
+void cancelOpenDocument(device::ZelvarIntf& intf, std::int32_t handle, const zlog::Where& where, bool& unsure) {
+  unsure = guardedCall(where, [&] { return intf.fremuCancelDoc(handle); }) != codes::kOk;
+}
+
+// Whether a failed task may have done its work: anything but the register's
+// clear refusal (a thrown call included).
+bool mayHaveDone(const device::ZelvarIntf& intf, bool thrown) {
+  return thrown || intf.lastTaskEnd() != device::TaskEnd::refused;
 }
 
 }  // namespace
 
-std::int32_t sendDocument(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
-                          const zlog::Where& where, std::string& closeAnswer, bool& unsure) {
+codes::ResultCode sendDocument(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
+                               const zlog::Where& where, std::string& closeAnswer, bool& unsure,
+                               bool& closeUnconfirmed) {
+  closeUnconfirmed = false;
   // A document an earlier operation may have left open would refuse this one.
   if (unsure) {
-    intf.fremuCancelDoc(handle);
+    guardedCall(where, [&] { return intf.fremuCancelDoc(handle); });
     unsure = false;
   }
   // An opening the register did not clearly refuse may have opened the
   // document: it gets the cancel a failed line gets.
-  std::int32_t opened = codes::kOk;
-  try {
-    opened = intf.fremuOpenDoc(handle, d.open);
-  } catch (...) {
-    cancelOpenDocument(intf, handle, unsure);
-    throw;
-  }
+  bool thrown = true;
+  const codes::ResultCode opened = guardedCall(where, [&] {
+    const codes::ResultCode code = intf.fremuOpenDoc(handle, d.open);
+    thrown = false;
+    return code;
+  });
   if (opened != codes::kOk) {
-    if (intf.lastTaskEnd() != device::TaskEnd::refused) cancelOpenDocument(intf, handle, unsure);
+    if (mayHaveDone(intf, thrown)) cancelOpenDocument(intf, handle, where, unsure);
     return opened;
   }
   unsure = true;
-  std::int32_t code = codes::kOk;
-  try {
-    code = sendLinesAndClose(intf, handle, d, where, closeAnswer);
-  } catch (...) {
-    cancelOpenDocument(intf, handle, unsure);
-    throw;
+  if (const codes::ResultCode code = sendLines(intf, handle, d, where)) {
+    cancelOpenDocument(intf, handle, where, unsure);
+    return code;
   }
-  if (code == codes::kOk) {
+  thrown = true;
+  const codes::ResultCode closed = guardedCall(where, [&] {
+    const codes::ResultCode code = intf.fremuCloseDoc(handle, d.close, &closeAnswer);
+    thrown = false;
+    return code;
+  });
+  if (closed == codes::kOk) {
     unsure = false;
-  } else {
-    cancelOpenDocument(intf, handle, unsure);
+    return closed;
   }
-  return code;
+  closeUnconfirmed = mayHaveDone(intf, thrown);
+  cancelOpenDocument(intf, handle, where, unsure);
+  return closed;
 }
 
 }  // namespace driver

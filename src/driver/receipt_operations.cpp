@@ -1,11 +1,14 @@
 // Fiscal receipts and correction receipts: the package is read and turned
-// into the whole device document before the register sees any of it.
-#include <nlohmann/json.hpp>
+// into the whole device document before the register sees any of it. A
+// receipt whose close the register did not confirm is looked up: the
+// register's last fiscal document tells whether it was printed.
+#include <optional>
 
+#include "codes/receipt_fates.h"
 #include "codes/result_codes.h"
-#include "device/keys.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
+#include "driver/answer_read.h"
 #include "driver/fiscal_document.h"
 #include "driver/session.h"
 #include "xml/check_package.h"
@@ -16,71 +19,112 @@ namespace driver {
 
 namespace {
 
-using BuildDocument = std::int32_t (*)(const xml::CheckPackage&, FiscalDocument&);
-
-// A close answer without the document's number is no receipt the host can
-// record: its numbers would read 0.
-bool carriesFiscalData(const device::ZelvarResponse& answer) {
-  const nlohmann::json& whole = answer.document();
-  const auto data = whole.find(device::kDataKey);
-  if (data == whole.end() || !data->is_object()) return false;
-  const auto number = data->find(device::keyName(device::key::fd_document_number));
-  return number != data->end() && !number->is_null();
-}
-
-// The fiscal data of the close answer as the host gets them. Numbers are
-// the device's unsigned 32-bit values: document 65536 is not document 0 and
-// a fiscal sign of 2^31 or more is not negative.
-
-bool receiptOutput(const std::string& closeAnswer, std::string& text) {
-  device::ZelvarResponseQuery closed(closeAnswer);
-  if (!closed.valid() || !carriesFiscalData(closed)) return false;
+// The fiscal data of the close answer as the host gets them, and the
+// document's number; false when the answer does not read or lacks one of
+// them (its record requires them).
+bool receiptOutput(const std::string& closeAnswer, std::string& text, std::uint32_t& number) {
+  const device::ZelvarResponseQuery closed(closeAnswer, device::use::documentClosed);
+  if (!closed.valid()) return false;
   xml::ReceiptOutputDocument output;
-  output.setShiftNumber(closed.shift_id);
-  output.setCheckNumber(static_cast<std::uint32_t>(closed.fd_number));
-  output.setFiscalSign(static_cast<std::uint32_t>(closed.fd_sign));
-  output.setDateTime(closed.fd_date);
+  output.setShiftNumber(closed.shift_id.value);
+  output.setCheckNumber(closed.fd_document_number.value);
+  output.setFiscalSign(closed.fd_sign.value);
+  output.setDateTime(closed.fd_date.value);
   text = output.toText();
+  number = closed.fd_document_number.value;
   return true;
 }
 
-// Builds the document, sends it and reads its result document into
-// `output`; the result code.
-std::int32_t runReceipt(device::ZelvarIntf& intf, std::int32_t handle, const std::string& packageText,
-                        BuildDocument build, const zlog::Where& where, std::string& output,
-                        bool& documentUnsure) {
-  FiscalDocument document;
-  if (std::int32_t code = build(xml::CheckPackage(packageText), document)) return code;
-  std::string closeAnswer;
-  if (std::int32_t code = sendDocument(intf, handle, document, where, closeAnswer, documentUnsure))
-    return code;
-  // The receipt is closed on the register: nothing is left to cancel.
-  return receiptOutput(closeAnswer, output) ? codes::kOk : codes::kProtocolError;
+// What became of a receipt whose close was not confirmed, from the
+// register's last fiscal document before it and now.
+codes::ReceiptNotice fateOf(std::optional<std::uint32_t> before, std::optional<std::uint32_t> now) {
+  if (!before || !now) return {codes::ReceiptFate::unknown, 0};
+  if (*now != *before) return {codes::ReceiptFate::printed, *now};
+  return {codes::ReceiptFate::notPrinted, 0};
+}
+
+// A receipt run on the identifier's connection ends with the code the
+// connection gives (2 for another register after a reconnection), and gives
+// its output only on 0.
+Result<std::string> onConnectionEnd(Result<std::string> done, Code code) {
+  done.code = code;
+  if (code != codes::kOk) done.value.clear();
+  return done;
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> Session::askLastFiscalDocument(std::int32_t handle) {
+  std::optional<device::ZelvarResponseGetFdState> state;
+  try {
+    if (readAnswer(state, device::use::lastDocument, [&](std::string* t) { return intf->getFdState(handle, t); }))
+      return std::nullopt;
+  } catch (...) {  // a library that throws cannot be asked
+    return std::nullopt;
+  }
+  return state->fd_last_doc.value;
+}
+
+void Session::afterFiscalTask(Code code, const device::Field<std::uint32_t>* number) {
+  if (code == codes::kOk && number && number->present) {
+    lastFiscalDocument = number->value;
+  } else if (code == codes::kOk || intf->lastTaskEnd() != device::TaskEnd::refused) {
+    lastFiscalDocument.reset();
+  }
+}
+
+Result<std::string> Session::runReceipt(const std::string& packageText, BuildDocument build,
+                                        const zlog::Where& where) {
+  FiscalDocument document;
+  if (const Code code = build(xml::CheckPackage(packageText), document)) return {code};
+  // Known from the session's last answer that carried it; asked only when not.
+  if (!lastFiscalDocument) lastFiscalDocument = askLastFiscalDocument(deviceHandle);
+  const std::optional<std::uint32_t> before = lastFiscalDocument;
+
+  std::string closeAnswer;
+  bool closeUnconfirmed = false;
+  Result<std::string> done;
+  done.code = sendDocument(*intf, deviceHandle, document, where, closeAnswer, documentUnsure, closeUnconfirmed);
+  if (done.code == codes::kOk) {
+    std::uint32_t number = 0;
+    if (receiptOutput(closeAnswer, done.value, number)) {
+      lastFiscalDocument = number;
+      return done;
+    }
+    // The register closed it, but its answer does not say as what.
+    done.value.clear();
+    done.code = codes::kProtocolError;
+    closeUnconfirmed = true;
+  }
+  if (!closeUnconfirmed) return done;  // refused, or failed before its close: not printed
+
+  lastFiscalDocument = askLastFiscalDocument(deviceHandle);
+  done.notice = fateOf(before, lastFiscalDocument);
+  ZLOG_AT(where, codes::noticeText(done.notice, false));
+  return done;
+}
 
 Result<std::string> Session::processCheck(const Text& id, const Text& package) {
   if (const Code code = admit(id)) return {code};
   if (const Code code = need(package)) return {code};
   ZLOG(package.value);
   Result<std::string> done;
-  done.code = onConnection([&] {
-    return runReceipt(*intf, deviceHandle, package.value, buildReceipt,
-                      ZLOG_HERE("AddInZelvar::processCheck"), done.value, documentUnsure);
+  const Code code = onConnection([&] {
+    done = runReceipt(package.value, buildReceipt, ZLOG_HERE("AddInZelvar::processCheck"));
+    return done.code;
   });
-  return done;
+  return onConnectionEnd(done, code);
 }
 
 Result<std::string> Session::processCorrectionCheck(const Text& id, const Text& package) {
   if (const Code code = admit(id)) return {code};
   if (const Code code = need(package)) return {code};
   Result<std::string> done;
-  done.code = onConnection([&] {
-    return runReceipt(*intf, deviceHandle, package.value, buildCorrection,
-                      ZLOG_HERE("AddInZelvar::processCorrectionCheck"), done.value, documentUnsure);
+  const Code code = onConnection([&] {
+    done = runReceipt(package.value, buildCorrection, ZLOG_HERE("AddInZelvar::processCorrectionCheck"));
+    return done.code;
   });
-  return done;
+  return onConnectionEnd(done, code);
 }
 
 }  // namespace driver

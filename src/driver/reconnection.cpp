@@ -19,6 +19,9 @@ Code Session::connect(std::int32_t& handle) {
   // A document a killed host, a lost answer or a restart left open would
   // refuse every later one; "no document open" is the usual answer.
   intf->fremuCancelDoc(handle);
+  // What a receipt whose answer gets lost is compared with; on a new
+  // connection, also what the register did while it was away.
+  lastFiscalDocument = askLastFiscalDocument(handle);
   return codes::kOk;
 }
 

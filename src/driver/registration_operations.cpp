@@ -19,7 +19,7 @@ namespace driver {
 
 namespace {
 
-constexpr int32_t kFiscalContext = 0x100;
+constexpr uint32_t kFiscalContext = 0x100;
 
 enum OperationType : int64_t { kRegister = 1, kChangeRegistration = 2, kCloseArchive = 3 };
 
@@ -70,38 +70,40 @@ Result<std::string> Session::getDataKKT(const Text& id) {
 // The three reads of GetDataKKT into its document.
 Code Session::readDataKKT(std::string& text) {
   xml::RegistrationTableDocument doc;
+  constexpr device::Uses kUse = device::use::registrationData;
   std::optional<device::ZelvarResponseGetInfo> info;
-  if (const Code code = readAnswer(info, [&](std::string* t) { return intf->getInfo(deviceHandle, t); }))
+  if (const Code code = readAnswer(info, kUse, [&](std::string* t) { return intf->getInfo(deviceHandle, t); }))
     return code;
-  doc.setKktSerialNumber(info->serial);
-  doc.setFirmwareVersion(info->version);
+  doc.setKktSerialNumber(info->serial.value);
+  doc.setFirmwareVersion(info->version.value);
 
   std::optional<device::ZelvarResponseGetState> state;
-  if (const Code code = readAnswer(state, [&](std::string* t) { return intf->getState(deviceHandle, t); }))
+  if (const Code code = readAnswer(state, kUse, [&](std::string* t) { return intf->getState(deviceHandle, t); }))
     return code;
-  doc.setAgentTypes(static_cast<uint8_t>(state->agents));
-  doc.setFnSerialNumber(state->fd_number);
-  doc.setKktNumber(state->regnum);
-  doc.setRegistrationFlags(static_cast<uint8_t>(state->fd_mode), static_cast<uint8_t>(state->fd_ext_mode));
-  doc.setTaxationSystems(static_cast<uint8_t>(state->taxcode));
-  doc.setFiscal((state->dev_context & kFiscalContext) != 0);
-  doc.setCompanyName(state->company_name);
-  doc.setInn(state->company_inn);
-  doc.setSaleAddress(state->sale_address);
-  doc.setSaleLocation(state->sale_location);
-  doc.setOfdCompany(state->ofd_name);
-  doc.setOfdCompanyInn(state->ofd_inn);
-  doc.setFnsUrl(state->fns_site);
-  doc.setSenderEmail(state->sender_email);
-  doc.setAutomaticNumber(state->automat_number);
+  doc.setAgentTypes(state->agents.value);
+  doc.setFnSerialNumber(state->fd_drive_serial.value);
+  doc.setKktNumber(state->regnum.value);
+  doc.setRegistrationFlags(state->fd_mode.value, state->fd_ext_mode.value);
+  doc.setTaxationSystems(state->taxcode.value);
+  doc.setFiscal((state->dev_context.value & kFiscalContext) != 0);
+  doc.setCompanyName(state->company_name.value);
+  doc.setInn(state->company_inn.value);
+  doc.setSaleAddress(state->sale_address.value);
+  doc.setSaleLocation(state->sale_location.value);
+  doc.setOfdCompany(state->ofd_name.value);
+  doc.setOfdCompanyInn(state->ofd_inn.value);
+  doc.setFnsUrl(state->fns_site.value);
+  doc.setSenderEmail(state->sender_email.value);
+  doc.setAutomaticNumber(state->automat_number.value);
 
   std::optional<device::ZelvarResponseGetFdState> fdState;
-  if (const Code code = readAnswer(fdState, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
+  if (const Code code = readAnswer(fdState, kUse, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
     return code;
-  doc.setDocumentNumber(static_cast<uint32_t>(fdState->fd_reg_document));
-  doc.setDateTime(fdState->fd_reg_date);
-  doc.setFfdVersionKkt(fdState->kkt_ffd_version);
-  doc.setFfdVersionFn(fdState->ffd_version);
+  if (fdState->fd_last_doc.present) lastFiscalDocument = fdState->fd_last_doc.value;
+  doc.setDocumentNumber(fdState->fd_reg_document.value);
+  doc.setDateTime(fdState->fd_reg_date.value);
+  doc.setFfdVersionKkt(fdState->kkt_ffd_version.value);
+  doc.setFfdVersionFn(fdState->ffd_version.value);
   text = doc.toText();
   return codes::kOk;
 }
@@ -123,12 +125,20 @@ Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const 
   if (type.value == kRegister || type.value == kChangeRegistration) {
     if (!addRegistration(request, registration, type.value)) return codes::kInputParametersError;
     const std::string text = request.text();
-    return onConnection([&] { return intf->fremuRegistration(deviceHandle, text); });
+    return onConnection([&] {
+      const Code code = intf->fremuRegistration(deviceHandle, text);
+      afterFiscalTask(code, nullptr);  // its answer is not read: the number is unknown
+      return code;
+    });
   }
   if (type.value == kCloseArchive) {
     const std::string text = request.text();
     ZLOG(text);
-    return onConnection([&] { return intf->fremuCloseArchive(deviceHandle, text); });
+    return onConnection([&] {
+      const Code code = intf->fremuCloseArchive(deviceHandle, text);
+      afterFiscalTask(code, nullptr);
+      return code;
+    });
   }
   return codes::kInputParametersError;
 }

@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "codes/receipt_fates.h"
+#include "codes/result_codes.h"
+#include "device/answer_rows.h"
 #include "platform/wide.h"
 #include "xml/description_documents.h"
 
@@ -17,10 +20,20 @@ class ZelvarIntf;
 class ZelvarResponseQuery;
 }  // namespace device
 
+namespace xml {
+class CheckPackage;
+}  // namespace xml
+
+namespace zlog {
+struct Where;
+}  // namespace zlog
+
 namespace driver {
 
-// A result code (codes/result_codes.h).
-using Code = std::int32_t;
+struct FiscalDocument;
+
+// A result code.
+using Code = codes::ResultCode;
 
 // How the host gave an argument. The operation decides what a missing one
 // costs, at the point where it would have read it.
@@ -33,11 +46,13 @@ struct Input {
 };
 using Text = Input<std::string>;
 
-// An operation's code, and its output when the code is 0.
+// An operation's code, its output when the code is 0, and for a receipt
+// whose close the register did not confirm, what became of it.
 template <typename T>
 struct Result {
-  Code code = 0;
+  Code code = codes::kOk;
   T value{};
+  codes::ReceiptNotice notice{};
 };
 
 // The driver's name and description in the host's language.
@@ -103,7 +118,8 @@ class Session {
   // text or names no open device.
   Code admit(const Text& id) const;
   // Open's steps on a new connection: zelvar3_open at the configured
-  // address, the serial check, fiscal mode and the stale-document cancel.
+  // address, the serial check, fiscal mode, the stale-document cancel and
+  // the register's last fiscal document.
   // The handle is closed again when a step fails.
   Code connect(std::int32_t& handle);
   // Makes the connection of the identifier again on a new handle, logged
@@ -117,11 +133,20 @@ class Session {
   Code onConnection(const std::function<Code()>& attempt);
   // OpenShift's and CloseShift's common steps: the shift task with the
   // cashier of `parameters`, its answer read into `answer`.
-  using ShiftTask = int (device::ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
-  Code runShiftTask(ShiftTask task, const Text& id, const Text& parameters,
+  using ShiftTask = Code (device::ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
+  Code runShiftTask(ShiftTask task, device::Uses use, const Text& id, const Text& parameters,
                     std::optional<device::ZelvarResponseQuery>& answer);
   // GetDataKKT's reads: the registration table document.
   Code readDataKKT(std::string& text);
+  // ProcessCheck's and ProcessCorrectionCheck's common steps (receipt_operations.cpp).
+  using BuildDocument = Code (*)(const xml::CheckPackage&, FiscalDocument&);
+  Result<std::string> runReceipt(const std::string& packageText, BuildDocument build, const zlog::Where& where);
+  // The register's last fiscal document, asked once (zelvar3_get_fdstate);
+  // nothing when it cannot be asked.
+  std::optional<std::uint32_t> askLastFiscalDocument(std::int32_t handle);
+  // After a task that may make a fiscal document: the number its answer
+  // carried, else unknown, unless the register refused the task.
+  void afterFiscalTask(Code code, const device::Field<std::uint32_t>* number);
 
   std::unique_ptr<device::ZelvarIntf> intf;
   // The handle the host's identifier names (what Open gave), and the
@@ -139,6 +164,11 @@ class Session {
   // A document operation ended without a confirmed close or cancel: the
   // register may still hold its document open (driver/fiscal_document.h).
   bool documentUnsure = false;
+  // The number of the register's last fiscal document as this session last
+  // learnt it (at Open, or from an answer that carried one); nothing when an
+  // operation since may have made another unseen (registration, a failed shift
+  // task). A receipt whose close is not confirmed is compared with it.
+  std::optional<std::uint32_t> lastFiscalDocument;
 };
 
 // 9 unless the argument was given as its kind.

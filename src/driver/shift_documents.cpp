@@ -1,7 +1,5 @@
 #include "driver/shift_documents.h"
 
-#include <nlohmann/json.hpp>
-
 #include "device/keys.h"
 #include "device/zelvar_records.h"
 #include "xml/operation_parameters.h"
@@ -26,13 +24,13 @@ void writeShiftState(xml::ShiftOutputDocument& doc, std::int32_t deviceState) {
     doc.setShiftState(kShiftStates[deviceState]);
 }
 
-void writeShiftAnswer(xml::ShiftOutputDocument& doc, device::ZelvarResponseQuery& answer) {
-  doc.setDateTime(answer.fd_date);
-  doc.setShiftNumber(answer.shift_id);
-  writeShiftState(doc, answer.fd_shift_state);
-  doc.setFnError(answer.fd_error);
-  doc.setFnFail(answer.fd_fail);
-  doc.setFnOverflow(answer.fd_overflow);
+void writeShiftAnswer(xml::ShiftOutputDocument& doc, const device::ZelvarResponseQuery& answer) {
+  doc.setDateTime(answer.fd_date.value);
+  doc.setShiftNumber(answer.shift_id.value);
+  writeShiftState(doc, answer.fd_shift_state.value);
+  doc.setFnError(answer.fd_error.value);
+  doc.setFnFail(answer.fd_fail.value);
+  doc.setFnOverflow(answer.fd_overflow.value);
 }
 
 }  // namespace driver

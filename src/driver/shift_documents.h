@@ -23,6 +23,6 @@ device::Request cashierRequest(const xml::OperationParameters& cashier);
 void writeShiftState(xml::ShiftOutputDocument& doc, std::int32_t deviceState);
 
 // The six attributes a shift's opening and closing both write.
-void writeShiftAnswer(xml::ShiftOutputDocument& doc, device::ZelvarResponseQuery& answer);
+void writeShiftAnswer(xml::ShiftOutputDocument& doc, const device::ZelvarResponseQuery& answer);
 
 }  // namespace driver

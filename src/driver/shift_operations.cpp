@@ -22,16 +22,17 @@ namespace {
 
 // CountersOperationType<type> in the order a shift close lists them; the
 // returns carry no correction counters.
+using Answer = device::ZelvarResponseQuery;
 struct CounterRow {
   int type;
-  device::ZelvarResponseQuery::Counter device::ZelvarResponseQuery::*checks;
-  device::ZelvarResponseQuery::Counter device::ZelvarResponseQuery::*corrections;
+  device::Field<device::Counter> Answer::*checks;
+  device::Field<device::Counter> Answer::*corrections;
 };
 constexpr CounterRow kCloseCounters[] = {
-    {1, &device::ZelvarResponseQuery::sales, &device::ZelvarResponseQuery::sales_correction},
-    {3, &device::ZelvarResponseQuery::buys, &device::ZelvarResponseQuery::buys_correction},
-    {2, &device::ZelvarResponseQuery::sales_return, nullptr},
-    {4, &device::ZelvarResponseQuery::buys_return, nullptr},
+    {1, &Answer::sales, &Answer::sales_correction},
+    {3, &Answer::buys, &Answer::buys_correction},
+    {2, &Answer::sales_return, nullptr},
+    {4, &Answer::buys_return, nullptr},
 };
 
 constexpr int kDepositKind = 2;
@@ -39,19 +40,27 @@ constexpr int kWithdrawalKind = 3;
 
 }  // namespace
 
-Code Session::runShiftTask(ShiftTask task, const Text& id, const Text& parameters,
+Code Session::runShiftTask(ShiftTask task, device::Uses use, const Text& id, const Text& parameters,
                            std::optional<device::ZelvarResponseQuery>& answer) {
   if (const Code code = admit(id)) return code;
   if (const Code code = need(parameters)) return code;
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
   const std::string request = cashierRequest(cashier).text();
-  return onConnection(
-      [&] { return readAnswer(answer, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); }); });
+  // The number is learnt in the attempt: a reconnection's own cancel would
+  // be the latest task.
+  return onConnection([&] {
+    const Code code =
+        readAnswer(answer, use, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
+    afterFiscalTask(code, answer ? &answer->fd_document_number : nullptr);
+    return code;
+  });
 }
 
 Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
   std::optional<device::ZelvarResponseQuery> found;
-  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuOpenShift, id, parameters, found)) return {code};
+  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuOpenShift, device::use::shiftOpened, id,
+                                     parameters, found))
+    return {code};
   xml::ShiftOutputDocument doc;
   writeShiftAnswer(doc, *found);
   return {codes::kOk, doc.toText()};
@@ -59,20 +68,22 @@ Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
 
 Result<std::string> Session::closeShift(const Text& id, const Text& parameters) {
   std::optional<device::ZelvarResponseQuery> found;
-  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, id, parameters, found)) return {code};
-  device::ZelvarResponseQuery& answer = *found;
+  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed, id,
+                                     parameters, found))
+    return {code};
+  const Answer& answer = *found;
   xml::ShiftOutputDocument doc;
   writeShiftAnswer(doc, answer);
-  doc.setCashBalance(answer.shift_cash);
-  doc.setBacklogDocumentsCounter(answer.fd_waiting);
-  doc.setBacklogDocumentFirstNumber(static_cast<uint32_t>(answer.fd_waiting_document));
-  doc.setBacklogDocumentFirstDateTime(answer.fd_waiting_date);
+  doc.setCashBalance(answer.shift_cash.value);
+  doc.setBacklogDocumentsCounter(answer.fd_waiting.value);
+  doc.setBacklogDocumentFirstNumber(answer.fd_waiting_document.value);
+  doc.setBacklogDocumentFirstDateTime(answer.fd_waiting_date.value);
   for (const CounterRow& row : kCloseCounters) {
-    const device::ZelvarResponseQuery::Counter& checks = answer.*row.checks;
-    const device::ZelvarResponseQuery::Counter none;
-    const device::ZelvarResponseQuery::Counter& corrections = row.corrections ? answer.*row.corrections : none;
-    doc.addCounters(row.type, checks.check_count, checks.check_total, corrections.check_count,
-                    corrections.check_total);
+    const device::Counter& checks = (answer.*row.checks).value;
+    const device::Counter none;  // the returns have no correction counters
+    const device::Counter& corrections = row.corrections ? (answer.*row.corrections).value : none;
+    doc.addCounters(row.type, checks.check_count.value, checks.check_total.value, corrections.check_count.value,
+                    corrections.check_total.value);
   }
   return {codes::kOk, doc.toText()};
 }
@@ -95,9 +106,10 @@ Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<
   // The close's code is the one that counts; a failure after the open cancels.
   const FiscalDocument document{open.text(), {}, close.text()};
   std::string closeAnswer;
+  bool closeUnconfirmed = false;  // no fiscal document: nothing to look for
   return onConnection([&] {
     return sendDocument(*intf, deviceHandle, document, ZLOG_HERE("AddInZelvar::cashInOutcome"),
-                        closeAnswer, documentUnsure);
+                        closeAnswer, documentUnsure, closeUnconfirmed);
   });
 }
 

@@ -18,17 +18,20 @@ Result<std::string> Session::getCurrentStatus(const Text& id) {
   xml::ShiftOutputDocument doc;
 
   std::optional<device::ZelvarResponseGetFdState> found;
-  if (const Code code = onConnection(
-          [&] { return readAnswer(found, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }); }))
+  if (const Code code = onConnection([&] {
+        return readAnswer(found, device::use::driveStatus,
+                          [&](std::string* t) { return intf->getFdState(deviceHandle, t); });
+      }))
     return {code};
   const device::ZelvarResponseGetFdState& state = *found;
-  doc.setShiftNumber(static_cast<uint32_t>(state.shift_id));
-  writeShiftState(doc, state.fd_shift_state);
-  doc.setCheckNumber(static_cast<uint32_t>(state.fd_last_doc));
-  doc.setShiftClosingCheckNumber(static_cast<uint32_t>(state.shift_doc_number));
-  doc.setBacklogDocumentsCounter(static_cast<uint16_t>(state.fd_waiting));
-  doc.setBacklogDocumentFirstNumber(static_cast<uint32_t>(state.fd_waiting_document));
-  doc.setBacklogDocumentFirstDateTime(state.fd_waiting_date);
+  lastFiscalDocument = state.fd_last_doc.value;
+  doc.setShiftNumber(state.shift_id.value);
+  writeShiftState(doc, state.fd_shift_state.value);
+  doc.setCheckNumber(state.fd_last_doc.value);
+  doc.setShiftClosingCheckNumber(state.shift_doc_number.value);
+  doc.setBacklogDocumentsCounter(state.fd_waiting.value);
+  doc.setBacklogDocumentFirstNumber(state.fd_waiting_document.value);
+  doc.setBacklogDocumentFirstDateTime(state.fd_waiting_date.value);
 
   const std::string text = doc.toText();
   ZLOG(text);
@@ -40,15 +43,19 @@ Result<std::string> Session::reportCurrentStatusOfSettlements(const Text& id) {
   xml::ShiftOutputDocument doc;
 
   std::optional<device::ZelvarResponseQuery> found;
-  if (const Code code = onConnection(
-          [&] { return readAnswer(found, [&](std::string* t) { return intf->fremuReportState(deviceHandle, t); }); }))
-    return {code};
+  const Code code = onConnection([&] {
+    const Code read = readAnswer(found, device::use::settlementReport,
+                                 [&](std::string* t) { return intf->fremuReportState(deviceHandle, t); });
+    afterFiscalTask(read, found ? &found->fd_document_number : nullptr);  // the report is a fiscal document
+    return read;
+  });
+  if (code) return {code};
   const device::ZelvarResponseQuery& answer = *found;
-  writeShiftState(doc, answer.fd_shift_state);
-  doc.setBacklogDocumentsCounter(answer.fd_waiting);
-  doc.setBacklogDocumentFirstNumber(static_cast<uint32_t>(answer.fd_waiting_document));
-  doc.setBacklogDocumentFirstDateTime(answer.fd_waiting_date);
-  doc.setCashBalance(answer.shift_cash);
+  writeShiftState(doc, answer.fd_shift_state.value);
+  doc.setBacklogDocumentsCounter(answer.fd_waiting.value);
+  doc.setBacklogDocumentFirstNumber(answer.fd_waiting_document.value);
+  doc.setBacklogDocumentFirstDateTime(answer.fd_waiting_date.value);
+  doc.setCashBalance(answer.shift_cash.value);
   return {codes::kOk, doc.toText()};
 }
 

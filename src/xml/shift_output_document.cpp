@@ -34,15 +34,15 @@ void ShiftOutputDocument::setShiftClosingCheckNumber(std::uint32_t n) {
   setUnsigned("ShiftClosingCheckNumber", n);
 }
 
-void ShiftOutputDocument::addCounters(int type, std::int32_t checkCount, double checksTotal,
-                                      std::int32_t correctionCount, double correctionsTotal) {
+void ShiftOutputDocument::addCounters(int type, std::uint32_t checkCount, double checksTotal,
+                                      std::uint32_t correctionCount, double correctionsTotal) {
   tinyxml2::XMLDocument& doc = document();
   tinyxml2::XMLElement* counters =
       doc.NewElement(("CountersOperationType" + std::to_string(type)).c_str());
   tinyxml2::XMLElement* values = doc.NewElement("Parameters");
-  values->SetAttribute("CheckCount", signedText(checkCount).c_str());
+  values->SetAttribute("CheckCount", unsignedText(checkCount).c_str());
   values->SetAttribute("TotalChecksAmount", realText(checksTotal).c_str());
-  values->SetAttribute("CorrectionCheckCount", signedText(correctionCount).c_str());
+  values->SetAttribute("CorrectionCheckCount", unsignedText(correctionCount).c_str());
   values->SetAttribute("TotalCorrectionChecksAmount", realText(correctionsTotal).c_str());
   counters->InsertEndChild(values);
   target().InsertEndChild(counters);

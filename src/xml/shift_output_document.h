@@ -27,8 +27,8 @@ class ShiftOutputDocument : public OutputDocument {
 
   // Appends CountersOperationType<type> with its one Parameters child as the
   // last child of Parameters.
-  void addCounters(int type, std::int32_t checkCount, double checksTotal,
-                   std::int32_t correctionCount, double correctionsTotal);
+  void addCounters(int type, std::uint32_t checkCount, double checksTotal,
+                   std::uint32_t correctionCount, double correctionsTotal);
 };
 
 }  // namespace xml

@@ -78,8 +78,8 @@ TEST_F(Binding, OpenChecksSerialAndHandsOutHandle) {
   ASSERT_EQ(kOk, intf.open(kConnection, kSerial, handle, &text));
   EXPECT_GT(handle, 0);
   const ZelvarResponseOpen answer(text);
-  EXPECT_EQ(kSerial, answer.serial);
-  EXPECT_EQ("3.1.12", answer.version);
+  EXPECT_EQ(kSerial, answer.serial.value);
+  EXPECT_EQ("3.1.12", answer.version.value);
   EXPECT_EQ((std::vector<std::string>{kConnection, std::to_string(handle)}),
             log.messages("ZelvarIntf::open"));
   const auto opens = emulator().calls("zelvar3_open");
@@ -188,7 +188,7 @@ TEST_F(Binding, ReadCallsMapping) {
       {{{"text", "{\"response\":"}}, kProtocolError},
       {{{"patch", {{"response", "1"}}}}, kProtocolError},
   };
-  using Read = int (ZelvarIntf::*)(std::int32_t, std::string*);
+  using Read = codes::ResultCode (ZelvarIntf::*)(std::int32_t, std::string*);
   const std::pair<const char*, Read> operations[] = {{"zelvar3_get_info", &ZelvarIntf::getInfo},
                                                      {"zelvar3_get_state", &ZelvarIntf::getState},
                                                      {"zelvar3_get_fdstate", &ZelvarIntf::getFdState}};
@@ -228,7 +228,7 @@ TEST_F(Binding, EnterExitMapping) {
       {{{"result", -2}}, kProtocolError},
       {{{"text", "<xml/>"}}, kProtocolError},
   };
-  using Call = int (ZelvarIntf::*)(std::int32_t);
+  using Call = codes::ResultCode (ZelvarIntf::*)(std::int32_t);
   const std::pair<const char*, Call> operations[] = {{"zelvar3_fremu_enter", &ZelvarIntf::fremuEnter},
                                                      {"zelvar3_fremu_exit", &ZelvarIntf::fremuExit}};
   for (const auto& [exportName, call] : operations) {
@@ -384,8 +384,8 @@ TEST_F(Binding, PollsTheTaskTheLibraryNamed) {
 
 // Every thin task operation reaches its own export with its request.
 TEST_F(Binding, TaskOperationsReachTheirExports) {
-  using WithRequest = int (ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
-  using WithoutRequest = int (ZelvarIntf::*)(std::int32_t, std::string*);
+  using WithRequest = codes::ResultCode (ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
+  using WithoutRequest = codes::ResultCode (ZelvarIntf::*)(std::int32_t, std::string*);
   const std::pair<const char*, WithRequest> withRequest[] = {
       {"zelvar3_fremu_open_shift", &ZelvarIntf::fremuOpenShift},
       {"zelvar3_fremu_close_shift", &ZelvarIntf::fremuCloseShift},

@@ -29,6 +29,14 @@ std::string answerWithData(std::size_t levels, const char* open = "{\"x\":", con
   return "{\"response\":0,\"data\":" + inner + "}";
 }
 
+// The same depth with arrays: data itself stays an object, as every record
+// reads it, and holds the arrays.
+std::string answerWithArrays(std::size_t levels) {
+  std::string inner = "{\"line_length\":48}";
+  for (std::size_t i = 2; i < levels; ++i) inner = "[" + inner + "]";
+  return "{\"response\":0,\"data\":{\"x\":" + inner + "}}";
+}
+
 using RecordMaker = std::function<std::unique_ptr<ZelvarResponse>(const std::string&)>;
 
 template <typename Record>
@@ -61,8 +69,8 @@ std::vector<DepthCase> depthCases() {
       // The answer object is level 1, so data may nest 63 more.
       {"data at 63 levels", answerWithData(63), true},
       {"data at 64 levels", answerWithData(64), false},
-      {"arrays, 63 levels", answerWithData(63, "[", "]"), true},
-      {"arrays, 64 levels", answerWithData(64, "[", "]"), false},
+      {"arrays, 63 levels", answerWithArrays(63), true},
+      {"arrays, 64 levels", answerWithArrays(64), false},
       {"8,000 levels (16 KB)", answerWithData(8000), false},
       {"8,000 arrays, never closed", "{\"data\":" + std::string(8000, '['), false},
       {"brackets in a text do not nest",
@@ -114,7 +122,7 @@ TEST(DeepAnswers, TheDeepestReadableAnswerIsRead) {
   // Level 1 the answer, level 2 data: line_length sits right in data.
   const ZelvarResponseGetInfo flat(answerWithData(1));
   EXPECT_TRUE(flat.valid());
-  EXPECT_EQ(48, flat.line_length);
+  EXPECT_EQ(48u, flat.line_length.value);
   // GetState writes its data to the log: the whole of it at the limit.
   std::unique_ptr<ZelvarResponseGetState> state;
   ASSERT_TRUE(runOnStackOf(kHostThreadStack, [&] {

@@ -32,13 +32,13 @@ TEST(KeyTable, RecordsReadFdNumberAsIdentifier59) {
   {
     LogCapture log;
     const device::ZelvarResponseGetState drive(R"({"data":{"fd_number":"9999"}})");
-    EXPECT_EQ("9999", drive.fd_number);
+    EXPECT_EQ("9999", drive.fd_drive_serial.value);
     reads.push_back(log.messages("ZelvarResponse::get"));
   }
   {
     LogCapture log;
     const device::ZelvarResponseQuery document(R"({"response":0,"data":{"fd_number":12}})");
-    EXPECT_EQ(12, document.fd_number);
+    EXPECT_EQ(12u, document.fd_document_number.value);
     reads.push_back(log.messages("ZelvarResponse::get"));
   }
   for (const auto& lines : reads) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -69,122 +70,179 @@ TEST(ZelvarResponse, Envelope) {
 TEST(ZelvarResponse, NoAnswerTextIsMalformed) {
   const ZelvarResponse r(static_cast<const char*>(nullptr));
   EXPECT_FALSE(r.valid());
-  EXPECT_TRUE(r.document().is_null());
   const ZelvarResponseQuery q(static_cast<const char*>(nullptr));
   EXPECT_FALSE(q.valid());
-  EXPECT_EQ(0, q.fd_number);
+  EXPECT_FALSE(q.fd_document_number.present);
 }
 
-TEST(ZelvarResponse, KeepsTheParsedDocument) {
+TEST(ZelvarResponse, KeepsWhatItRead) {
   std::string text = R"({"response":0,"data":{"serial":"77"}})";
-  const ZelvarResponse r(text);
+  const ZelvarResponseOpen r(text);
   text.assign("overwritten");
-  EXPECT_EQ("77", r.document()["data"]["serial"]);
+  EXPECT_EQ("77", r.serial.value);
 }
 
-// The typed reader on its own: what each form accepts.
-struct GetCase {
-  const char* member;  // JSON value of "line_length"
-  bool valid;
-  std::int32_t as32;
+// How each type as the register means it reads a value: the value held, or
+// a malformed answer (nullopt). The values are the JSON texts of one member.
+struct TypeCase {
+  const char* json;
+  std::optional<std::int64_t> u32, byte, u16, i32, seconds;
+  std::optional<bool> flag;
 };
 
-TEST(ZelvarResponse, Get32BitForm) {
-  const GetCase cases[] = {
-      {"48", true, 48},          {"-7", true, -7},        {"true", true, 1},
-      {"false", true, 0},        {"48.9", true, 48},      {"-48.9", true, -48},
-      {"4294967344", true, 48},  {"null", true, 0},       {"\"48\"", false, 0},
-      {"[48]", false, 0},        {"{}", false, 0},        {"1e19", false, 0},
+TEST(AnswerTypes, EachTypeTakesItsRangeOnly) {
+  using std::nullopt;
+  const TypeCase cases[] = {
+      // json             u32          byte     u16      i32          seconds        flag
+      {"0", 0, 0, 0, 0, 0, false},
+      {"255", 255, 255, 255, 255, 255, true},
+      {"256", 256, nullopt, 256, 256, 256, true},
+      {"65535", 65535, nullopt, 65535, 65535, 65535, true},
+      {"65536", 65536, nullopt, nullopt, 65536, 65536, true},
+      {"2147483647", 2147483647, nullopt, nullopt, 2147483647, 2147483647, true},
+      {"2147483648", 2147483648LL, nullopt, nullopt, nullopt, 2147483648LL, true},
+      {"4294967295", 4294967295LL, nullopt, nullopt, nullopt, 4294967295LL, true},
+      {"4294967296", nullopt, nullopt, nullopt, nullopt, 4294967296LL, nullopt},
+      {"-1", nullopt, nullopt, nullopt, -1, -1, nullopt},
+      {"-2147483648", nullopt, nullopt, nullopt, INT32_MIN, INT32_MIN, nullopt},
+      {"-2147483649", nullopt, nullopt, nullopt, nullopt, -2147483649LL, nullopt},
+      {"9223372036854775807", nullopt, nullopt, nullopt, nullopt, INT64_MAX, nullopt},
+      {"9223372036854775808", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
+      {"18446744073709551615", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
+      // A whole number written with a point is whole; a fraction is not.
+      {"48.0", 48, 48, 48, 48, 48, true},
+      {"3.5", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
+      {"-0.5", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
+      {"1e19", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
+      // Only a flag takes a boolean; null is no number.
+      {"true", nullopt, nullopt, nullopt, nullopt, nullopt, true},
+      {"false", nullopt, nullopt, nullopt, nullopt, nullopt, false},
+      {"null", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
+      {"\"48\"", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
+      {"[48]", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
+      {"{}", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
   };
-  for (const GetCase& c : cases) {
-    SCOPED_TRACE(c.member);
-    ZelvarResponse r("{}");
-    const nlohmann::json data = nlohmann::json::parse(std::string(R"({"line_length":)") + c.member + "}");
-    EXPECT_EQ(c.as32, r.get<std::int32_t>(data, device::key::line_length));
-    EXPECT_EQ(c.valid, r.valid());
+  for (const TypeCase& c : cases) {
+    SCOPED_TRACE(c.json);
+    const auto answer = [&](const char* key) {
+      return std::string(R"({"response":0,"data":{")") + key + "\":" + c.json + "}}";
+    };
+    const ZelvarResponseQuery sign(answer("fd_sign"));  // u32
+    EXPECT_EQ(c.u32.has_value(), sign.valid());
+    if (c.u32) {
+      EXPECT_EQ(*c.u32, sign.fd_sign.value);
+    }
+    EXPECT_EQ(c.u32.has_value(), sign.fd_sign.present);
+    const ZelvarResponseGetState mode(answer("fd_mode"));  // byte
+    EXPECT_EQ(c.byte.has_value(), mode.valid());
+    if (c.byte) {
+      EXPECT_EQ(*c.byte, mode.fd_mode.value);
+    }
+    const ZelvarResponseQuery waiting(answer("fd_waiting"));  // u16
+    EXPECT_EQ(c.u16.has_value(), waiting.valid());
+    if (c.u16) {
+      EXPECT_EQ(*c.u16, waiting.fd_waiting.value);
+    }
+    const ZelvarResponseGetInfo bank(answer("flash_bank"));  // i32
+    EXPECT_EQ(c.i32.has_value(), bank.valid());
+    if (c.i32) {
+      EXPECT_EQ(*c.i32, bank.flash_bank.value);
+    }
+    const ZelvarResponseQuery date(answer("fd_date"));  // seconds
+    EXPECT_EQ(c.seconds.has_value(), date.valid());
+    if (c.seconds) {
+      EXPECT_EQ(*c.seconds, date.fd_date.value);
+    }
+    const ZelvarResponseQuery error(answer("fd_error"));  // flag
+    EXPECT_EQ(c.flag.has_value(), error.valid());
+    if (c.flag) {
+      EXPECT_EQ(*c.flag, error.fd_error.value);
+    }
+    // Money is whole ten-thousandths in 64 bits, as a date is.
+    const ZelvarResponseQuery cash(answer("shift_cash"));
+    EXPECT_EQ(c.seconds.has_value(), cash.valid());
+    // A text takes only a string; a null one is as absent.
+    const ZelvarResponseOpen serial(answer("serial"));
+    EXPECT_EQ(c.json[0] == '"' || std::string(c.json) == "null", serial.valid());
+  }
+  const ZelvarResponseOpen text(R"({"data":{"serial":"Зельвар 77"}})");
+  EXPECT_TRUE(text.valid());
+  EXPECT_EQ("Зельвар 77", text.serial.value);
+}
+
+// A member the record's use requires must be in the answer; for another use
+// its absence is no fault, and the member says it was not there.
+TEST(AnswerTypes, RequiredMembersByUse) {
+  const std::string close =
+      R"({"response":0,"data":{"fd_date":1700000000,"fd_number":7,"fd_sign":3999628330,"shift_id":2}})";
+  const ZelvarResponseQuery whole(close, device::use::documentClosed);
+  EXPECT_TRUE(whole.valid());
+  EXPECT_EQ(7u, whole.fd_document_number.value);
+  EXPECT_EQ(3999628330u, whole.fd_sign.value);
+  const struct {
+    const char* without;
+  } members[] = {{"fd_date"}, {"fd_number"}, {"fd_sign"}, {"shift_id"}};
+  for (const auto& m : members) {
+    SCOPED_TRACE(m.without);
+    nlohmann::json answer = nlohmann::json::parse(close);
+    answer["data"].erase(m.without);
+    EXPECT_FALSE(ZelvarResponseQuery(answer.dump(), device::use::documentClosed).valid());
+    // Not a null either: null is no number.
+    answer["data"][m.without] = nullptr;
+    EXPECT_FALSE(ZelvarResponseQuery(answer.dump(), device::use::documentClosed).valid());
+    answer["data"].erase(m.without);
+    const ZelvarResponseQuery other(answer.dump());
+    EXPECT_TRUE(other.valid());
+  }
+  // Without "data", or with a null one, nothing is there: fine for no use,
+  // malformed for a use that requires a member.
+  for (const char* text : {R"({"response":0})", R"({"response":0,"data":null})"}) {
+    SCOPED_TRACE(text);
+    const ZelvarResponseQuery none(text);
+    EXPECT_TRUE(none.valid());
+    EXPECT_FALSE(none.fd_document_number.present);
+    EXPECT_FALSE(ZelvarResponseQuery(text, device::use::documentClosed).valid());
+    EXPECT_FALSE(ZelvarResponseQuery(text, device::use::shiftOpened).valid());
+    EXPECT_FALSE(ZelvarResponseGetInfo(text, device::use::lineLength).valid());
+  }
+  // A "data" that is no object is malformed.
+  for (const char* text : {R"({"data":[1,2]})", R"({"data":"x"})", R"({"data":5})", R"({"data":true})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ZelvarResponseQuery(text).valid());
+    EXPECT_FALSE(ZelvarResponseGetInfo(text).valid());
   }
 }
 
-TEST(ZelvarResponse, Get64BitFormRefusesBooleans) {
-  ZelvarResponse r("{}");
-  const auto data = nlohmann::json::parse(R"({"shift_cash":5000000000,"check_total":-2.5,"fd_tag":true})");
-  EXPECT_EQ(5000000000LL, r.get<std::int64_t>(data, device::key::shift_cash));
-  EXPECT_EQ(-2, r.get<std::int64_t>(data, device::key::check_total));
-  EXPECT_TRUE(r.valid());
-  EXPECT_EQ(0, r.get<std::int64_t>(data, device::key::fd_tag));
-  EXPECT_FALSE(r.valid());
-}
-
-TEST(ZelvarResponse, GetTextFormAcceptsOnlyStrings) {
-  ZelvarResponse r("{}");
-  const auto data = nlohmann::json::parse(R"({"serial":"Зельвар 77","version":3})");
-  EXPECT_EQ("Зельвар 77", r.get<std::string>(data, device::key::serial));
-  EXPECT_TRUE(r.valid());
-  EXPECT_EQ("", r.get<std::string>(data, device::key::version));
-  EXPECT_FALSE(r.valid());
-}
-
-TEST(ZelvarResponse, GetGivesDefaultsWithoutAnObjectOrKey) {
-  ZelvarResponse r("{}");
-  const auto data = nlohmann::json::parse(R"({"serial":"77","":"empty key"})");
-  EXPECT_EQ("", r.get<std::string>(data, device::key::version));       // missing
-  EXPECT_EQ("", r.get<std::string>(data, 55));                          // not in the table
-  EXPECT_EQ("", r.get<std::string>(nlohmann::json::array({"77"}), device::key::serial));
-  EXPECT_EQ(0, r.get<std::int32_t>(nlohmann::json(5), device::key::serial));
-  EXPECT_TRUE(r.valid());
-}
-
-TEST(ZelvarResponseGetInfo, DefaultsAndFlashBank) {
+TEST(ZelvarResponseGetInfo, FlashBankIsMinusOneWithoutData) {
   const ZelvarResponseGetInfo none("{}");
   EXPECT_TRUE(none.valid());
-  EXPECT_EQ(-1, none.flash_bank);
-  EXPECT_EQ("", none.serial);
-  EXPECT_EQ("", none.version);
-  EXPECT_EQ(0, none.flash_size);
-  EXPECT_EQ(0, none.goods_count);
-  EXPECT_EQ(0, none.boot_version);
-  EXPECT_EQ(0, none.line_length);
-
-  // A "data" that is present but no object reads as empty: flash_bank 0.
-  for (const char* text : {R"({"data":{}})", R"({"data":null})", R"({"data":[1,2]})",
-                           R"({"data":"x"})", R"({"data":5})", R"({"data":true})"}) {
-    SCOPED_TRACE(text);
-    const ZelvarResponseGetInfo r(text);
-    EXPECT_TRUE(r.valid());
-    EXPECT_EQ(0, r.flash_bank);
-    EXPECT_EQ(0, r.line_length);
-  }
+  EXPECT_EQ(-1, none.flash_bank.value);
+  EXPECT_FALSE(none.flash_bank.present);
+  const ZelvarResponseGetInfo empty(R"({"data":{}})");
+  EXPECT_TRUE(empty.valid());
+  EXPECT_EQ(0, empty.flash_bank.value);
 }
 
 TEST(ZelvarResponseGetInfo, ReadsEveryMember) {
   const ZelvarResponseGetInfo r(
       R"({"response":0,"data":{"serial":"0012345678","version":"3.1.12","flash_bank":2,)"
-      R"("flash_size":4096,"goods_count":100,"boot_version":7,"line_length":48}})");
+      R"("flash_size":4096,"goods_count":100,"boot_version":7,"line_length":48}})",
+      device::use::registrationData | device::use::lineLength);
   EXPECT_TRUE(r.valid());
-  EXPECT_EQ("0012345678", r.serial);
-  EXPECT_EQ("3.1.12", r.version);
-  EXPECT_EQ(2, r.flash_bank);
-  EXPECT_EQ(4096, r.flash_size);
-  EXPECT_EQ(100, r.goods_count);
-  EXPECT_EQ(7, r.boot_version);
-  EXPECT_EQ(48, r.line_length);
+  EXPECT_EQ("0012345678", r.serial.value);
+  EXPECT_EQ("3.1.12", r.version.value);
+  EXPECT_EQ(2, r.flash_bank.value);
+  EXPECT_EQ(4096u, r.flash_size.value);
+  EXPECT_EQ(100u, r.goods_count.value);
+  EXPECT_EQ(7u, r.boot_version.value);
+  EXPECT_EQ(48u, r.line_length.value);
 }
 
 TEST(ZelvarResponseGetInfo, MemberOfWrongTypeMakesItInvalid) {
   const ZelvarResponseGetInfo r(R"({"data":{"line_length":"x","serial":"77"}})");
   EXPECT_FALSE(r.valid());
-  EXPECT_EQ(0, r.line_length);
-  EXPECT_EQ("77", r.serial);  // what could be read still is
-}
-
-TEST(ZelvarResponseOpen, ReadsSerialAndVersion) {
-  const ZelvarResponseOpen r(R"({"data":{"serial":"77","version":"3.1.12"}})");
-  EXPECT_TRUE(r.valid());
-  EXPECT_EQ("77", r.serial);
-  EXPECT_EQ("3.1.12", r.version);
-  const ZelvarResponseOpen wrong(R"({"data":{"serial":77}})");
-  EXPECT_FALSE(wrong.valid());
-  EXPECT_EQ("", wrong.serial);
+  EXPECT_FALSE(r.line_length.present);
+  EXPECT_EQ("77", r.serial.value);  // what could be read still is
 }
 
 TEST(ZelvarResponseGetState, ReadsEveryMember) {
@@ -193,24 +251,27 @@ TEST(ZelvarResponseGetState, ReadsEveryMember) {
       R"("fd_number":"9999078900001234","regnum":"0000000001012345","company_name":"ООО «Ромашка»",)"
       R"("company_inn":"7700000000","sale_address":"Москва","sale_location":"Магазин",)"
       R"("ofd_name":"ОФД","ofd_inn":"7700000001","fns_site":"www.nalog.gov.ru",)"
-      R"("sender_email":"kkt@example.ru","automat_number":"A1"}})");
+      R"("sender_email":"kkt@example.ru","automat_number":"A1"}})",
+      device::use::registrationData);
   EXPECT_TRUE(r.valid());
-  EXPECT_EQ(256, r.dev_context);
-  EXPECT_EQ(3, r.fd_mode);
-  EXPECT_EQ(1, r.fd_ext_mode);
-  EXPECT_EQ(5, r.agents);
-  EXPECT_EQ(9, r.taxcode);
-  EXPECT_EQ("9999078900001234", r.fd_number);
-  EXPECT_EQ("0000000001012345", r.regnum);
-  EXPECT_EQ("ООО «Ромашка»", r.company_name);
-  EXPECT_EQ("7700000000", r.company_inn);
-  EXPECT_EQ("Москва", r.sale_address);
-  EXPECT_EQ("Магазин", r.sale_location);
-  EXPECT_EQ("ОФД", r.ofd_name);
-  EXPECT_EQ("7700000001", r.ofd_inn);
-  EXPECT_EQ("www.nalog.gov.ru", r.fns_site);
-  EXPECT_EQ("kkt@example.ru", r.sender_email);
-  EXPECT_EQ("A1", r.automat_number);
+  EXPECT_EQ(256u, r.dev_context.value);
+  EXPECT_EQ(3, r.fd_mode.value);
+  EXPECT_EQ(1, r.fd_ext_mode.value);
+  EXPECT_EQ(5, r.agents.value);
+  EXPECT_EQ(9, r.taxcode.value);
+  EXPECT_EQ("9999078900001234", r.fd_drive_serial.value);
+  EXPECT_EQ("0000000001012345", r.regnum.value);
+  EXPECT_EQ("ООО «Ромашка»", r.company_name.value);
+  EXPECT_EQ("7700000000", r.company_inn.value);
+  EXPECT_EQ("Москва", r.sale_address.value);
+  EXPECT_EQ("Магазин", r.sale_location.value);
+  EXPECT_EQ("ОФД", r.ofd_name.value);
+  EXPECT_EQ("7700000001", r.ofd_inn.value);
+  EXPECT_EQ("www.nalog.gov.ru", r.fns_site.value);
+  EXPECT_EQ("kkt@example.ru", r.sender_email.value);
+  EXPECT_EQ("A1", r.automat_number.value);
+  // GetDataKKT writes every one of them: each is required.
+  EXPECT_FALSE(ZelvarResponseGetState(R"({"data":{"dev_context":256}})", device::use::registrationData).valid());
 }
 
 TEST(ZelvarResponseGetFdState, ReadsEveryMemberWithFullWidthDates) {
@@ -219,26 +280,27 @@ TEST(ZelvarResponseGetFdState, ReadsEveryMemberWithFullWidthDates) {
       R"("fd_phase":3,"shift_id":5,"shift_doc_number":4,"fd_shift_state":1,"fd_waiting":2,)"
       R"("fd_waiting_document":10,"fd_waiting_date":-1,"fd_expired":4294967295,)"
       R"("fd_reg_left":29,"fd_reg_count":1,"fd_reg_document":1,"fd_reg_date":1690000000,)"
-      R"("kkt_ffd_version":2,"ffd_version":3}})");
+      R"("kkt_ffd_version":2,"ffd_version":3}})",
+      device::use::driveStatus | device::use::registrationData | device::use::lastDocument);
   EXPECT_TRUE(r.valid());
-  EXPECT_EQ("9999", r.fd_number);
-  EXPECT_EQ(1700000000, r.fd_last_date);
-  EXPECT_EQ(12, r.fd_last_doc);
-  EXPECT_EQ(1, r.fd_flags);
-  EXPECT_EQ(3, r.fd_phase);
-  EXPECT_EQ(5, r.shift_id);
-  EXPECT_EQ(4, r.shift_doc_number);
-  EXPECT_EQ(1, r.fd_shift_state);
-  EXPECT_EQ(2, r.fd_waiting);
-  EXPECT_EQ(10, r.fd_waiting_document);
-  EXPECT_EQ(-1, r.fd_waiting_date);
-  EXPECT_EQ(4294967295, r.fd_expired);  // unsigned 32-bit seconds keep their date past 2038
-  EXPECT_EQ(29, r.fd_reg_left);
-  EXPECT_EQ(1, r.fd_reg_count);
-  EXPECT_EQ(1, r.fd_reg_document);
-  EXPECT_EQ(1690000000, r.fd_reg_date);
-  EXPECT_EQ(2, r.kkt_ffd_version);
-  EXPECT_EQ(3, r.ffd_version);
+  EXPECT_EQ("9999", r.fd_drive_serial.value);
+  EXPECT_EQ(1700000000, r.fd_last_date.value);
+  EXPECT_EQ(12u, r.fd_last_doc.value);
+  EXPECT_EQ(1u, r.fd_flags.value);
+  EXPECT_EQ(3u, r.fd_phase.value);
+  EXPECT_EQ(5u, r.shift_id.value);
+  EXPECT_EQ(4u, r.shift_doc_number.value);
+  EXPECT_EQ(1, r.fd_shift_state.value);
+  EXPECT_EQ(2, r.fd_waiting.value);
+  EXPECT_EQ(10u, r.fd_waiting_document.value);
+  EXPECT_EQ(-1, r.fd_waiting_date.value);
+  EXPECT_EQ(4294967295, r.fd_expired.value);  // unsigned 32-bit seconds keep their date past 2038
+  EXPECT_EQ(29u, r.fd_reg_left.value);
+  EXPECT_EQ(1u, r.fd_reg_count.value);
+  EXPECT_EQ(1u, r.fd_reg_document.value);
+  EXPECT_EQ(1690000000, r.fd_reg_date.value);
+  EXPECT_EQ(2, r.kkt_ffd_version.value);
+  EXPECT_EQ(3, r.ffd_version.value);
 }
 
 struct MoneyCase {
@@ -256,73 +318,70 @@ TEST(ZelvarResponseQuery, MoneyIsCutToWholeHundredths) {
     const ZelvarResponseQuery r(R"({"data":{"shift_cash":)" + n +
                                 R"(,"sales":{"check_count":1,"check_total":)" + n + "}}}");
     EXPECT_TRUE(r.valid());
-    EXPECT_DOUBLE_EQ(c.units, r.shift_cash);
-    EXPECT_DOUBLE_EQ(c.units, r.sales.check_total);
+    EXPECT_DOUBLE_EQ(c.units, r.shift_cash.value);
+    EXPECT_DOUBLE_EQ(c.units, r.sales.value.check_total.value);
   }
 }
 
 TEST(ZelvarResponseQuery, ReadsMembersWithTheirWidths) {
   const ZelvarResponseQuery r(
-      R"({"response":0,"extended":0,"data":{"fd_date":-1,"fd_number":70000,"fd_sign":-12345,)"
-      R"("shift_id":70000,"fd_shift_state":258,"fd_error":2,"fd_fail":0,"fd_overflow":true,)"
-      R"("fd_waiting":65537,"fd_waiting_document":77,"fd_waiting_date":2147483648}})");
+      R"({"response":0,"extended":0,"data":{"fd_date":-1,"fd_number":70000,"fd_sign":4294967295,)"
+      R"("shift_id":70000,"fd_shift_state":2,"fd_error":2,"fd_fail":0,"fd_overflow":true,)"
+      R"("fd_waiting":65535,"fd_waiting_document":77,"fd_waiting_date":2147483648}})");
   EXPECT_TRUE(r.valid());
-  EXPECT_EQ(-1, r.fd_date);
-  EXPECT_EQ(70000, r.fd_number);
-  EXPECT_EQ(-12345, r.fd_sign);
-  EXPECT_EQ(70000u, r.shift_id);  // shift numbers are not cut to 16 bits
-  EXPECT_EQ(2, r.fd_shift_state);
-  EXPECT_TRUE(r.fd_error);
-  EXPECT_FALSE(r.fd_fail);
-  EXPECT_TRUE(r.fd_overflow);
-  EXPECT_EQ(1, r.fd_waiting);
-  EXPECT_EQ(77, r.fd_waiting_document);
-  EXPECT_EQ(2147483648, r.fd_waiting_date);
+  EXPECT_EQ(-1, r.fd_date.value);
+  EXPECT_EQ(70000u, r.fd_document_number.value);
+  EXPECT_EQ(4294967295u, r.fd_sign.value);
+  EXPECT_EQ(70000u, r.shift_id.value);  // shift numbers are not cut to 16 bits
+  EXPECT_EQ(2, r.fd_shift_state.value);
+  EXPECT_TRUE(r.fd_error.value);
+  EXPECT_FALSE(r.fd_fail.value);
+  EXPECT_TRUE(r.fd_overflow.value);
+  EXPECT_EQ(65535, r.fd_waiting.value);
+  EXPECT_EQ(77u, r.fd_waiting_document.value);
+  EXPECT_EQ(2147483648, r.fd_waiting_date.value);
 }
 
-TEST(ZelvarResponseQuery, MissingCounterStaysZero) {
-  const ZelvarResponseQuery r(
-      R"({"data":{"sales":{"check_count":1,"check_total":10000},)"
-      R"("sales_return":{"check_count":2,"check_total":20000},)"
-      R"("sales_correction":{"check_count":3,"check_total":30000},)"
-      R"("buys":{"check_count":4,"check_total":40000},)"
-      R"("buys_correction":{"check_count":6,"check_total":60000}}})");
-  EXPECT_TRUE(r.valid());
-  const std::pair<const ZelvarResponseQuery::Counter*, int> read[] = {
-      {&r.sales, 1}, {&r.sales_return, 2}, {&r.sales_correction, 3},
-      {&r.buys, 4},  {&r.buys_correction, 6}};
-  for (const auto& [counter, n] : read) {
-    EXPECT_EQ(n, counter->check_count);
-    EXPECT_DOUBLE_EQ(n, counter->check_total);
-  }
-  EXPECT_EQ(0, r.buys_return.check_count);
-  EXPECT_DOUBLE_EQ(0.0, r.buys_return.check_total);
-}
+// CloseShift writes all six counters: for it each one, and both its
+// members, must be there. For the other uses a missing counter says so.
+TEST(ZelvarResponseQuery, CountersAreRequiredByTheShiftClose) {
+  nlohmann::json data = nlohmann::json::object();
+  for (const char* name : {"sales", "sales_return", "sales_correction", "buys", "buys_return", "buys_correction"})
+    data[name] = {{"check_count", 1}, {"check_total", 10000}};
+  const nlohmann::json shiftMembers = {{"fd_date", 1}, {"shift_id", 1}, {"fd_shift_state", 0}, {"fd_error", 0},
+                                       {"fd_fail", 0}, {"fd_overflow", 0}, {"shift_cash", 0}, {"fd_waiting", 0},
+                                       {"fd_waiting_document", 0}, {"fd_waiting_date", 0}};
+  data.update(shiftMembers);
+  const auto closed = [](const nlohmann::json& d) {
+    return ZelvarResponseQuery(nlohmann::json{{"data", d}}.dump(), device::use::shiftClosed);
+  };
+  ASSERT_TRUE(closed(data).valid());
+  EXPECT_EQ(1u, closed(data).buys_return.value.check_count.value);
 
-TEST(ZelvarResponseQuery, CountersOfAnyDataShape) {
-  // A "data" that is no object reads as empty, counters included.
-  for (const char* text : {R"({"data":null})", R"({"data":[1]})", R"({"data":"x"})",
-                           R"({"data":7})", R"({"data":false})"}) {
-    SCOPED_TRACE(text);
-    const ZelvarResponseQuery r(text);
-    EXPECT_TRUE(r.valid());
-    EXPECT_EQ(0, r.sales.check_count);
-  }
-  const ZelvarResponseQuery nullCounter(R"({"data":{"sales":null}})");
-  EXPECT_TRUE(nullCounter.valid());
-  // A counter that is no object is malformed.
-  for (const char* text : {R"({"data":{"buys":5}})", R"({"data":{"buys":[]}})",
-                           R"({"data":{"buys":{"check_total":"1"}}})",
-                           R"({"data":{"shift_cash":true}})"}) {
-    SCOPED_TRACE(text);
-    EXPECT_FALSE(ZelvarResponseQuery(text).valid());
+  nlohmann::json without = data;
+  without.erase("buys_return");
+  EXPECT_FALSE(closed(without).valid());
+  const ZelvarResponseQuery other(nlohmann::json{{"data", without}}.dump());
+  EXPECT_TRUE(other.valid());
+  EXPECT_FALSE(other.buys_return.present);
+
+  nlohmann::json halfCounter = data;
+  halfCounter["sales"].erase("check_total");
+  EXPECT_FALSE(closed(halfCounter).valid());
+  // A counter that is no object, or holds a wrong type, is malformed for any use.
+  for (const nlohmann::json& bad : {nlohmann::json(5), nlohmann::json::array(),
+                                    nlohmann::json{{"check_count", 1}, {"check_total", "1"}}}) {
+    SCOPED_TRACE(bad.dump());
+    nlohmann::json d = data;
+    d["buys"] = bad;
+    EXPECT_FALSE(ZelvarResponseQuery(nlohmann::json{{"data", d}}.dump()).valid());
   }
 }
 
-TEST(ZelvarResponseLog, GetWritesKeyAndValueLines) {
+TEST(ZelvarResponseLog, ReadingWritesKeyAndValueLines) {
   LogCapture log;
   const ZelvarResponseGetInfo r(R"({"data":{"line_length":48}})");
-  ASSERT_EQ(48, r.line_length);
+  ASSERT_EQ(48u, r.line_length.value);
   const auto lines = log.messages("ZelvarResponse::get");
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "115 => line_length"));
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "line_length = 48"));
@@ -331,8 +390,20 @@ TEST(ZelvarResponseLog, GetWritesKeyAndValueLines) {
   EXPECT_EQ(lines.end(), std::find_if(lines.begin(), lines.end(), [](const std::string& m) {
               return m.rfind("serial = ", 0) == 0;
             }));
-  // The envelope is read without get.
+  // The envelope is read without the rows.
   EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "8 => response"));
+}
+
+// Each value as the host receives it: a fiscal sign above 2^31 is not negative,
+// money in currency units, a flag as true or false.
+TEST(ZelvarResponseLog, ValuesAreLoggedAsTheHostReceivesThem) {
+  LogCapture log;
+  const ZelvarResponseQuery r(
+      R"({"data":{"fd_sign":3999628330,"shift_cash":2147483648,"fd_error":1,"fd_shift_state":2}})");
+  ASSERT_TRUE(r.valid());
+  const auto lines = log.messages("ZelvarResponse::get");
+  for (const char* line : {"fd_sign = 3999628330", "shift_cash = 214748.36", "fd_error = true", "fd_shift_state = 2"})
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line;
 }
 
 TEST(ZelvarResponseLog, GetStateLogsItsData) {
@@ -349,13 +420,20 @@ TEST(ZelvarResponseLog, MalformedAnswersAreLogged) {
   LogCapture log;
   const ZelvarResponse r("not json");
   const ZelvarResponseGetInfo info(R"({"data":{"line_length":"x"}})");
+  const ZelvarResponseQuery beyond(R"({"data":{"fd_number":4294967296,"fd_sign":3.5}})");
+  const ZelvarResponseQuery missing(R"({"data":{}})", device::use::documentClosed);
   ASSERT_FALSE(r.valid());
   ASSERT_FALSE(info.valid());
+  ASSERT_FALSE(beyond.valid());
+  ASSERT_FALSE(missing.valid());
   EXPECT_EQ(std::vector<std::string>{"protocol error: answer is not a JSON object: not json"},
             log.messages("ZelvarResponse::ZelvarResponse"));
   const auto lines = log.messages("ZelvarResponse::get");
-  EXPECT_NE(lines.end(),
-            std::find(lines.begin(), lines.end(), "protocol error: line_length is a JSON string"));
+  for (const char* line : {"protocol error: line_length is a JSON string, not a number",
+                           "protocol error: fd_number is 4294967296, beyond an unsigned 32-bit number",
+                           "protocol error: fd_sign is 3.5, not a whole number",
+                           "protocol error: fd_sign is missing"})
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line;
 }
 
 }  // namespace

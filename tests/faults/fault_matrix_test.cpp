@@ -130,9 +130,10 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
         std::vector<tVariant> outs;
         const bool answered = call(s.method, s.args, &outs);
         const std::vector<JournalCall> calls = journalCalls();
-        const bool ignoredTask =
-            s.ignored && (target.exportName == s.ignored ||
-                          (kind == CallKind::Poll && at > 0 && clean[at - 1].exportName == s.ignored));
+        bool ignoredTask = false;
+        for (const std::string& name : s.ignored)
+          ignoredTask = ignoredTask || target.exportName == name ||
+                        (kind == CallKind::Poll && at > 0 && clean[at - 1].exportName == name);
         if (inj.code < 0 || ignoredTask) {  // a result the handler does not look at
           EXPECT_TRUE(answered);
           EXPECT_EQ(kOk, code());

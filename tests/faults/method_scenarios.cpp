@@ -32,7 +32,7 @@ const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> rows = {
       // name, method, arguments, fiscal, shift open, device open, document, work, clean-up
       {"Open", addin::kOpen, {out()}, true, true, false, nullptr, nullptr, {"zelvar3_close"},
-       "zelvar3_fremu_cancel_doc"},
+       {"zelvar3_fremu_cancel_doc", "zelvar3_get_fdstate"}},
       {"Close", addin::kClose, {deviceId()}, true, true, true, nullptr, nullptr, {}},
       {"DeviceTest", addin::kDeviceTest, {out(), out()}, true, true, false, nullptr, nullptr,
        {"zelvar3_close"}},
@@ -59,11 +59,12 @@ const std::vector<Scenario>& scenarios() {
       {"ReportCurrentStatusOfSettlements", addin::kReportCurrentStatusOfSettlements,
        {deviceId(), text(kOperation), out()}, true, true, true, nullptr,
        "zelvar3_fremu_report_state", {}},
+      // A receipt whose close is not confirmed asks for the last fiscal document.
       {"ProcessCheck", addin::kProcessCheck, {deviceId(), text(""), text(kReceipt), out()}, true,
-       true, true, "zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc", {}},
+       true, true, "zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc", {"zelvar3_get_fdstate"}},
       {"ProcessCorrectionCheck", addin::kProcessCorrectionCheck,
        {deviceId(), text(kCorrection), out()}, true, true, true, "zelvar3_fremu_open_doc",
-       "zelvar3_fremu_close_doc", {}},
+       "zelvar3_fremu_close_doc", {"zelvar3_get_fdstate"}},
       {"PrintTextDocument", addin::kPrintTextDocument, {deviceId(), text(kTextDocument)}, true,
        true, true, nullptr, nullptr, {}},
   };

@@ -17,7 +17,7 @@ struct Scenario {
   const char* document;   // the task that opens a document to cancel, or null
   const char* work;       // the call that changes the register, or null: none does
   std::vector<std::string> cleanUp;  // calls a handler may make after a failure
-  const char* ignored = nullptr;     // a task whose outcome, polls included, changes no answer
+  std::vector<std::string> ignored = {};  // calls whose outcome (a task's polls included) changes no answer
 };
 
 // A receipt with a text line, a position with agent data and a barcode.

@@ -65,6 +65,13 @@ class Reconnection : public RegisterFixture {
     return received(emulator().journal());
   }
   std::int64_t lastDocument() const { return registerState()["register"]["drive"]["last_doc"]; }
+  // GetLastError's description (the component's language is English here).
+  std::string description() {
+    std::vector<tVariant> p(1, staleEmpty());
+    tVariant r = staleEmpty();
+    EXPECT_TRUE(component->CallAsFunc(addin::kGetLastError, &r, p.data(), 1));
+    return p[0].vt == VTYPE_PWSTR ? textOf(p[0]) : std::string();
+  }
   bool documentOpen() const { return registerState()["register"]["document"]["open"]; }
 };
 
@@ -146,6 +153,12 @@ TEST_F(Reconnection, AReceiptCutByARestartAtEachStepIsNeverPrintedTwiceNorReport
       EXPECT_EQ(codes::kInvalidDeviceId, code());
       // The register did the close once its request was taken.
       EXPECT_EQ(printed, at > closeAt);
+      // A close cut after its request was taken cannot be looked up on the
+      // handle that is gone: the cashier is told it may have been printed.
+      const std::string told = description();
+      EXPECT_EQ(at > closeAt, told.find("may have been printed") != std::string::npos) << told;
+      EXPECT_EQ(std::string::npos, told.find("printed as fiscal document")) << told;
+      EXPECT_EQ(std::string::npos, told.find("was not printed")) << told;
     }
     EXPECT_FALSE(documentOpen()) << "the new connection's cancel closes what the cut left open";
 

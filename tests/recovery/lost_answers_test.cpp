@@ -1,7 +1,9 @@
 // Answers the register gave but the driver never read whole. An opening that
 // was not clearly refused may have opened its document: the driver cancels
 // it at once, and when that cancel is not confirmed the next document
-// cancels first. Each row's next document prints.
+// cancels first. A close without a confirmed answer is looked up in the
+// register's last fiscal document, and GetLastError's description tells the
+// cashier whether the receipt was printed. Each row's next document prints.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,12 +17,14 @@ namespace {
 using namespace recovery;
 
 // Calls of the device since the last clear of the journal, polls left out,
-// without their "zelvar3_fremu_" prefix.
+// without their "zelvar3_fremu_" (or "zelvar3_") prefix.
 std::vector<std::string> documentCalls() {
   std::vector<std::string> names;
   for (const json& e : emulator().journal()) {
     const std::string name = e.value("export", "");
-    if (name != "zelvar3_fremu_query") names.push_back(name.substr(std::string("zelvar3_fremu_").size()));
+    if (name == "zelvar3_fremu_query") continue;
+    const std::string prefix = name.rfind("zelvar3_fremu_", 0) == 0 ? "zelvar3_fremu_" : "zelvar3_";
+    names.push_back(name.substr(prefix.size()));
   }
   return names;
 }
@@ -99,6 +103,122 @@ TEST(LostAnswers, AnOpeningNotClearlyRefusedIsCancelled) {
       EXPECT_TRUE(printDocument(till, id, correction, &output)) << "code " << till.lastError();
       EXPECT_EQ(row.next, documentCalls());
       EXPECT_NE(std::string::npos, output.find("FiscalSign=\"")) << output;
+      EXPECT_FALSE(documentOpen(state));
+    }
+  }
+}
+
+// GetLastError's description in the language SetLocale chose.
+std::string description(Till& till, const char* locale) {
+  till.component->SetLocale(wide(locale).c_str());
+  std::vector<tVariant> p(1, emptyValue());
+  tVariant r = emptyValue();
+  EXPECT_TRUE(till.component->CallAsFunc(addin::kGetLastError, &r, p.data(), 1));
+  till.component->SetLocale(wide("en").c_str());  // the language is the process's
+  return p[0].vt == VTYPE_PWSTR ? textOf(p[0]) : std::string();
+}
+
+// The register's last fiscal document as GetCurrentStatus reports it.
+std::string reportedLastDocument(Till& till, const std::string& id) {
+  std::string status;
+  EXPECT_TRUE(till.call(addin::kGetCurrentStatus, {id, "", ""}, &status, 2)) << "code " << till.lastError();
+  const std::size_t at = status.find("CheckNumber=\"");
+  if (at == std::string::npos) return "(none)";
+  const std::size_t from = at + 13;
+  return status.substr(from, status.find('"', from) - from);
+}
+
+enum class Told { Printed, NotPrinted, MayBe, Nothing };
+
+TEST(LostAnswers, AClosingWithoutAConfirmedAnswerIsLookedUp) {
+  const json lostPoll = {{"result", -3}};
+  const struct {
+    const char* what;
+    std::vector<json> faults;
+    bool throws;
+    int code;
+    Calls calls;  // of the failed document
+    Told told;
+    Calls next;   // of the next document
+  } rows[] = {
+      // The register printed it; the poll's answer was lost. The cancel
+      // finds no document open, so the next one cancels first.
+      {"the close's answer lost", {fault("zelvar3_fremu_query", lostPoll)}, false, 1,
+       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::Printed, kCancelFirst},
+      // Printed, with an answer whose document number no register has: no
+      // cancel (the close succeeded), but the number is looked up.
+      {"the close's answer out of range",
+       {fault("zelvar3_fremu_query", {{"patch", {{"data", {{"fd_number", 4294967296LL}}}}}})}, false, 1,
+       {"open_doc", "add_item", "close_doc", "get_fdstate"}, Told::Printed, kClean},
+      // The close never reached the register: the cancel closes the document.
+      {"the close never reached the register", {fault("zelvar3_fremu_close_doc", {{"result", -3}})}, false, 1,
+       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::NotPrinted, kClean},
+      {"the close thrown", {fault("zelvar3_fremu_close_doc", {{"throw", "link lost"}})}, true, 5,
+       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::NotPrinted, kClean},
+      // The register cannot be asked: the cashier is told to look.
+      {"the close's answer lost, the register not answering after it",
+       {fault("zelvar3_fremu_query", lostPoll), fault("zelvar3_get_fdstate", {{"result", -3}})}, false, 1,
+       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::MayBe, kCancelFirst},
+      // A refusal printed nothing and needs no look.
+      {"the close refused", {fault("zelvar3_fremu_close_doc", {{"patch", {{"response", 3}, {"extended", 109}}}})},
+       false, 12, {"open_doc", "add_item", "close_doc", "cancel_doc"}, Told::Nothing, kClean},
+  };
+  for (bool correction : {false, true}) {
+    for (const auto& row : rows) {
+      if (row.throws && !ZELVAR_EXCEPTIONS_CROSS_MODULES) continue;
+      SCOPED_TRACE(std::string(correction ? "correction: " : "receipt: ") + row.what);
+      const platform::WideString state = stateFile("lost-close");
+      std::filesystem::remove(testfiles::fsPath(state));
+      Till till(state);
+      const std::string id = till.open();
+      ASSERT_TRUE(till.openShift(id)) << "code " << till.lastError();
+      // The close's poll is the third: the opening's, the line's, the close's.
+      for (json f : row.faults) {
+        if (f["export"] == "zelvar3_fremu_query") f["call"] = 3;
+        emulator().inject(f);
+      }
+      emulator().clearJournal();
+      EXPECT_FALSE(printDocument(till, id, correction));
+      EXPECT_EQ(row.code, till.lastError());
+      EXPECT_EQ(row.calls, documentCalls());
+      EXPECT_FALSE(documentOpen(state));
+
+      const std::string english = description(till, "en");
+      const std::string russian = description(till, "ru");
+      const std::string number = reportedLastDocument(till, id);
+      switch (row.told) {
+        case Told::Printed:
+          EXPECT_NE(std::string::npos, english.find("printed as fiscal document " + number + ",")) << english;
+          EXPECT_NE(std::string::npos, english.find("do not print it again")) << english;
+          EXPECT_NE(std::string::npos, russian.find("напечатан как фискальный документ № " + number + ",")) << russian;
+          EXPECT_NE(std::string::npos, russian.find("не печатайте его повторно")) << russian;
+          break;
+        case Told::NotPrinted:
+          EXPECT_NE(std::string::npos, english.find("The receipt was not printed.")) << english;
+          EXPECT_NE(std::string::npos, russian.find("Чек не напечатан.")) << russian;
+          break;
+        case Told::MayBe:
+          EXPECT_NE(std::string::npos, english.find("may have been printed")) << english;
+          EXPECT_NE(std::string::npos, english.find("GetCurrentStatus")) << english;
+          EXPECT_NE(std::string::npos, russian.find("мог быть напечатан")) << russian;
+          EXPECT_NE(std::string::npos, russian.find("ПолучитьТекущееСостояние")) << russian;
+          break;
+        case Told::Nothing:
+          EXPECT_EQ("Error in payment parameters", english);
+          EXPECT_EQ("Ошибка в параметрах оплаты", russian);
+          break;
+      }
+
+      emulator().clearJournal();
+      std::string output;
+      EXPECT_TRUE(printDocument(till, id, correction, &output)) << "code " << till.lastError();
+      EXPECT_EQ(row.next, documentCalls());
+      EXPECT_NE(std::string::npos, output.find("FiscalSign=\"")) << output;
+      // The next receipt is the one after the register's last document.
+      if (row.told == Told::Printed) {
+        EXPECT_NE(std::string::npos, output.find("CheckNumber=\"" + std::to_string(std::stoul(number) + 1) + "\""))
+            << output;
+      }
       EXPECT_FALSE(documentOpen(state));
     }
   }

@@ -62,7 +62,7 @@ TEST(Operations, RefuseInOrderLibraryIdentifierArgumentsBeforeAnyDeviceCall) {
     Text id;
     Given argument;
     bool needsArgument;
-    Code expected;
+    std::int32_t expected;
   };
   const Case cases[] = {
       {"no library, nothing else right", true, {"", Given::WrongKind}, Given::Unconvertible, false, 7},

@@ -111,8 +111,8 @@ TEST_F(Cash, TheRegistersRefusalsAndTheCancelAfterAFailedClose) {
   EXPECT_EQ(emulator().calls("zelvar3_fremu_cancel_doc").size(), 1u);
 
   // More than the drawer holds; the cancel finds the connection gone and the
-  // close's code stays. The connection is made again, and its stale-document
-  // cancel closes what the register still holds open.
+  // close's code stays. The connection is made again with Open's steps, and
+  // its stale-document cancel closes what the register still holds open.
   emulator().clearJournal();
   emulator().inject({{"export", "zelvar3_fremu_cancel_doc"}, {"call", 1}, {"result", -1}});
   EXPECT_FALSE(cash(r8(-1000.01)));
@@ -122,7 +122,7 @@ TEST_F(Cash, TheRegistersRefusalsAndTheCancelAfterAFailedClose) {
                                                        "zelvar3_fremu_close_doc", "zelvar3_fremu_query",
                                                        "zelvar3_fremu_cancel_doc", "zelvar3_open",
                                                        "zelvar3_fremu_enter", "zelvar3_fremu_cancel_doc",
-                                                       "zelvar3_fremu_query"}));
+                                                       "zelvar3_fremu_query", "zelvar3_get_fdstate"}));
   EXPECT_TRUE(cash(r8(100))) << "the register holds no document open";
 }
 

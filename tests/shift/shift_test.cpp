@@ -100,16 +100,15 @@ TEST_F(Shift, CloseReportsCashBacklogAndCountersInTheirOrder) {
                                      counters));
 }
 
-TEST_F(Shift, CloseCountsCorrectionsAndMissingCounters) {
+TEST_F(Shift, CloseCountsCorrectionsAndRefusesAMissingCounter) {
   std::string document;
   ASSERT_TRUE(callWithDocument("OpenShift", "", document));
   makeDocument(0, 999900);
-  // The answer carries corrections on both sides and lacks buys_return.
+  // The answer carries corrections on both sides.
   emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 1},
                      {"patch", {{"data", {{"sales_correction", {{"check_count", 2}, {"check_total", 876500}}},
-                                          {"buys_correction", {{"check_count", 1}, {"check_total", 100}}},
-                                          {"buys_return", nullptr}}}}}});
-  ASSERT_TRUE(callWithDocument("CloseShift", "", document));
+                                          {"buys_correction", {{"check_count", 1}, {"check_total", 100}}}}}}}});
+  ASSERT_TRUE(callWithDocument("CloseShift", "", document)) << "code " << code();
   const std::string counters =
       R"(<CountersOperationType1><Parameters CheckCount="1" TotalChecksAmount="99.989999999999995" CorrectionCheckCount="2" TotalCorrectionChecksAmount="87.650000000000006"/></CountersOperationType1>)"
       R"(<CountersOperationType3><Parameters CheckCount="0" TotalChecksAmount="0" CorrectionCheckCount="1" TotalCorrectionChecksAmount="0.01"/></CountersOperationType3>)"
@@ -120,6 +119,16 @@ TEST_F(Shift, CloseCountsCorrectionsAndMissingCounters) {
                                          R"( BacklogDocumentsCounter="0" BacklogDocumentFirstNumber="0")" +
                                          " BacklogDocumentFirstDateTime=\"" + epoch + "\"",
                                      counters));
+
+  // An answer that lacks a counter would write it as 0 and 0: the close
+  // answers 1 and writes no document.
+  ASSERT_TRUE(callWithDocument("OpenShift", "", document));
+  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 1},
+                     {"patch", {{"data", {{"buys_return", nullptr}}}}}});
+  document.clear();
+  EXPECT_FALSE(callWithDocument("CloseShift", "", document));
+  EXPECT_EQ(code(), 1);
+  EXPECT_EQ(document, "");
 }
 
 TEST_F(Shift, ARefusedShiftCallLeavesTheDocumentUnwritten) {

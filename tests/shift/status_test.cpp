@@ -28,13 +28,19 @@ TEST_F(Status, CurrentStatusOfAnOpenShift) {
   EXPECT_EQ(log->messages("AddInZelvar::getCurrentStatus"), std::vector<std::string>{expected});
 }
 
-TEST_F(Status, CurrentStatusKeepsTheLow16BitsOfTheBacklog) {
-  emulator().inject({{"export", "zelvar3_get_fdstate"}, {"call", 1},
-                     {"patch", {{"data", {{"fd_waiting", 65537}, {"fd_shift_state", 9}}}}}});
+// A shift state the table does not name leaves ShiftState out; a backlog
+// beyond 16 bits is no count the document can hold: code 1, no document.
+TEST_F(Status, CurrentStatusOfAnUnknownStateOrABacklogBeyond16Bits) {
+  emulator().inject({{"export", "zelvar3_get_fdstate"}, {"call", 1}, {"patch", {{"data", {{"fd_shift_state", 9}}}}}});
   std::string document;
-  ASSERT_TRUE(callWithDocument("GetCurrentStatus", "", document));
+  ASSERT_TRUE(callWithDocument("GetCurrentStatus", "", document)) << "code " << code();
   EXPECT_EQ(document, outputDocument(R"( ShiftNumber="0" CheckNumber="1" ShiftClosingCheckNumber="0")" +
-                                     backlog("1", "0", 0)));
+                                     backlog("0", "0", 0)));
+  emulator().inject({{"export", "zelvar3_get_fdstate"}, {"call", 1}, {"patch", {{"data", {{"fd_waiting", 65537}}}}}});
+  document.clear();
+  EXPECT_FALSE(callWithDocument("GetCurrentStatus", "", document));
+  EXPECT_EQ(code(), 1);
+  EXPECT_EQ(document, "");
 }
 
 TEST_F(Status, SettlementReport) {

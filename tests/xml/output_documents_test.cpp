@@ -51,7 +51,7 @@ TEST(ShiftOutputDocument, WritersReplaceInPlaceAndCountersGoLast) {
   xml::ShiftOutputDocument doc;
   doc.setShiftNumber(4294967295u);
   doc.setCashBalance(0.1);
-  doc.addCounters(1, 2, 99.99, -1, 0);
+  doc.addCounters(1, 2, 99.99, 4294967295u, 0);  // counts are unsigned 32-bit
   doc.setShiftState(2);
   doc.setShiftNumber(7);
   doc.setBacklogDocumentsCounter(65535);
@@ -61,7 +61,7 @@ TEST(ShiftOutputDocument, WritersReplaceInPlaceAndCountersGoLast) {
                 R"(<OutputParameters><Parameters ShiftNumber="7" CashBalance="0.10000000000000001" ShiftState="2")"
                 R"( BacklogDocumentsCounter="65535">)"
                 R"(<CountersOperationType1><Parameters CheckCount="2" TotalChecksAmount="99.989999999999995")"
-                R"( CorrectionCheckCount="-1" TotalCorrectionChecksAmount="0"/></CountersOperationType1>)"
+                R"( CorrectionCheckCount="4294967295" TotalCorrectionChecksAmount="0"/></CountersOperationType1>)"
                 R"(<CountersOperationType3><Parameters CheckCount="0" TotalChecksAmount="0")"
                 R"( CorrectionCheckCount="0" TotalCorrectionChecksAmount="0"/></CountersOperationType3>)"
                 R"(</Parameters></OutputParameters>)");

@@ -424,10 +424,13 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 // A day at the till (log-records/, a fixed copy of the example day) logs
-// the same records in the same order as the log did before its writer was
-// buffered (records.expected, made by that build), time stamps, thread and
-// source lines aside. The 64-bit builds' second record "Win32" is left out of
-// both, and so are the records added since (addedSinceExpected).
+// the same records in the same order as records.expected, time stamps,
+// thread and source lines aside. It was made by the build whose answer
+// records log each value as the host receives it (fiscal signs above 2^31
+// unsigned, money in currency units, flags as true or false) and whose Open
+// reads the register's last fiscal document. The 64-bit builds' second
+// record "Win32" is left out of both, and so are the records added since
+// (addedSinceExpected).
 TEST(ConsoleScenario, TheDayLogsTheSameRecordsInTheSameOrder) {
   const std::string folder = makerFolder("AddInZelvar");
   std::filesystem::create_directories(folder);
