@@ -89,7 +89,9 @@ TEST_F(Connections, AnOpenThatFindsNoRegisterWaitsConnectMs) {
     EXPECT_EQ(zelvar3_open("127.0.0.20", c.first, &text), 0);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     EXPECT_GE(ms.count(), c.second) << "time-out " << c.first;
-    if (c.second < 300) EXPECT_LT(ms.count(), 300) << "no wait beyond the time-out";
+    if (c.second < 300) {
+      EXPECT_LT(ms.count(), 300) << "no wait beyond the time-out";
+    }
   }
   zelvar3emu_offline(0);
   const auto started = std::chrono::steady_clock::now();

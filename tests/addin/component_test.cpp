@@ -14,7 +14,7 @@ TEST_F(ComponentTest, FixedSlotAnswers) {
   EXPECT_FALSE(component->IsPropReadable(0));
   EXPECT_FALSE(component->IsPropWritable(0));
   EXPECT_EQ(component->GetNMethods(), 24);
-  EXPECT_FALSE(component->GetParamDefValue(14, 0, &v));
+  EXPECT_FALSE(component->GetParamDefValue(addin::kProcessCheck, 0, &v));
   EXPECT_EQ(v.vt, VTYPE_EMPTY);
   for (long n = 0; n < 24; ++n) EXPECT_FALSE(component->CallAsProc(n, &v, 1));
 }
@@ -41,7 +41,7 @@ TEST_F(ComponentTest, UnknownNamesAndNumbers) {
     EXPECT_EQ(component->FindMethod(u16(name).c_str()), -1) << name;
   const WCHAR_T broken[] = {'O', 0xD800, 0};
   EXPECT_EQ(component->FindMethod(broken), -1);
-  EXPECT_EQ(component->GetMethodName(14, 2), nullptr);
+  EXPECT_EQ(component->GetMethodName(addin::kProcessCheck, 2), nullptr);
   EXPECT_EQ(component->GetMethodName(24, 0), nullptr);
   EXPECT_EQ(component->GetMethodName(-1, 0), nullptr);
   EXPECT_EQ(component->GetNParams(-1), 0);
@@ -53,7 +53,7 @@ TEST_F(ComponentTest, HostTextsNeedTheMemoryManager) {
   AddInZelvar bare;
   WCHAR_T* name = nullptr;
   EXPECT_FALSE(bare.RegisterExtensionAs(&name));
-  EXPECT_EQ(bare.GetMethodName(5, 0), nullptr);
+  EXPECT_EQ(bare.GetMethodName(addin::kOpen, 0), nullptr);
   EXPECT_FALSE(bare.setMemManager(nullptr));
 
   ASSERT_TRUE(component->RegisterExtensionAs(&name));
@@ -67,7 +67,7 @@ TEST_F(ComponentTest, HostTextsNeedTheMemoryManager) {
   WCHAR_T* refused = stale;
   EXPECT_FALSE(component->RegisterExtensionAs(&refused));
   EXPECT_EQ(refused, stale);
-  EXPECT_EQ(component->GetMethodName(5, 0), nullptr);
+  EXPECT_EQ(component->GetMethodName(addin::kOpen, 0), nullptr);
   memory.refuse = false;
   EXPECT_FALSE(component->RegisterExtensionAs(nullptr));
 }

@@ -16,7 +16,7 @@ class DescriptionTest : public ComponentTest {
   bool setParameter(tVariant name, tVariant value) {
     std::vector<tVariant> p = {name, value};
     tVariant r;
-    EXPECT_TRUE(call(4, p, r));
+    EXPECT_TRUE(call(addin::kSetParameter, p, r));
     return r.bVal;
   }
 };
@@ -53,7 +53,7 @@ TEST_F(DescriptionTest, SettingsAndActions) {
   EXPECT_EQ(document(8), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Actions/>");
   std::vector<tVariant> p(1, emptyValue());
   tVariant r;
-  ASSERT_TRUE(call(9, p, r));
+  ASSERT_TRUE(call(addin::kDoAdditionalAction, p, r));
   EXPECT_FALSE(r.bVal);
 }
 

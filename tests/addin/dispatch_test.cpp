@@ -6,7 +6,7 @@ TEST_F(ComponentTest, InterfaceRevisionWithAnyCount) {
   for (size_t count : {0u, 1u, 5u}) {
     std::vector<tVariant> params(count, emptyValue());
     tVariant r;
-    ASSERT_TRUE(call(0, params, r));
+    ASSERT_TRUE(call(addin::kGetInterfaceRevision, params, r));
     EXPECT_EQ(r.vt, VTYPE_I4);
     EXPECT_EQ(r.lVal, 3001);
   }
@@ -31,7 +31,7 @@ TEST_F(ComponentTest, OpenCashDrawerIsUnsupportedWithAnyCount) {
   for (size_t count : {0u, 1u, 3u}) {
     std::vector<tVariant> params(count, emptyValue());
     tVariant r;
-    ASSERT_TRUE(call(22, params, r));
+    ASSERT_TRUE(call(addin::kOpenCashDrawer, params, r));
     EXPECT_EQ(r.vt, VTYPE_BOOL);
     EXPECT_FALSE(r.bVal);
   }
@@ -59,10 +59,10 @@ TEST_F(ComponentTest, DeviceMethodsWithoutLibraryAnswerCode7) {
   // Methods that set no code leave the 7 in place.
   std::vector<tVariant> one(1, emptyValue());
   tVariant r;
-  ASSERT_TRUE(call(1, one, r));
+  ASSERT_TRUE(call(addin::kGetDescription, one, r));
   EXPECT_TRUE(r.bVal);
   EXPECT_EQ(lastError(), 7);
-  ASSERT_TRUE(call(9, one, r));
+  ASSERT_TRUE(call(addin::kDoAdditionalAction, one, r));
   EXPECT_FALSE(r.bVal);
   EXPECT_EQ(lastError(), 7);
 }
@@ -75,7 +75,7 @@ TEST_F(ComponentTest, UnconvertibleTextEndsTheCallInside) {
   params[0].wstr.pwstrVal = broken;
   params[0].wstr.wstrLen = 2;
   tVariant r;
-  ASSERT_TRUE(call(4, params, r));
+  ASSERT_TRUE(call(addin::kSetParameter, params, r));
   EXPECT_FALSE(r.bVal);
   EXPECT_EQ(lastError(), 0);
 }

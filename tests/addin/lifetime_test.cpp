@@ -4,6 +4,7 @@
 
 #include "addin/addin_zelvar.h"
 #include "addin/lifetime.h"
+#include "addin/method_table.h"
 #include "support/test_files.h"
 #include "support/program_data.h"
 #include "support/test_memory.h"
@@ -111,7 +112,7 @@ class LifetimeTest : public ::testing::Test {
     c.setMemManager(&memory);
     tVariant p[1] = {emptyValue()};
     tVariant r = emptyValue();
-    EXPECT_TRUE(c.CallAsFunc(1, &r, p, 1));
+    EXPECT_TRUE(c.CallAsFunc(addin::kGetDescription, &r, p, 1));
     return textOf(p[0]);
   }
   WideString root;

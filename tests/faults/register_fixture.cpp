@@ -5,15 +5,13 @@
 #include <map>
 
 #include "codes/result_codes.h"
-#include "support/device_till.h"
 
 void RegisterFixture::SetUp() {
   ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
   const platform::WideString root = testProgramData();
   writeEmulatorLibraryConfig(root);
   statePath = platform::utf16ToUtf8(testfiles::join(root, "register-state.json"));
-  direct.load(emulator().path());
-  ASSERT_TRUE(direct.loaded());
+  ASSERT_TRUE(direct.load());
 }
 
 void RegisterFixture::TearDown() { component.reset(); }
@@ -24,17 +22,14 @@ void RegisterFixture::freshRegister(bool fiscal, bool shiftOpen, bool open, cons
   resetEmulator({{"serial", kTillSerial}, {"time", 1766397600}, {"fiscal", fiscal}, {"state_file", statePath}},
                 over);
   if (shiftOpen) {
-    std::int32_t handle = 0;
-    ASSERT_EQ(codes::kOk, direct.open("127.0.0.30", kTillSerial, handle));
-    ASSERT_EQ(codes::kOk, direct.fremuEnter(handle));
-    ASSERT_EQ(codes::kOk, direct.fremuOpenShift(handle, R"({"user_name":"Смена"})"));
-    direct.close(handle);
+    ASSERT_EQ(codes::kOk, direct.connect("127.0.0.30"));
+    ASSERT_EQ(codes::kOk, direct.library.fremuOpenShift(direct.handle, R"({"user_name":"Смена"})"));
+    direct.close();
   }
-  int connection = 0;
-  ASSERT_TRUE(createComponent(component, memory, connection));
+  ASSERT_TRUE(bindToEmulator(*this));
   id.clear();
   if (open) {
-    id = openDevice(*component, staleEmpty());
+    id = HostedComponent::open(staleEmpty());
     ASSERT_FALSE(id.empty());
   }
   emulator().clearJournal();
@@ -96,5 +91,3 @@ nlohmann::json RegisterFixture::registerState() const {
   const std::string text = testfiles::readFile(platform::utf8ToUtf16(statePath));
   return nlohmann::json::parse(text, nullptr, false);
 }
-
-std::vector<JournalCall> RegisterFixture::journalCalls() { return emulator().journalCalls(); }

@@ -10,11 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "addin/addin_zelvar.h"
 #include "addin/method_table.h"
-#include "device/zelvar_intf.h"
-#include "support/emulator_control.h"
-#include "support/test_memory.h"
+#include "support/device_till.h"
 
 // A host argument of a method call.
 struct Arg {
@@ -28,7 +25,7 @@ inline Arg whole(int n) { return {Arg::Whole, {}, static_cast<double>(n)}; }
 inline Arg amount(double a) { return {Arg::Amount, {}, a}; }
 inline Arg out() { return {Arg::Out, {}, 0}; }
 
-class RegisterFixture : public ::testing::Test {
+class RegisterFixture : public ::testing::Test, public HostedComponent {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -43,18 +40,15 @@ class RegisterFixture : public ::testing::Test {
   // back in *outs (one per Out argument). The host's boolean answer.
   bool call(addin::MethodId method, const std::vector<Arg>& args,
             std::vector<tVariant>* outs = nullptr);
-  int32_t code() const { return component->lastResultCode(); }
 
   // The register as the emulator saved it.
   nlohmann::json registerState() const;
   // The calls since the journal was last cleared, oldest first.
-  static std::vector<JournalCall> journalCalls();
+  static std::vector<JournalCall> journalCalls() { return emulator().journalCalls(); }
   static EmulatorControl& emulator() { return EmulatorControl::instance(); }
   static tVariant staleEmpty();
 
-  TestMemory memory;
-  std::unique_ptr<AddInZelvar> component;
   std::string id;
   std::string statePath;
-  device::ZelvarIntf direct;  // the register's own set-up, on a connection of its own
+  RawRegister direct;  // the register's own set-up, on a connection of its own
 };

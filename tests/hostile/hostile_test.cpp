@@ -219,7 +219,7 @@ TEST(HostileHost, MemoryManagersThatFailOrLie) {
       WCHAR_T* name = host;
       EXPECT_FALSE(till.component->RegisterExtensionAs(&name));
       EXPECT_EQ(name, host) << "the host's pointer stays as it was";
-      for (long alias : {0L, 1L}) EXPECT_EQ(till.component->GetMethodName(5, alias), nullptr);
+      for (long alias : {0L, 1L}) EXPECT_EQ(till.component->GetMethodName(addin::kOpen, alias), nullptr);
       EXPECT_EQ(memory.decoy[0], 0);
     }
   }
@@ -342,13 +342,13 @@ TEST(HostileHost, OtherSlotsTakeNullPointersAndBrokenNames) {
   EXPECT_EQ(c.FindProp(nullptr), -1);
   EXPECT_FALSE(c.GetPropVal(0, nullptr));
   EXPECT_FALSE(c.SetPropVal(0, nullptr));
-  EXPECT_FALSE(c.GetParamDefValue(5, 0, nullptr));
-  EXPECT_FALSE(c.CallAsProc(5, nullptr, 1));
+  EXPECT_FALSE(c.GetParamDefValue(addin::kOpen, 0, nullptr));
+  EXPECT_FALSE(c.CallAsProc(addin::kOpen, nullptr, 1));
   c.SetLocale(nullptr);
   c.SetLocale(broken);
   EXPECT_EQ(till.lastError(), 0);
   EXPECT_FALSE(c.Init(nullptr)) << "no connection object";
   EXPECT_FALSE(c.setMemManager(nullptr));
-  EXPECT_EQ(c.GetMethodName(5, 0), nullptr) << "no manager now";
+  EXPECT_EQ(c.GetMethodName(addin::kOpen, 0), nullptr) << "no manager now";
   c.SetLocale(testfiles::wide("en_US").c_str());
 }

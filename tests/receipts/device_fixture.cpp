@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "codes/result_codes.h"
-#include "support/device_till.h"
 
 std::ostream& operator<<(std::ostream& out, const DeviceCall& c) {
   return out << c.call << " " << c.request;
@@ -13,14 +12,12 @@ void ComponentOnRegister::SetUp() {
   ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
   resetEmulator({{"serial", kTillSerial}, {"time", 1766397600}});
   writeEmulatorLibraryConfig();
-  int connection = 0;
-  ASSERT_TRUE(createComponent(component, memory, connection));
-  deviceId = openDevice(*component);
+  ASSERT_TRUE(bindToEmulator(*this));
+  deviceId = open();
   ASSERT_FALSE(deviceId.empty());
   handle = std::stoi(deviceId.substr(6));
-  direct.load(emulator().path());
-  ASSERT_TRUE(direct.loaded());
-  ASSERT_EQ(codes::kOk, direct.fremuOpenShift(handle, R"({"user_name":"Смена"})"));
+  ASSERT_TRUE(direct.load());
+  ASSERT_EQ(codes::kOk, direct.library.fremuOpenShift(handle, R"({"user_name":"Смена"})"));
   emulator().clearJournal();
 }
 
@@ -57,18 +54,11 @@ bool ComponentOnRegister::printTextDocument(const std::string& package) {
   return callWithTexts(addin::kPrintTextDocument, {deviceId, package});
 }
 
-std::vector<DeviceCall> ComponentOnRegister::deviceCalls() const {
+std::vector<DeviceCall> ComponentOnRegister::deviceCalls() {
   std::vector<DeviceCall> calls;
   for (const JournalCall& c : emulator().journalCalls(false))
     calls.push_back({c.exportName.substr(c.exportName.rfind("zelvar3_", 0) == 0 ? 8 : 0), c.request});
   return calls;
-}
-
-std::vector<std::string> ComponentOnRegister::requestsOf(const std::string& call) const {
-  std::vector<std::string> out;
-  for (const DeviceCall& c : deviceCalls())
-    if (c.call == call) out.push_back(c.request);
-  return out;
 }
 
 nlohmann::json lastTaskAnswer() {

@@ -12,12 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "addin/addin_zelvar.h"
 #include "addin/method_table.h"
-#include "device/zelvar_intf.h"
-#include "support/emulator_control.h"
-#include "support/test_memory.h"
-#include "support/variants.h"
+#include "support/device_till.h"
 
 // One task or call the register received: the export without its
 // "zelvar3_" prefix and the request text as sent.
@@ -28,7 +24,7 @@ struct DeviceCall {
 };
 std::ostream& operator<<(std::ostream& out, const DeviceCall& c);
 
-class ComponentOnRegister : public ::testing::Test {
+class ComponentOnRegister : public ::testing::Test, public HostedComponent {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -41,20 +37,20 @@ class ComponentOnRegister : public ::testing::Test {
   bool processCheck(const std::string& package, std::string* output = nullptr);
   bool processCorrectionCheck(const std::string& package, std::string* output = nullptr);
   bool printTextDocument(const std::string& package);
-  int32_t lastCode() const { return component->lastResultCode(); }
+  int32_t lastCode() const { return code(); }
 
   // The calls since the last clear, polls left out.
-  std::vector<DeviceCall> deviceCalls() const;
-  // Requests of one export since the last clear.
-  std::vector<std::string> requestsOf(const std::string& call) const;
-  size_t countOf(const std::string& call) const { return requestsOf(call).size(); }
+  static std::vector<DeviceCall> deviceCalls();
+  // Requests of one export (named without "zelvar3_") since the last clear.
+  static std::vector<std::string> requestsOf(const std::string& call) {
+    return emulator().requestsOf("zelvar3_" + call);
+  }
+  static size_t countOf(const std::string& call) { return requestsOf(call).size(); }
   static EmulatorControl& emulator() { return EmulatorControl::instance(); }
 
-  TestMemory memory;
-  std::unique_ptr<AddInZelvar> component;
   std::string deviceId;
   int32_t handle = 0;
-  device::ZelvarIntf direct;  // the same module as the component's, for set-up calls
+  RawRegister direct;  // the same module as the component's, for set-up calls on its handle
 };
 
 // The final answer of the last task (its last poll), parsed.

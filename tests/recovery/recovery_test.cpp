@@ -24,11 +24,7 @@ using namespace std::chrono_literals;
 constexpr const char* kChildVariable = "ZELVAR_RECOVERY_CHILD";
 
 // Calls of the device since the last clear of the journal, polls left out.
-std::vector<std::string> exportsCalled() {
-  std::vector<std::string> names;
-  for (const JournalCall& call : emulator().journalCalls(false)) names.push_back(call.exportName);
-  return names;
-}
+std::vector<std::string> exportsCalled() { return emulator().exportsCalled(false); }
 
 // Waits for a condition, at most `limit`; whether it came.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {

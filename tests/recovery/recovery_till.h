@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "addin/method_table.h"
-#include "host/exports.h"
 #include "support/device_till.h"
 
 namespace recovery {
@@ -47,31 +46,23 @@ inline bool documentOpen(const platform::WideString& state) {
 }
 
 // A host's component: GetClassObject, the memory manager, Init, the settings.
-class Till {
+class Till : public HostedComponent {
  public:
   explicit Till(const platform::WideString& state, json device = json::object()) {
     installEmulatorAsDeviceLibrary();
     resetEmulator(std::move(device), {{"serial", kTillSerial}, {"state_file", platform::utf16ToUtf8(state)}});
-    EXPECT_NE(GetClassObject(GetClassNames(), &component), 0);
-    EXPECT_TRUE(setUpComponent(*component, memory, connection));
+    EXPECT_TRUE(bindToEmulator(*this, true));
   }
-  ~Till() { DestroyObject(&component); }
 
   // A method with texts for its parameters; `out` names one whose text is
   // handed back in *written.
   bool call(long method, const std::vector<std::string>& texts, std::string* written = nullptr, int out = -1) {
-    return callWithTextParams(*component, method, texts, written, out);
+    return callTexts(method, texts, written, out);
   }
-  std::string open() { return openDevice(*component); }
   bool openShift(const std::string& id) { return call(addin::kOpenShift, {id, kCashier, ""}); }
   bool processCheck(const std::string& id, const std::string& package, std::string* output = nullptr) {
     return call(addin::kProcessCheck, {id, "", package, ""}, output, 3);
   }
-  int32_t lastError() { return lastErrorOf(*component); }
-
-  TestMemory memory;
-  int connection = 0;
-  IComponentBase* component = nullptr;
 };
 
 }  // namespace recovery

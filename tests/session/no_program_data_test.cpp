@@ -22,11 +22,11 @@ TEST(NoProgramData, TheCurrentFoldersLibraryIsNotLoaded) {
   EXPECT_TRUE(component.Init(&connection));
   std::vector<tVariant> p(1, emptyValue());
   tVariant r = emptyValue();
-  ASSERT_TRUE(component.CallAsFunc(1, &r, p.data(), 1));
+  ASSERT_TRUE(component.CallAsFunc(addin::kGetDescription, &r, p.data(), 1));
   const std::string description = textOf(p[0]);
   EXPECT_NE(description.find("MainDriverInstalled=\"false\" DriverVersion=\"\""), std::string::npos)
       << description;
-  ASSERT_TRUE(component.CallAsFunc(5, &r, p.data(), 1));
+  ASSERT_TRUE(component.CallAsFunc(addin::kOpen, &r, p.data(), 1));
   EXPECT_FALSE(r.bVal);
   EXPECT_EQ(component.lastResultCode(), 7);
   EXPECT_TRUE(emulator().journal().empty()) << "no device call";
@@ -35,7 +35,7 @@ TEST(NoProgramData, TheCurrentFoldersLibraryIsNotLoaded) {
   // With the folder known again, Init binds the library it names.
   platform::setProgramDataFolderUnknown(false);
   EXPECT_TRUE(component.Init(&connection));
-  ASSERT_TRUE(component.CallAsFunc(1, &r, p.data(), 1));
+  ASSERT_TRUE(component.CallAsFunc(addin::kGetDescription, &r, p.data(), 1));
   EXPECT_NE(textOf(p[0]).find("MainDriverInstalled=\"true\""), std::string::npos);
   std::filesystem::remove_all(here);
 }

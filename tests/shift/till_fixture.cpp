@@ -1,13 +1,11 @@
 #include "till_fixture.h"
 
-#include "support/device_till.h"
 
 void Till::SetUp() {
   ASSERT_TRUE(emulator().available()) << "ZELVAR3_EMULATOR names no emulator library";
   log = std::make_unique<LogCapture>();  // sets the process's log up before the component would
   writeEmulatorLibraryConfig();
-  int connection = 0;
-  ASSERT_TRUE(createComponent(component, memory, connection));
+  ASSERT_TRUE(bindToEmulator(*this));
   resetDevice();
 }
 
@@ -17,12 +15,10 @@ void Till::TearDown() {
 
 void Till::resetDevice(const json& config) {
   resetEmulator({{"serial", kTillSerial}, {"time", kClock}}, config);
-  id = openDevice(*component);
+  id = open();
   ASSERT_FALSE(id.empty()) << "code " << code();
-  side.load(emulator().path());
-  sideHandle = 0;
-  ASSERT_EQ(side.open("127.0.0.2", kTillSerial, sideHandle), 0);
-  ASSERT_EQ(side.fremuEnter(sideHandle), 0);
+  ASSERT_TRUE(side.load());
+  ASSERT_EQ(side.connect("127.0.0.2"), 0);
   emulator().clearJournal();
   log = std::make_unique<LogCapture>();
 }
@@ -57,26 +53,13 @@ bool Till::callWithDocument(const char* method, const std::string& parameters, s
 
 void Till::makeDocument(int docKind, long long amount) {
   const json open = {{"doc_kind", docKind}, {"taxcode", 1}, {"user_name", "Другой кассир"}};
-  ASSERT_EQ(side.fremuOpenDoc(sideHandle, open.dump()), 0) << open.dump();
+  ASSERT_EQ(side.library.fremuOpenDoc(side.handle, open.dump()), 0) << open.dump();
   if (docKind != 2 && docKind != 3) {
     const json item = {{"name", "Товар"}, {"price", amount}, {"quant", 10000},
                        {"tax_id", 3},     {"tax_value", 0},  {"dept_id", 1}};
-    ASSERT_EQ(side.fremuAddItem(sideHandle, item.dump()), 0);
+    ASSERT_EQ(side.library.fremuAddItem(side.handle, item.dump()), 0);
   }
-  ASSERT_EQ(side.fremuCloseDoc(sideHandle, json{{"cash", amount}}.dump()), 0);
-}
-
-std::vector<std::string> Till::requests(const std::string& exportName) const {
-  std::vector<std::string> out;
-  for (const json& entry : emulator().calls(exportName))
-    out.push_back(entry["request"].is_string() ? entry["request"].get<std::string>() : "(none)");
-  return out;
-}
-
-std::vector<std::string> Till::exportsCalled() const {
-  std::vector<std::string> out;
-  for (const JournalCall& call : emulator().journalCalls()) out.push_back(call.exportName);
-  return out;
+  ASSERT_EQ(side.library.fremuCloseDoc(side.handle, json{{"cash", amount}}.dump()), 0);
 }
 
 std::string outputDocument(const std::string& attributes, const std::string& children) {

@@ -1,6 +1,7 @@
 #pragma once
 // A component bound to the emulator with its device open, as a host leaves it
-// after Open; the emulator's clock stands, and the journal starts empty.
+// after Open; the emulator's clock stands, and the journal starts empty. A
+// raw register of its own makes the documents another till would.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,19 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "addin/addin_zelvar.h"
-#include "device/zelvar_intf.h"
-#include "support/emulator_control.h"
+#include "support/device_till.h"
 #include "support/log_capture.h"
 #include "support/local_time_text.h"
-#include "support/test_memory.h"
-#include "support/variants.h"
 
 using nlohmann::json;
 
 constexpr long long kClock = 1766400000;  // where the emulator's clock stands
 
-class Till : public ::testing::Test {
+class Till : public ::testing::Test, public HostedComponent {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -34,28 +31,27 @@ class Till : public ::testing::Test {
   static tVariant i4(int32_t v);
 
   // Calls a method by its English name; the parameters as they are after the call.
+  using HostedComponent::call;
   bool call(const char* method, std::vector<tVariant>& params);
   // A method of the form (identifier, operation parameters, out document).
   bool callWithDocument(const char* method, const std::string& parameters, std::string& document);
-  int32_t code() const { return component->lastResultCode(); }
 
   // A whole document of this doc_kind and amount (ten-thousandths), made on
   // a second connection of the register's own, as another till would.
   void makeDocument(int docKind, long long amount);
 
   // The raw request texts the emulator received for an export, in order.
-  std::vector<std::string> requests(const std::string& exportName) const;
+  static std::vector<std::string> requests(const std::string& exportName) {
+    return emulator().requestsOf(exportName, "(none)");
+  }
   // The names of the exports called since the journal was last cleared.
-  std::vector<std::string> exportsCalled() const;
+  static std::vector<std::string> exportsCalled() { return emulator().exportsCalled(); }
 
   static EmulatorControl& emulator() { return EmulatorControl::instance(); }
 
   std::string id;  // the device identifier Open gave
-  TestMemory memory;
-  std::unique_ptr<AddInZelvar> component;
   std::unique_ptr<LogCapture> log;
-  device::ZelvarIntf side;
-  int32_t sideHandle = 0;
+  RawRegister side;
 
  private:
   std::vector<std::unique_ptr<platform::WideString>> texts;

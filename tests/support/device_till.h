@@ -1,10 +1,14 @@
 #pragma once
-// A component (or a typed session) bound to the emulator, set up as a host does: the test's
-// program-data folder names the emulator as the device library, the
-// emulator starts from a reset, the component gets the host's memory
-// manager, Init and the register's settings, and Open connects it. Each
-// step stands alone, so a suite's fixture takes the ones it needs in its
-// own order; DeviceTill takes them all.
+// The suites' fixtures on the emulator, one family set up as a host does:
+// the test's program-data folder names the emulator as the device library,
+// the emulator starts from a reset, then
+//   - a component bound to it (bindToEmulator: a HostedComponent with the
+//     host's memory manager, Init and the register's settings; DeviceTill
+//     takes every step at once),
+//   - a typed session bound to it (bindSessionToEmulator),
+//   - a raw register, the library on a connection of its own (RawRegister).
+// Each step stands alone, so a suite's fixture takes the ones it needs in
+// its own order. The journal has one reader, EmulatorControl.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,8 +19,11 @@
 
 #include "addin/addin_zelvar.h"
 #include "addin/method_table.h"
+#include "codes/result_codes.h"
+#include "device/zelvar_intf.h"
 #include "driver/session.h"
 #include "support/emulator_control.h"
+#include "support/hosted_component.h"
 #include "support/program_data.h"
 #include "support/test_memory.h"
 #include "support/variants.h"
@@ -55,52 +62,6 @@ inline void resetEmulator(nlohmann::json config, const nlohmann::json& over = nl
   EmulatorControl::instance().reset(config);
 }
 
-// Texts as a host's parameters, kept alive for the call; parameter `out`, if
-// any, goes as an empty value for the method to write.
-class TextParams {
- public:
-  explicit TextParams(const std::vector<std::string>& texts, int out = -1) : storage(texts.size()) {
-    for (size_t i = 0; i < texts.size(); ++i) {
-      storage[i] = wide(texts[i]);
-      values.push_back(textValue(storage[i]));
-    }
-    if (out >= 0) values[static_cast<size_t>(out)] = emptyValue();
-  }
-  // The values point into `storage`.
-  TextParams(const TextParams&) = delete;
-  TextParams& operator=(const TextParams&) = delete;
-
-  tVariant* data() { return values.data(); }
-  long count() const { return static_cast<long>(values.size()); }
-  const tVariant& operator[](int index) const { return values[static_cast<size_t>(index)]; }
-
- private:
-  std::vector<platform::WideString> storage;
-  std::vector<tVariant> values;
-};
-
-// A boolean method with texts for its parameters: its value, false when
-// refused; `out` names a parameter whose text is handed back in *written.
-template <typename Component>
-bool callWithTextParams(Component& component, long method, const std::vector<std::string>& texts,
-                        std::string* written = nullptr, int out = -1) {
-  TextParams params(texts, out);
-  tVariant result = emptyValue();
-  const bool ok = component.CallAsFunc(method, &result, params.data(), params.count()) &&
-                  result.vt == VTYPE_BOOL && result.bVal;
-  if (ok && written && out >= 0) *written = textOf(params[out]);
-  return ok;
-}
-
-// GetLastError's code.
-template <typename Component>
-int32_t lastErrorOf(Component& component) {
-  std::vector<tVariant> p(1, emptyValue());
-  tVariant r = emptyValue();
-  EXPECT_TRUE(component.CallAsFunc(addin::kGetLastError, &r, p.data(), 1));
-  return r.lVal;
-}
-
 // What a host does with a new component: its memory manager, Init, then the
 // register's serial number and address.
 template <typename Component, typename Memory>
@@ -111,12 +72,6 @@ bool setUpComponent(Component& component, Memory& memory, int& connection) {
          callWithTextParams(component, addin::kSetParameter, {"Ipaddr", kTillAddress});
 }
 
-template <typename Memory>
-bool createComponent(std::unique_ptr<AddInZelvar>& component, Memory& memory, int& connection) {
-  component = std::make_unique<AddInZelvar>();
-  return setUpComponent(*component, memory, connection);
-}
-
 // A typed session bound the same way, without a component: the emulator as
 // its device library and the register's settings.
 inline void bindSessionToEmulator(driver::Session& session) {
@@ -125,40 +80,26 @@ inline void bindSessionToEmulator(driver::Session& session) {
   session.setParameter({"Ipaddr"}, {kTillAddress});
 }
 
-// Open with `slot` as the host's output value: the identifier handed over,
-// or "" when it failed.
-template <typename Component>
-std::string openDevice(Component& component, tVariant slot = emptyValue()) {
-  std::vector<tVariant> p(1, slot);
-  tVariant r = emptyValue();
-  if (!component.CallAsFunc(addin::kOpen, &r, p.data(), 1) || r.vt != VTYPE_BOOL || !r.bVal)
-    return std::string();
-  return p[0].vt == VTYPE_PWSTR ? textOf(p[0]) : std::string();
+// A component bound to the emulator: made as a host makes it (by the class,
+// or by GetClassObject), then its memory manager, Init and the register's
+// settings. False when a step refused.
+inline bool bindToEmulator(HostedComponent& till, bool byExports = false) {
+  if (byExports)
+    till.makeByExports();
+  else
+    till.make();
+  return till.component && setUpComponent(*till.component, till.memory, till.connection);
 }
 
-class DeviceTill {
+// One bound to a reset emulator in one step.
+class DeviceTill : public HostedComponent {
  public:
   explicit DeviceTill(const nlohmann::json& device = nlohmann::json::object()) {
     installEmulatorAsDeviceLibrary();
     resetEmulator(device, {{"serial", kTillSerial}});
-    EXPECT_TRUE(createComponent(component, memory, connection));
+    EXPECT_TRUE(bindToEmulator(*this));
   }
 
-  bool call(long method, std::vector<tVariant>& params, tVariant& result) {
-    result = emptyValue();
-    return component->CallAsFunc(method, &result, params.empty() ? nullptr : params.data(),
-                                 static_cast<long>(params.size()));
-  }
-  // A method answering VTYPE_BOOL: its value, false when refused.
-  bool callBool(long method, std::vector<tVariant>& params) {
-    tVariant r;
-    return call(method, params, r) && r.vt == VTYPE_BOOL && r.bVal;
-  }
-  bool setParameter(const std::string& name, const std::string& value) {
-    return callWithTextParams(*component, addin::kSetParameter, {name, value});
-  }
-  // Open: the identifier handed over, or "" when it failed.
-  std::string open() { return openDevice(*component); }
   // A method whose parameter 0 is the identifier; the others as given.
   bool withId(long method, const std::string& id, std::vector<tVariant> rest = {}) {
     platform::WideString text = wide(id);
@@ -167,21 +108,28 @@ class DeviceTill {
     last = rest;
     return ok;
   }
-  int32_t lastError(std::string* message = nullptr) {
-    IMemoryManager* honest = &memory;
-    component->setMemManager(honest);
-    std::vector<tVariant> p(1, emptyValue());
-    tVariant r;
-    EXPECT_TRUE(call(2, p, r));
-    if (message) *message = p[0].vt == VTYPE_PWSTR ? textOf(p[0]) : std::string();
-    return r.lVal;
-  }
 
-  TestMemory memory;
-  int connection = 0;
-  std::unique_ptr<AddInZelvar> component;
   // The parameters of the last withId call, as the method left them.
   std::vector<tVariant> last;
+};
+
+// The register's own library on a connection of its own, as another till
+// would hold it: for the set-up the component under test is not there to do.
+struct RawRegister {
+  bool load() {
+    library.load(EmulatorControl::instance().path());
+    return library.loaded();
+  }
+  // Connects at `address` and enters the register's mode: 0, or the code.
+  codes::ResultCode connect(const char* address) {
+    handle = 0;
+    const codes::ResultCode opened = library.open(address, kTillSerial, handle);
+    return opened != codes::kOk ? opened : library.fremuEnter(handle);
+  }
+  void close() { library.close(handle); }
+
+  device::ZelvarIntf library;
+  std::int32_t handle = 0;
 };
 
 inline EmulatorControl& emulator() { return EmulatorControl::instance(); }

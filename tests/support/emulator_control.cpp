@@ -54,8 +54,21 @@ std::vector<JournalCall> EmulatorControl::journalCalls(bool withQueries) const {
     const int occurrence = ++seen[name];
     if (!withQueries && name == "zelvar3_fremu_query") continue;
     const auto request = entry.find("request");
-    calls.push_back({name, occurrence,
-                     request != entry.end() && request->is_string() ? request->get<std::string>() : std::string()});
+    const bool given = request != entry.end() && request->is_string();
+    calls.push_back({name, occurrence, given ? request->get<std::string>() : std::string(), given});
   }
   return calls;
+}
+
+std::vector<std::string> EmulatorControl::exportsCalled(bool withQueries) const {
+  std::vector<std::string> names;
+  for (const JournalCall& call : journalCalls(withQueries)) names.push_back(call.exportName);
+  return names;
+}
+
+std::vector<std::string> EmulatorControl::requestsOf(const std::string& exportName, const std::string& none) const {
+  std::vector<std::string> requests;
+  for (const JournalCall& call : journalCalls())
+    if (call.exportName == exportName) requests.push_back(call.given ? call.request : none);
+  return requests;
 }

@@ -19,6 +19,7 @@ struct JournalCall {
   std::string exportName;
   int occurrence;
   std::string request;
+  bool given;  // the call carried a request text
 };
 
 class EmulatorControl {
@@ -41,6 +42,10 @@ class EmulatorControl {
   // The journal's calls, oldest first; the task queries (zelvar3_fremu_query)
   // only with `withQueries`. The one reader of the journal for the fixtures.
   std::vector<JournalCall> journalCalls(bool withQueries = true) const;
+  // Its views: the exports called, oldest first; the requests one export
+  // received, `none` standing for a call given none.
+  std::vector<std::string> exportsCalled(bool withQueries = true) const;
+  std::vector<std::string> requestsOf(const std::string& exportName, const std::string& none = "") const;
   // Calls of one export since the last reset.
   std::vector<nlohmann::json> calls(const std::string& exportName) const;
 

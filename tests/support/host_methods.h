@@ -2,8 +2,13 @@
 // The host's methods as the host is told of them, by number: both names, the
 // parameter count, the parameters each writes (bit n: parameter n) and
 // whether parameter 0 is the device identifier. The suites that check the
-// method list against the component take it from here; the others call the
-// methods by the component's own numbers (addin::MethodId).
+// method list against the component take it from here. Every suite names a
+// method by the component's own number (addin::k<name>); the checks below
+// tie each of those numbers to the row here that has its name.
+#include <cstddef>
+
+#include "addin/method_table.h"
+
 namespace host_methods {
 
 struct Method {
@@ -40,5 +45,17 @@ inline constexpr Method kMethods[24] = {
     {"OpenCashDrawer", "ОткрытьДенежныйЯщик", 1, 0, false},
     {"GetLineLength", "ПолучитьШиринуСтроки", 2, 1u << 1, true},
 };
+
+constexpr bool sameName(const char* a, const char* b) {
+  while (*a != 0 && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+static_assert(sizeof kMethods / sizeof kMethods[0] == std::size_t{addin::kMethodCount},
+              "the component numbers as many methods as the host is told of");
+#define HOST_METHODS_SAME_NUMBER(id, russian, params, writes, answer, setsCode, bind) \
+  static_assert(sameName(kMethods[addin::k##id].english, #id), "addin::k" #id " numbers the host's " #id);
+ADDIN_METHODS(HOST_METHODS_SAME_NUMBER)
+#undef HOST_METHODS_SAME_NUMBER
 
 }  // namespace host_methods

@@ -45,16 +45,14 @@ TEST(LogWhere, ReceiptRecordsNameLinesOfTheReceiptOperation) {
   LogCapture start;  // the test log is set up before the component would set up its own
   writeEmulatorLibraryConfig();
   resetEmulator({{"serial", kTillSerial}});
-  TestMemory memory;
-  int connection = 0;
-  std::unique_ptr<AddInZelvar> component;
-  ASSERT_TRUE(createComponent(component, memory, connection));
-  const std::string id = openDevice(*component);
+  HostedComponent till;
+  ASSERT_TRUE(bindToEmulator(till));
+  const std::string id = till.open();
   ASSERT_FALSE(id.empty());
-  ASSERT_TRUE(callWithTextParams(*component, addin::kOpenShift, {id, kCashier, ""}, nullptr, 2));
+  ASSERT_TRUE(till.callTexts(addin::kOpenShift, {id, kCashier, ""}, nullptr, 2));
 
   LogCapture log;
-  ASSERT_TRUE(callWithTextParams(*component, addin::kProcessCheck, {id, "", kReceipt, ""}, nullptr, 3));
+  ASSERT_TRUE(till.callTexts(addin::kProcessCheck, {id, "", kReceipt, ""}, nullptr, 3));
   const std::vector<std::string> file = sourceLines("src/driver/receipt_operations.cpp");
   const auto [first, last] = functionLines(file, "Result<std::string> Session::processCheck(");
   ASSERT_LT(first, last) << "Session::processCheck is not in src/driver/receipt_operations.cpp";
@@ -70,7 +68,7 @@ TEST(LogWhere, ReceiptRecordsNameLinesOfTheReceiptOperation) {
   ASSERT_EQ(5u, messages.size());
   EXPECT_EQ("text item", messages[1]);
   EXPECT_EQ("position item", messages[3]);
-  component->Done();
+  till.component->Done();
 }
 
 }  // namespace
