@@ -74,17 +74,17 @@ void Session::afterFiscalTask(Code code, const device::Field<std::uint32_t>* num
 }
 
 Result<std::string> Session::runReceipt(const std::string& packageText, BuildDocument build,
-                                        const zlog::Where& where) {
+                                        const zlog::Where& where, ReceiptRun& run) {
+  run = {};
   FiscalDocument document;
   if (const Code code = build(xml::CheckPackage(packageText), document)) return {code};
   // Known from the session's last answer that carried it; asked only when not.
   if (!lastFiscalDocument) lastFiscalDocument = askLastFiscalDocument(deviceHandle);
-  const std::optional<std::uint32_t> before = lastFiscalDocument;
+  run.before = lastFiscalDocument;
 
   std::string closeAnswer;
-  bool closeUnconfirmed = false;
   Result<std::string> done;
-  done.code = sendDocument(*intf, deviceHandle, document, where, closeAnswer, documentUnsure, closeUnconfirmed);
+  done.code = sendDocument(*intf, deviceHandle, document, where, closeAnswer, documentUnsure, run.closeUnconfirmed);
   if (done.code == codes::kOk) {
     std::uint32_t number = 0;
     if (receiptOutput(closeAnswer, done.value, number)) {
@@ -94,37 +94,41 @@ Result<std::string> Session::runReceipt(const std::string& packageText, BuildDoc
     // The register closed it, but its answer does not say as what.
     done.value.clear();
     done.code = codes::kProtocolError;
-    closeUnconfirmed = true;
+    run.closeUnconfirmed = true;
   }
-  if (!closeUnconfirmed) return done;  // refused, or failed before its close: not printed
-
-  lastFiscalDocument = askLastFiscalDocument(deviceHandle);
-  done.notice = fateOf(before, lastFiscalDocument);
-  ZLOG_AT(where, codes::noticeText(done.notice, false));
+  // Unknown when the handle is gone; a new connection then asks again.
+  if (run.closeUnconfirmed) lastFiscalDocument = askLastFiscalDocument(deviceHandle);
   return done;
+}
+
+Result<std::string> Session::receiptCall(const std::string& packageText, BuildDocument build,
+                                         const zlog::Where& where) {
+  ReceiptRun run;
+  Result<std::string> done;
+  const Code code = onConnection([&] {
+    done = runReceipt(packageText, build, where, run);
+    return done.code;
+  });
+  // Decided after the connection is settled: a restart that cut the close
+  // leaves the register's last document known only to the new connection.
+  if (run.closeUnconfirmed) {
+    done.notice = fateOf(run.before, lastFiscalDocument);
+    ZLOG_AT(where, codes::noticeText(done.notice, false));
+  }
+  return onConnectionEnd(done, code);
 }
 
 Result<std::string> Session::processCheck(const Text& id, const Text& package) {
   if (const Code code = admit(id)) return {code};
   if (const Code code = need(package)) return {code};
   ZLOG(package.value);
-  Result<std::string> done;
-  const Code code = onConnection([&] {
-    done = runReceipt(package.value, buildReceipt, ZLOG_HERE("AddInZelvar::processCheck"));
-    return done.code;
-  });
-  return onConnectionEnd(done, code);
+  return receiptCall(package.value, buildReceipt, ZLOG_HERE("AddInZelvar::processCheck"));
 }
 
 Result<std::string> Session::processCorrectionCheck(const Text& id, const Text& package) {
   if (const Code code = admit(id)) return {code};
   if (const Code code = need(package)) return {code};
-  Result<std::string> done;
-  const Code code = onConnection([&] {
-    done = runReceipt(package.value, buildCorrection, ZLOG_HERE("AddInZelvar::processCorrectionCheck"));
-    return done.code;
-  });
-  return onConnectionEnd(done, code);
+  return receiptCall(package.value, buildCorrection, ZLOG_HERE("AddInZelvar::processCorrectionCheck"));
 }
 
 }  // namespace driver

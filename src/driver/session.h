@@ -140,7 +140,14 @@ class Session {
   Code readDataKKT(std::string& text);
   // ProcessCheck's and ProcessCorrectionCheck's common steps (receipt_operations.cpp).
   using BuildDocument = Code (*)(const xml::CheckPackage&, FiscalDocument&);
-  Result<std::string> runReceipt(const std::string& packageText, BuildDocument build, const zlog::Where& where);
+  // What a receipt's run leaves to decide once its connection is settled.
+  struct ReceiptRun {
+    std::optional<std::uint32_t> before;  // the last fiscal document before it
+    bool closeUnconfirmed = false;
+  };
+  Result<std::string> receiptCall(const std::string& packageText, BuildDocument build, const zlog::Where& where);
+  Result<std::string> runReceipt(const std::string& packageText, BuildDocument build, const zlog::Where& where,
+                                 ReceiptRun& run);
   // The register's last fiscal document, asked once (zelvar3_get_fdstate);
   // nothing when it cannot be asked.
   std::optional<std::uint32_t> askLastFiscalDocument(std::int32_t handle);

@@ -153,11 +153,12 @@ TEST_F(Reconnection, AReceiptCutByARestartAtEachStepIsNeverPrintedTwiceNorReport
       EXPECT_EQ(codes::kInvalidDeviceId, code());
       // The register did the close once its request was taken.
       EXPECT_EQ(printed, at > closeAt);
-      // A close cut after its request was taken cannot be looked up on the
-      // handle that is gone: the cashier is told it may have been printed.
+      // A close cut after its request was taken is looked up on the new
+      // connection: the cashier is told the document the register printed.
       const std::string told = description();
-      EXPECT_EQ(at > closeAt, told.find("may have been printed") != std::string::npos) << told;
-      EXPECT_EQ(std::string::npos, told.find("printed as fiscal document")) << told;
+      const std::string printedAs = "printed as fiscal document " + std::to_string(first + 1) + ",";
+      EXPECT_EQ(at > closeAt, told.find(printedAs) != std::string::npos) << told;
+      EXPECT_EQ(std::string::npos, told.find("may have been printed")) << told;
       EXPECT_EQ(std::string::npos, told.find("was not printed")) << told;
     }
     EXPECT_FALSE(documentOpen()) << "the new connection's cancel closes what the cut left open";

@@ -521,12 +521,18 @@ TEST(ConsoleLibraryConfig, InstalledUsesTheLibraryTheFileNamesAndLeavesTheFileAl
   EXPECT_NE(none.output.find("code 7: Error loading driver library"), std::string::npos) << none.output;
 }
 
-TEST(ConsoleOutput, TheDayAtTheTillFitsInOneHundredColumns) {
-  const ConsoleRun run = runConsole({"--keep-going", "run", ZC_EXAMPLES "day-at-the-till.scenario"});
-  ASSERT_NE(run.output.find("> CloseShift("), std::string::npos) << run.output;
-  std::istringstream lines(run.output);
-  std::string line;
-  while (std::getline(lines, line)) EXPECT_LE(characters(line), 100u) << line;
+TEST(ConsoleOutput, TheDayAtTheTillAndTheUsageFitInOneHundredColumns) {
+  const ConsoleRun day = runConsole({"--keep-going", "run", ZC_EXAMPLES "day-at-the-till.scenario"});
+  ASSERT_NE(day.output.find("> CloseShift("), std::string::npos) << day.output;
+  const ConsoleRun usage = runConsole({"--help"});
+  ASSERT_NE(usage.output.find("--version"), std::string::npos) << usage.output;
+  const ConsoleRun russian = runConsole({"--lang", "ru", "--help"});
+  ASSERT_NE(russian.output.find("--version"), std::string::npos) << russian.output;
+  for (const ConsoleRun* run : {&day, &usage, &russian}) {
+    std::istringstream lines(run->output);
+    std::string line;
+    while (std::getline(lines, line)) EXPECT_LE(characters(line), 100u) << line;
+  }
 }
 
 TEST(ConsoleOutput, TheLaidOutDocumentHoldsEveryCharacterOfTheOneTheAddInGave) {
