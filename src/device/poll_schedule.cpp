@@ -1,5 +1,6 @@
 #include "device/poll_schedule.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/platform.h"
@@ -21,6 +22,26 @@ class SystemPollClock : public PollClock {
 PollClock& systemPollClock() {
   static SystemPollClock clock;
   return clock;
+}
+
+void PunctualClock::wrap(PollClock& clock) {
+  inner = &clock;
+  kept = next = 0;
+}
+
+void PunctualClock::sleepUs(std::uint64_t microseconds) {
+  if (microseconds == 0) return;
+  // At most a quarter of the sleep: a clock that wakes only at its next tick
+  // (Sleep on Windows without a high-resolution timer) is still asked to
+  // sleep, never to query the device without a pause.
+  const std::uint64_t lateLeastUs = kept == 0 ? 0 : *std::min_element(lateUs, lateUs + kept);
+  const std::uint64_t askedUs = microseconds - std::min(lateLeastUs, microseconds / 4);
+  const std::uint64_t beforeUs = inner->nowUs();
+  inner->sleepUs(askedUs);
+  const std::uint64_t sleptUs = inner->nowUs() - beforeUs;
+  lateUs[next] = sleptUs > askedUs ? sleptUs - askedUs : 0;
+  next = (next + 1) % kKept;
+  kept = std::min(kept + 1, kKept);
 }
 
 namespace {
@@ -58,18 +79,32 @@ void learnAnew(ExportTiming& t, const SessionPace& pace, bool sawRunning,
 }
 
 void learnAgain(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
-                std::uint64_t lastRunningUs) {
+                std::uint64_t lastRunningUs, std::uint64_t doneUs) {
   if (sawRunning) {
     t.doneAtHold = 0;
-    t.foundEarly = true;
     t.floorUs = std::max(t.floorUs, lastRunningUs);
-    // Running past the good time too is the device's own wobble, so the hold
-    // moves only to just past the floor (a task slower by far is timed anew).
-    t.holdUs = std::max(t.goodUs, lowestHold(t));
-    t.goodUs = t.holdUs;
+    if (plannedUs != t.holdUs) {
+      // Queried at the end another export taught the session: its end is
+      // most likely just past that, and the good time may be one the fine
+      // queries of its first task found a whole wait late.
+      t.holdUs = lowestHold(t);
+    } else if (t.earlyLast && t.goodUs > lowestHold(t)) {
+      // Found running just past the floor again: it ends further on.
+      t.holdUs = t.floorUs + (t.goodUs - t.floorUs) / 2;
+    } else {
+      // Back to the good time. Running past it too is the device's own
+      // wobble, so the hold moves only to just past the floor (a task slower
+      // by far is timed anew).
+      t.holdUs = std::max(t.goodUs, lowestHold(t));
+      t.goodUs = t.holdUs;
+    }
+    t.foundEarly = t.earlyLast = true;
     return;
   }
-  t.goodUs = plannedUs;
+  t.earlyLast = false;
+  // When the query went out, not when it was planned: a clock that woke it
+  // late shows a task done that may not be done by the planned time.
+  t.goodUs = doneUs;
   if (++t.doneAtHold >= kFloorKeptFor) {
     t.doneAtHold = 0;
     t.floorUs = 0;
@@ -84,7 +119,7 @@ void learnTiming(ExportTiming& t, SessionPace& pace, std::uint64_t plannedUs, bo
   const bool anew =
       !t.timed || t.instant || (sawRunning && lastRunningUs > plannedUs + kNewPaceUs);
   if (anew) learnAnew(t, pace, sawRunning, lastRunningUs, doneUs);
-  else learnAgain(t, plannedUs, sawRunning, lastRunningUs);
+  else learnAgain(t, plannedUs, sawRunning, lastRunningUs, doneUs);
   if (!t.instant) pace = {t.floorUs, t.holdUs, t.foundEarly ? t.holdUs : t.goodUs, &t};
 }
 

@@ -35,16 +35,20 @@ constexpr std::uint64_t pollWaitUs(const PollSchedule& s, std::uint64_t elapsedU
 // the fine queries; until a query comes too early, each next hold halves the
 // time between floor and good, so a duration far below the first estimate is
 // found in a few tasks. A query too early (which costs a whole shortest wait)
-// moves the floor up and the hold back to the good time; from then on a task
-// done at the hold moves it a step earlier (a hundredth of the duration), so
-// a steady duration costs an early query rarely. The hold never comes closer
-// than two steps to the floor. After 128 tasks in a row done at the hold the
-// floor is dropped, so a device that got faster is followed down; one that
-// runs well past the hold is timed anew.
+// moves the floor up and the hold back to the good time; a second one in a
+// row, halfway to it. One that came at the end another export taught the
+// session moves the hold to just past where it found the task running. From
+// then on a task done at the hold moves it a step earlier (a hundredth of the
+// duration), so a steady duration costs an early query rarely. The good time
+// is when the query went out. The hold never comes closer than two steps to
+// the floor. After 128 tasks in a row done at the hold the floor is dropped,
+// so a device that got faster is followed down; one that runs well past the
+// hold is timed anew.
 struct ExportTiming {
   bool timed = false;
   bool instant = false;  // done at its first query, which goes out at once
   bool foundEarly = false;  // a query at the hold has found a task running
+  bool earlyLast = false;   // so did the one of its latest task
   std::uint64_t holdUs = 0;
   std::uint64_t floorUs = 0;
   std::uint64_t goodUs = 0;
@@ -98,6 +102,28 @@ class PollClock {
 };
 
 PollClock& systemPollClock();
+
+// A clock whose sleeps end when asked. A sleep of the system wakes late by
+// a tenth of a millisecond and more (more for a longer one), which a query
+// planned just past a task's end would add to every task, and the fine
+// queries of an untimed task would add up. Each sleep asks for less by the
+// least lateness of the last few, so a wait lasts what it asks for and a
+// clock that was late less often is rarely outrun; a clock that is never
+// late (a scripted one) is asked for its waits as they are.
+class PunctualClock : public PollClock {
+ public:
+  explicit PunctualClock(PollClock& inner) : inner(&inner) {}
+  // Another clock underneath; what was learned of the last one goes.
+  void wrap(PollClock& clock);
+  std::uint64_t nowUs() override { return inner->nowUs(); }
+  void sleepUs(std::uint64_t microseconds) override;
+
+ private:
+  static constexpr unsigned kKept = 8;
+  PollClock* inner;
+  std::uint64_t lateUs[kKept] = {};
+  unsigned kept = 0, next = 0;
+};
 
 enum class PollAnswer { running, done, failed };
 enum class PollEnd { done, failed, hung };

@@ -132,7 +132,7 @@ class ZelvarIntf {
   platform::ModuleHandle module = nullptr;
   std::array<void*, kExportCount> slots{};
   PollSchedule pollSchedule = kPollSchedule;
-  PollClock* pollClock = &systemPollClock();
+  PunctualClock pollClock{systemPollClock()};  // over the clock setPolling was given
   // How long each task export took in this session (by slot), and the pace
   // of the latest one timed; forgotten at open.
   std::array<ExportTiming, kExportCount> timings{};

@@ -20,7 +20,7 @@ bool clearRefusal(std::int32_t response, std::int32_t extended) {
 
 void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
   pollSchedule = schedule;
-  pollClock = clock ? clock : &systemPollClock();
+  pollClock.wrap(clock ? *clock : systemPollClock());
 }
 
 codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
@@ -31,7 +31,7 @@ codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const c
   int number = 0;
   const char* text = nullptr;
   // The device starts the task with this call: its time runs from here.
-  const std::uint64_t startedUs = pollClock->nowUs();
+  const std::uint64_t startedUs = pollClock.nowUs();
   const int started =
       kExportShapes[task] == Shape::TaskWithRequest
           ? slot<TaskRequestFn>(task)(handle, kDeviceTimeout, &number,
@@ -56,7 +56,7 @@ codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_
                      std::uint64_t startedUs, std::string* result) {
   codes::ResultCode code = codes::kOk;
   const PollEnd end = pollTask(
-      pollSchedule, *pollClock, timings[task], pace, startedUs, [&] {
+      pollSchedule, pollClock, timings[task], pace, startedUs, [&] {
         const char* text = nullptr;
         const int queried = slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, number, &text);
         logExchange(kFremuQuery, queried, number, text);
@@ -80,7 +80,7 @@ codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_
         return PollAnswer::done;
       });
   if (end == PollEnd::hung) {
-    ZLOG("task ", number, " still running after ", (pollClock->nowUs() - startedUs) / 1000, " ms");
+    ZLOG("task ", number, " still running after ", (pollClock.nowUs() - startedUs) / 1000, " ms");
     return codes::kUnknownError;
   }
   return code;

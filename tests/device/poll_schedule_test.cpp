@@ -220,6 +220,68 @@ TEST(PollSchedule, SingleTasksAmongOtherDocumentsWaitWithin5PercentAfterTheFirst
   }
 }
 
+// A session's cycle of every document kind, as a till runs it: a shift's
+// close and open, a cash deposit (a document's open and close), a report,
+// receipts of 1 and 10 positions, a correction (open, one line, close) and
+// 50 text lines. A receipt's close takes a little longer than a deposit's
+// (`closeExtraUs`): the close's end known from a deposit, or taught by the
+// positions, comes too early for it, which costs a shortest wait once, not
+// at every receipt. From the second cycle on every document waits within 5%.
+struct Till {
+  ExportTiming closeShift, openShift, openDoc, addItem, closeDoc, report, line;
+};
+struct Document {
+  const char* name;
+  std::vector<ExportTiming Till::*> tasks;
+  bool fiscalClose;  // its last task is a receipt's close
+};
+const Document kCycle[] = {
+    {"CloseShift", {&Till::closeShift}, false},
+    {"OpenShift", {&Till::openShift}, false},
+    {"CashInOutcome", {&Till::openDoc, &Till::closeDoc}, false},
+    {"PrintXReport", {&Till::report}, false},
+    {"ProcessCheck, 1 position", {&Till::openDoc, &Till::addItem, &Till::closeDoc}, true},
+    {"ProcessCheck, 10 positions",
+     {&Till::openDoc, &Till::addItem, &Till::addItem, &Till::addItem, &Till::addItem,
+      &Till::addItem, &Till::addItem, &Till::addItem, &Till::addItem, &Till::addItem,
+      &Till::addItem, &Till::closeDoc},
+     true},
+    {"ProcessCorrectionCheck", {&Till::openDoc, &Till::addItem, &Till::closeDoc}, true},
+    {"PrintTextDocument, 50 lines", std::vector<ExportTiming Till::*>(50, &Till::line), false},
+};
+
+TEST(PollSchedule, EveryDocumentOfASessionWaitsWithin5PercentAfterItsFirst) {
+  for (std::uint64_t ms : {10, 12, 15, 20, 37, 53, 100, 250}) {
+    for (std::uint64_t closeExtraUs : {0, 50, 150}) {
+      const std::uint64_t length = ms * 1000;
+      Session session;
+      Till till;
+      int receiptsLate = 0;
+      for (int cycle = 1; cycle <= 4; ++cycle) {
+        for (const Document& d : kCycle) {
+          std::uint64_t waited = 0, device = 0;
+          for (std::size_t i = 0; i < d.tasks.size(); ++i) {
+            const std::uint64_t task =
+                length + (d.fiscalClose && i + 1 == d.tasks.size() ? closeExtraUs : 0);
+            waited += runTask(session, till.*d.tasks[i], task).endedUs;
+            device += task;
+          }
+          const std::string what = std::to_string(ms) + " ms, " + d.name + ", close " +
+                                   std::to_string(closeExtraUs) + " us later, cycle " +
+                                   std::to_string(cycle);
+          if (cycle == 1) {
+            EXPECT_LE(waited, device + d.tasks.size() * kShortestUs) << what;
+          } else if (waited > device * 105 / 100) {
+            // A receipt's close queried too early: once in the session.
+            EXPECT_TRUE(d.fiscalClose) << what << ": " << waited << " us";
+            EXPECT_LE(++receiptsLate, 1) << what << ": " << waited << " us";
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(PollSchedule, ExportThatSlowsDownOrSpeedsUpStillEndsNearItsEnd) {
   Session session;
   ExportTiming timing;

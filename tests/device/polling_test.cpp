@@ -91,6 +91,26 @@ TEST_F(Polling, FirstQueryAtOnceThenAfterTheExportsUsualDuration) {
   EXPECT_EQ((std::vector<std::uint64_t>{5000, 5000, 5000}), clock.waits);
 }
 
+// A system clock's sleep wakes late, by more for a longer one (here 100 us
+// and a 50th). Ten waits of 5 ms that each woke late would put the query
+// that finds the task done 2 ms past its end; they last what the schedule
+// asks for but the first, which has nothing to go by.
+TEST_F(Polling, WaitsLastWhatTheyAskForOnAClockThatWakesLate) {
+  class LateClock : public SteppedClock {
+   public:
+    void sleepUs(std::uint64_t microseconds) override {
+      SteppedClock::sleepUs(microseconds + 100 + microseconds / 50);
+    }
+  } clock;
+  intf.setPolling(kPollSchedule, &clock);
+  const std::int32_t handle = connect({{"task_polls", 10}});
+  const std::uint64_t start = clock.now;
+  ASSERT_EQ(kOk, intf.fremuReportState(handle));
+  EXPECT_EQ(11u, polls().size());
+  EXPECT_GE(clock.now - start, 50000u);
+  EXPECT_LE(clock.now - start, 50000u + 100 + 5000 / 50);
+}
+
 TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
   SteppedClock clock;
   intf.setPolling(kPollSchedule, &clock);
