@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -80,9 +81,12 @@ void learnAnew(ExportTiming& t, const SessionPace& pace, bool sawRunning,
 
 void learnAgain(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
                 std::uint64_t lastRunningUs, std::uint64_t doneUs) {
+  // A task running past the hold after the floor was dropped shows the
+  // device no faster: the floor it had holds again.
+  const std::uint64_t droppedFloorUs = std::exchange(t.droppedFloorUs, 0);
   if (sawRunning) {
     t.doneAtHold = 0;
-    t.floorUs = std::max(t.floorUs, lastRunningUs);
+    t.floorUs = std::max({t.floorUs, lastRunningUs, droppedFloorUs});
     if (plannedUs != t.holdUs) {
       // Queried at the end another export taught the session: its end is
       // most likely just past that, and the good time may be one the fine
@@ -102,12 +106,14 @@ void learnAgain(ExportTiming& t, std::uint64_t plannedUs, bool sawRunning,
     return;
   }
   t.earlyLast = false;
-  // When the query went out, not when it was planned: a clock that woke it
-  // late shows a task done that may not be done by the planned time.
-  t.goodUs = doneUs;
+  // When the query went out if a clock woke it early; one woken late (a
+  // loaded machine) does not move the good time on.
+  t.goodUs = std::min(doneUs, plannedUs);
   if (++t.doneAtHold >= kFloorKeptFor) {
     t.doneAtHold = 0;
+    t.droppedFloorUs = t.floorUs;
     t.floorUs = 0;
+    t.foundEarly = false;  // one hold halfway, not steps down to where it ends
   }
   t.holdUs = nextHold(t);
 }

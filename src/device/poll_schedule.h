@@ -35,20 +35,23 @@ constexpr std::uint64_t pollWaitUs(const PollSchedule& s, std::uint64_t elapsedU
 // the fine queries; until a query comes too early, each next hold halves the
 // time between floor and good, so a duration far below the first estimate is
 // found in a few tasks. A query too early (which costs a whole shortest wait)
-// moves the floor up and the hold back to the good time; a second one in a
-// row, halfway to it. One that came at the end another export taught the
-// session moves the hold to just past where it found the task running. From
+// moves the floor up and the hold back to the good time. One that came at the
+// end another export taught the session moves the hold to just past where it
+// found the task running (a second one then, halfway to the good time). From
 // then on a task done at the hold moves it a step earlier (a hundredth of the
 // duration), so a steady duration costs an early query rarely. The good time
-// is when the query went out. The hold never comes closer than two steps to
-// the floor. After 128 tasks in a row done at the hold the floor is dropped,
-// so a device that got faster is followed down; one that runs well past the
-// hold is timed anew.
+// is when that query was planned, or went out if that was earlier. The hold
+// never comes closer than two steps to the floor. After 128 tasks in a row
+// done at the hold the floor is dropped and the next hold is halfway to it,
+// so a device that got faster is followed down; a task still running there
+// is next queried at the good time and the floor holds again. One that runs
+// well past the hold is timed anew.
 struct ExportTiming {
   bool timed = false;
   bool instant = false;  // done at its first query, which goes out at once
   bool foundEarly = false;  // a query at the hold has found a task running
   bool earlyLast = false;   // so did the one of its latest task
+  std::uint64_t droppedFloorUs = 0;  // the floor dropped after 128 tasks, until the next
   std::uint64_t holdUs = 0;
   std::uint64_t floorUs = 0;
   std::uint64_t goodUs = 0;
@@ -149,13 +152,18 @@ PollEnd pollTask(const PollSchedule& s, PollClock& clock, ExportTiming& timing,
       if (s.learns) learnTiming(timing, pace, plannedUs, sawRunning, lastRunningUs, askedUs);
       return PollEnd::done;
     }
+    const bool heldQuery = !sawRunning && plannedUs > 0;
     sawRunning = true;
     lastRunningUs = askedUs;
     const std::uint64_t elapsedUs = clock.nowUs() - startedUs;
     if (s.limitMs != 0 && elapsedUs >= s.limitMs * 1000) return PollEnd::hung;
     // The wait runs from when the query went out: a slow answer does not
     // push every later query back.
-    const std::uint64_t nextUs = askedUs + pollWaitUs(s, elapsedUs);
+    std::uint64_t nextUs = askedUs + pollWaitUs(s, elapsedUs);
+    // Still running at a hold well before the export's good time (one that
+    // looks for a faster device): it is not faster, so no query before then.
+    if (heldQuery && timing.timed && timing.goodUs > nextUs)
+      nextUs = std::min<std::uint64_t>(timing.goodUs, askedUs + s.longestWaitMs * 1000ull);
     if (nextUs > elapsedUs) clock.sleepUs(nextUs - elapsedUs);
   }
 }

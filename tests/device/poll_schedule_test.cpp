@@ -282,6 +282,26 @@ TEST(PollSchedule, EveryDocumentOfASessionWaitsWithin5PercentAfterItsFirst) {
   }
 }
 
+// Every 128 tasks done at the hold the floor is dropped, to follow a device
+// that got faster: one hold halfway to it finds the task running, the next
+// query goes at the good time, not a shortest wait later (which at 12 ms
+// comes just before the end and costs another), and the floor it had holds
+// again, rather than the hold stepping down until a query comes too early.
+TEST(PollSchedule, LongRunOfASteadyExportCostsNoWaitWhenItsFloorIsDropped) {
+  for (std::uint64_t ms : {10, 12, 15, 37, 100}) {
+    const std::uint64_t length = ms * 1000;
+    Session session;
+    ExportTiming other, timing;
+    for (int i = 0; i < 3; ++i) runTask(session, other, length);
+    for (int i = 0; i < 20; ++i) runTask(session, timing, length);
+    for (int i = 20; i < 400; ++i) {
+      const TaskRun run = runTask(session, timing, length);
+      EXPECT_LE(run.endedUs, length * 103 / 100) << ms << " ms, task " << i;
+      EXPECT_LE(run.queries, 2) << ms << " ms, task " << i;
+    }
+  }
+}
+
 TEST(PollSchedule, ExportThatSlowsDownOrSpeedsUpStillEndsNearItsEnd) {
   Session session;
   ExportTiming timing;
