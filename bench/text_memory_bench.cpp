@@ -2,12 +2,13 @@
 // process's peak grows while the document prints, on every target (Linux,
 // and Windows under Wine). One run measures one kind, each in a fresh
 // process:
-//   text_memory_bench addin <add-in> <emulator> [lines] [log]   PrintTextDocument
+//   text_memory_bench addin <add-in> <emulator> [lines] [log|csv]   PrintTextDocument
 //   text_memory_bench floor <add-in> <emulator> [lines]         the same print
 //       calls made straight to the emulator, line by line: what the device
 //       library itself keeps (its tape of printed lines)
 // The host's document (UTF-16, as the host holds it) is built before the
-// measure starts. "log" turns the add-in's log on. Prints one line:
+// measure starts. "log" turns the add-in's log on, "csv" on in the CSV layout
+// (a log path ending in ".csv"). Prints one line:
 //   "<kind> <lines> <document UTF-8 bytes> <in use before> <peak before> <peak>
 //    <growth> <answer>"
 // (bytes; the answer is the method's result, or how many lines the floor
@@ -125,14 +126,15 @@ long floorRun(const std::string& addin, const std::string& emulator, long lines,
 
 int main(int argc, char** argv) {
   if (argc < 4 || (std::string(argv[1]) != "addin" && std::string(argv[1]) != "floor")) {
-    std::fprintf(stderr, "usage: text_memory_bench addin|floor <add-in> <emulator> [lines] [log]\n");
+    std::fprintf(stderr, "usage: text_memory_bench addin|floor <add-in> <emulator> [lines] [log|csv]\n");
     return 2;
   }
   const std::string kind = argv[1];
   const std::string addin = th::nativePath(argv[2]);
   const std::string emulator = th::nativePath(argv[3]);
   const long lines = argc > 4 ? std::stol(argv[4]) : 80000;
-  const bool log = argc > 5 && std::string(argv[5]) == "log";
+  const std::string logForm = argc > 5 ? argv[5] : "";
+  const bool log = logForm == "log" || logForm == "csv";
   th::prepareProcess();
   th::Installation installation{th::getEnvironment("PROGRAMDATA")};
   if (installation.programData.empty()) {
@@ -140,7 +142,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   installation.setDeviceLibrary(emulator);
-  installation.setLog(installation.componentFolder() + th::kSeparator + "text_memory.log", log);
+  installation.setLog(installation.componentFolder() + th::kSeparator +
+                          (logForm == "csv" ? "text_memory.csv" : "text_memory.log"),
+                      log);
   Measure m;
   unsigned long long bytes = 0;
   const long answer =
