@@ -20,11 +20,17 @@ inline void withinBound(const std::string& what, std::function<void()> step,
                         std::chrono::seconds bound = kOddFileBound) {
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> ended = done->get_future();
-  std::thread([step, done] {
+  std::thread runner([step, done] {
     step();
     done->set_value();
-  }).detach();
-  if (ended.wait_for(bound) == std::future_status::ready) return;
+  });
+  // Joined once it has ended: a step's thread still exiting while the next
+  // one starts has deadlocked MinGW's thread-local storage under Wine.
+  if (ended.wait_for(bound) == std::future_status::ready) {
+    runner.join();
+    return;
+  }
+  runner.detach();
   std::fprintf(stderr, "%s did not end within %lld s: it hangs\n", what.c_str(),
                static_cast<long long>(bound.count()));
   std::fflush(stderr);
