@@ -1,6 +1,7 @@
 #pragma once
 // What the driver found out about a receipt whose close the register did not
-// confirm, and how GetLastError's description tells the cashier: one row per
+// confirm, or a shift the register opened or closed without saying its
+// number, and how GetLastError's description tells the cashier: one row per
 // fate, with both texts.
 #include <cstdint>
 #include <string>
@@ -13,7 +14,11 @@
   X(unknown,                                                                                               \
     "The receipt may have been printed; GetCurrentStatus tells the number of the register's last fiscal "  \
     "document.",                                                                                            \
-    "Чек мог быть напечатан; номер последнего фискального документа ККТ сообщает ПолучитьТекущееСостояние.")
+    "Чек мог быть напечатан; номер последнего фискального документа ККТ сообщает ПолучитьТекущееСостояние.") \
+  X(shiftOpened, "The register opened the shift, but did not say its number; do not open it again.",         \
+    "ККТ открыла смену, но не сообщила её номер; не открывайте её повторно.")                                \
+  X(shiftClosed, "The register closed the shift, but did not say its number; do not close it again.",         \
+    "ККТ закрыла смену, но не сообщила её номер; не закрывайте её повторно.")
 
 namespace codes {
 

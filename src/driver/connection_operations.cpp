@@ -55,7 +55,7 @@ Result<std::string> Session::deviceTest() {
   if (const Code code = admit()) return {code};
   // A connection of its own, closed before its answer is read.
   std::optional<device::ZelvarResponseOpen> found;
-  const Code code = readAnswer(found, device::use::none, [&](std::string* t) {
+  const Code code = readAnswer(found, device::use::deviceTest, [&](std::string* t) {
     std::int32_t handle = 0;
     const Code opened = intf->open(ipAddress, serialNumber, handle, t);
     if (handle > 0) intf->close(handle);

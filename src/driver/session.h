@@ -132,10 +132,16 @@ class Session {
   // A connection that cannot be made now is made at the next call.
   Code onConnection(const std::function<Code()>& attempt);
   // OpenShift's and CloseShift's common steps: the shift task with the
-  // cashier of `parameters`, its answer read into `answer`.
+  // cashier of `parameters`, its answer read into `answer` and the shift's
+  // number into `shift`: the answer's, else the drive's. A shift done whose
+  // number neither tells gives 1 with `unnumbered` as its notice.
   using ShiftTask = Code (device::ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
-  Code runShiftTask(ShiftTask task, device::Uses use, const Text& id, const Text& parameters,
-                    std::optional<device::ZelvarResponseQuery>& answer);
+  struct ShiftRun;  // shift_operations.cpp
+  Code runShiftTask(ShiftTask task, device::Uses use, codes::ReceiptFate unnumbered, const Text& id,
+                    const Text& parameters, ShiftRun& run);
+  // The open shift's number from the drive's state; nothing when it cannot
+  // be read or is not there.
+  std::optional<std::uint32_t> askShiftNumber();
   // GetDataKKT's reads: the registration table document.
   Code readDataKKT(std::string& text);
   // ProcessCheck's and ProcessCorrectionCheck's common steps (receipt_operations.cpp).

@@ -40,8 +40,14 @@ constexpr int kWithdrawalKind = 3;
 
 }  // namespace
 
-Code Session::runShiftTask(ShiftTask task, device::Uses use, const Text& id, const Text& parameters,
-                           std::optional<device::ZelvarResponseQuery>& answer) {
+struct Session::ShiftRun {
+  std::optional<device::ZelvarResponseQuery> answer;
+  std::uint32_t shift = 0;
+  codes::ReceiptNotice notice{};
+};
+
+Code Session::runShiftTask(ShiftTask task, device::Uses use, codes::ReceiptFate unnumbered, const Text& id,
+                           const Text& parameters, ShiftRun& run) {
   if (const Code code = admit(id)) return code;
   if (const Code code = need(parameters)) return code;
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
@@ -50,30 +56,57 @@ Code Session::runShiftTask(ShiftTask task, device::Uses use, const Text& id, con
   // be the latest task.
   return onConnection([&] {
     const Code code =
-        readAnswer(answer, use, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
-    afterFiscalTask(code, answer ? &answer->fd_document_number : nullptr);
-    return code;
+        readAnswer(run.answer, use, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
+    afterFiscalTask(code, run.answer ? &run.answer->fd_document_number : nullptr);
+    if (code) return code;
+    // Shifts are numbered from 1; the register has done the task either way.
+    const device::Field<std::uint32_t>& told = run.answer->shift_id;
+    if (told.present && told.value > 0) {
+      run.shift = told.value;
+      return codes::kOk;
+    }
+    if (const std::optional<std::uint32_t> number = askShiftNumber()) {
+      run.shift = *number;
+      return codes::kOk;
+    }
+    run.notice = {unnumbered, 0};
+    const bool opened = unnumbered == codes::ReceiptFate::shiftOpened;
+    ZLOG_AS(opened ? "AddInZelvar::openShift" : "AddInZelvar::closeShift", codes::noticeText(run.notice, false),
+            " (no shift_id in its answer, and none read from the drive's state)");
+    return codes::kProtocolError;
   });
 }
 
+std::optional<std::uint32_t> Session::askShiftNumber() {
+  std::optional<device::ZelvarResponseGetFdState> state;
+  try {
+    if (readAnswer(state, device::use::shiftNumber, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
+      return std::nullopt;
+  } catch (...) {  // a library that throws cannot be asked
+    return std::nullopt;
+  }
+  if (!state->shift_id.present || state->shift_id.value == 0) return std::nullopt;
+  return state->shift_id.value;
+}
+
 Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
-  std::optional<device::ZelvarResponseQuery> found;
-  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuOpenShift, device::use::shiftOpened, id,
-                                     parameters, found))
-    return {code};
+  ShiftRun run;
+  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuOpenShift, device::use::shiftOpened,
+                                     codes::ReceiptFate::shiftOpened, id, parameters, run))
+    return {code, {}, run.notice};
   xml::ShiftOutputDocument doc;
-  writeShiftAnswer(doc, *found);
+  writeShiftAnswer(doc, *run.answer, run.shift);
   return {codes::kOk, doc.toText()};
 }
 
 Result<std::string> Session::closeShift(const Text& id, const Text& parameters) {
-  std::optional<device::ZelvarResponseQuery> found;
-  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed, id,
-                                     parameters, found))
-    return {code};
-  const Answer& answer = *found;
+  ShiftRun run;
+  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed,
+                                     codes::ReceiptFate::shiftClosed, id, parameters, run))
+    return {code, {}, run.notice};
+  const Answer& answer = *run.answer;
   xml::ShiftOutputDocument doc;
-  writeShiftAnswer(doc, answer);
+  writeShiftAnswer(doc, answer, run.shift);
   doc.setCashBalance(answer.shift_cash.value);
   doc.setBacklogDocumentsCounter(answer.fd_waiting.value);
   doc.setBacklogDocumentFirstNumber(answer.fd_waiting_document.value);

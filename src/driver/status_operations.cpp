@@ -24,7 +24,7 @@ Result<std::string> Session::getCurrentStatus(const Text& id) {
       }))
     return {code};
   const device::ZelvarResponseGetFdState& state = *found;
-  lastFiscalDocument = state.fd_last_doc.value;
+  if (state.fd_last_doc.present) lastFiscalDocument = state.fd_last_doc.value;
   doc.setShiftNumber(state.shift_id.value);
   writeShiftState(doc, state.fd_shift_state.value);
   doc.setCheckNumber(state.fd_last_doc.value);
