@@ -18,7 +18,7 @@ namespace {
 
 // The register's types as the protocol's tables state them, with the values
 // each takes.
-enum class Kind { U32, Byte, U16, Seconds, Money, Flag };
+enum class Kind { U32, Byte, U16, Seconds, Money, Flag, Unused };
 // What an operation does without the member, or with 0 in it.
 enum class Need { nothing, document, shift };
 
@@ -26,12 +26,12 @@ struct Value {
   const char* json;  // null: the member is absent
   std::int64_t number;
 };
-const Value kValues[] = {{"0", 0},   {"2147483648", 2147483648LL}, {"4294967295", 4294967295LL},
+const Value kValues[] = {{"0", 0},   {"70000", 70000}, {"2147483648", 2147483648LL}, {"4294967295", 4294967295LL},
                          {"4294967296", 4294967296LL}, {"-1", -1}, {"3.5", 0}, {"true", 1},
                          {"null", 0}, {nullptr, 0}};
 
 bool takes(Kind kind, const Value& v) {
-  if (!v.json) return true;  // absent: its default
+  if (!v.json || kind == Kind::Unused) return true;  // absent: its default; unused: whatever it holds
   const std::string text = v.json;
   if (text == "3.5" || text == "null") return false;
   if (text == "true") return kind == Kind::Flag;
@@ -41,7 +41,8 @@ bool takes(Kind kind, const Value& v) {
     case Kind::Byte:
     case Kind::U16: return v.number == 0;  // the others are beyond 16 bits
     case Kind::Seconds:
-    case Kind::Money: return true;
+    case Kind::Money:
+    case Kind::Unused: return true;
   }
   return false;
 }
@@ -123,6 +124,14 @@ const Row kRows[] = {
     {"GetDataKKT", "zelvar3_get_state", {"agents"}, Kind::U32, "AgentTypes", bits},
     {"GetDataKKT", "zelvar3_get_state", {"taxcode"}, Kind::U32, "TaxationSystems", bits},
     {"GetLineLength", "zelvar3_get_info", {"line_length"}, Kind::U32, "", decimal},
+    // A member the operation does not use cannot make it fail.
+    {"GetDataKKT", "zelvar3_get_fdstate", {"fd_waiting"}, Kind::Unused, nullptr, nullptr},
+    {"GetDataKKT", "zelvar3_get_info", {"line_length"}, Kind::Unused, nullptr, nullptr},
+    {"GetCurrentStatus", "zelvar3_get_fdstate", {"fd_reg_date"}, Kind::Unused, nullptr, nullptr},
+    {"ProcessCheck", "zelvar3_fremu_close_doc", {"fd_waiting"}, Kind::Unused, nullptr, nullptr},
+    {"ProcessCheck", "zelvar3_fremu_close_doc", {"sales", "check_total"}, Kind::Unused, nullptr, nullptr},
+    {"OpenShift", "zelvar3_fremu_open_shift", {"shift_cash"}, Kind::Unused, nullptr, nullptr},
+    {"GetLineLength", "zelvar3_get_info", {"serial"}, Kind::Unused, nullptr, nullptr},
 };
 
 const char* const kSale =
