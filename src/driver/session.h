@@ -123,7 +123,8 @@ class Session {
   // The handle is closed again when a step fails.
   Code connect(std::int32_t& handle);
   // Makes the connection of the identifier again on a new handle, logged
-  // with both handles and the outcome: 0, 2 for another register, else 3.
+  // with both handles and the outcome: 0, 2 for another register, 8 for a
+  // library of an incompatible version, else 3.
   Code reconnect();
   // Runs the device calls of an operation on the identifier's connection.
   // When the library no longer knows its handle, the connection is made
