@@ -35,6 +35,8 @@ AddInZelvar::AddInZelvar() {
   session.setLog(logEnabled && zlog::enabled(), logPath);
   ZLOG("log started: AddInZelvar " ZELVAR_VERSION " (commit " ZELVAR_COMMIT ")");
   if (sizeof(void*) == 8) ZLOG("Win32");
+  ZLOG(zlog::masksPersonalData() ? "buyers' personal data masked"
+                                 : "buyers' personal data NOT masked: mask_personal_data is off");
   zlog::flush();
 }
 

@@ -1,5 +1,7 @@
 #include "config/addin_config.h"
 
+#include <string>
+
 #include "platform/platform.h"
 
 using platform::WideChar;
@@ -138,16 +140,21 @@ int AddInConfig::logMaxFiles() const { return static_cast<int>(readWhole(ini_, k
 
 bool AddInConfig::maskPersonalData() const {
   WideString value;
-  if (!ini_.value(kLogs, kMaskPersonalData, value) || value.empty()) return true;
-  // Only a plain "off" turns it off: a value mistyped keeps buyers' data out.
-  switch (value[0]) {
-    case '0': case 'F': case 'f': case 'N': case 'n':
-      return false;
-    case 'o': case 'O':
-      return !(value.size() > 2 && (value[1] == 'f' || value[1] == 'F') && (value[2] == 'f' || value[2] == 'F'));
-    default:
-      return true;
+  if (!ini_.value(kLogs, kMaskPersonalData, value)) return true;
+  // Only one of the four words turns it off: "full", "never" or a typing
+  // slip keeps buyers' data out.
+  std::size_t at = 0, end = value.size();
+  while (at < end && (value[at] == ' ' || value[at] == '\t')) ++at;
+  while (end > at && (value[end - 1] == ' ' || value[end - 1] == '\t')) --end;
+  std::string word;
+  for (; at < end; ++at) {
+    const WideChar c = value[at];
+    if (c > 0x7F) return true;
+    word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
+  for (const char* off : {"false", "0", "no", "off"})
+    if (word == off) return false;
+  return true;
 }
 
 bool AddInConfig::save() const { return available() && ini_.save(filePath_); }

@@ -44,8 +44,8 @@ class AddInConfig {
   // The file's size limit in bytes.
   std::uint64_t logMaxBytes() const;
   int logMaxFiles() const;
-  // `mask_personal_data` of `logs`: false only for a value that begins with
-  // 0, f, n (any case) or is "off"; true when absent, empty or anything else.
+  // `mask_personal_data` of `logs`: false only for "false", "0", "no" or
+  // "off" (any case, blanks around it trimmed); true for anything else.
   bool maskPersonalData() const;
   // Writes the whole contents back as a new file renamed over the old; false,
   // the old file untouched, when it cannot.

@@ -1,6 +1,5 @@
 #include "device/exchange_log.h"
 
-#include "zlog/escape.h"
 #include "zlog/log.h"
 
 namespace device {
@@ -8,7 +7,7 @@ namespace device {
 void logExchange(Export slot, int returned, int task, const char* answer) {
   if (!zlog::enabled() || slot < 0 || slot >= kExportCount) return;
   ZLOG_AS("ZelvarIntf::exchange", kExportNames[slot], " ", returned, " ", task, " ",
-          answer ? "=" + zlog::escaped(answer) : std::string("-"));
+          answer ? "=" + std::string(answer) : std::string("-"));
 }
 
 void logVersion(int returned, int major, int minor, int patch, int build) {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "zlog/escape.h"
 #include "zlog/log_file.h"
 #include "zlog/log_format.h"
 #include "zlog/personal_data.h"
@@ -50,9 +51,8 @@ class Logger {
   bool open(std::string& reason) { return file_.open(reason); }
 
   void add(const char* context, int line, const std::string& message) {
-    const bool mask = mask_ && mayHoldPersonalData(message);
-    const std::string masked = mask ? maskPersonalData(message) : std::string();
-    const std::string& text = mask ? masked : message;
+    std::string written;
+    const std::string& text = asWritten(message, written);
     std::lock_guard<std::mutex> guard(lock_);
     // One that would go out at once anyway is not copied: a large document
     // is written from where it lies.
@@ -66,11 +66,13 @@ class Logger {
   }
 
   void endCall(const char* context, int line, Severity severity, const std::string& message) {
+    std::string written;
+    const std::string& text = asWritten(message, written);
     std::lock_guard<std::mutex> guard(lock_);
     const std::size_t thread = spdlog::details::os::thread_id();
     for (Pending& record : pending_)
       if (record.threadId == thread) record.severity = severity;
-    addHeld(severity, context, line, message);
+    addHeld(severity, context, line, text);
     writePending();
   }
 
@@ -78,6 +80,8 @@ class Logger {
     std::lock_guard<std::mutex> guard(lock_);
     writePending();
   }
+
+  bool masking() const { return mask_; }
 
   // False once a roll-over left no file to write to.
   bool writing(std::string& reason) const {
@@ -87,6 +91,18 @@ class Logger {
   }
 
  private:
+  // The message as the file gets it: buyers' data masked, then made one line,
+  // so that no text from outside can start a record of its own. `room` holds
+  // it when it changed.
+  const std::string& asWritten(const std::string& message, std::string& room) const {
+    const bool mask = mask_ && mayHoldPersonalData(message);
+    if (mask) room = maskPersonalData(message);
+    const std::string& masked = mask ? room : message;
+    if (!needsEscaping(masked.data(), masked.size())) return masked;
+    room = escaped(masked);
+    return room;
+  }
+
   void addHeld(Severity severity, const char* context, int line, const std::string& message) {
     pending_.push_back({severity, std::chrono::system_clock::now(), spdlog::details::os::thread_id(),
                         context, line, message});
@@ -206,6 +222,8 @@ void setUp(const Settings& settings) {
 }
 
 bool enabled() { return writing.load(std::memory_order_acquire); }
+
+bool masksPersonalData() { return enabled() && logger->masking(); }
 
 std::string offReason() {
   try {

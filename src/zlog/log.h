@@ -28,6 +28,8 @@ struct Settings {
 void setUp(const Settings& settings);
 void setUp(const platform::WideString& path);
 bool enabled();
+// Whether the log that is on masks buyers' personal data.
+bool masksPersonalData();
 // Why the log is off (the path names a folder, a FIFO, a device or a link, or
 // the file cannot be opened, also after a roll-over); empty while the log is
 // on or before any set-up.

@@ -410,7 +410,8 @@ bool addedSinceExpected(const std::string& record) {
   static const std::regex callEnd(R"(^DEBUG \[AddInZelvar::CallAsFunc\] \w+: (true|false), -?\d+ .*, \d+ ms$)");
   static const std::regex argument(R"(^DEBUG \[AddInZelvar::CallAsFunc\] argument \d+ .*$)");
   return std::regex_match(record, callEnd) || std::regex_match(record, argument) ||
-         record.rfind("DEBUG [ZelvarIntf::exchange] ", 0) == 0;
+         record.rfind("DEBUG [ZelvarIntf::exchange] ", 0) == 0 ||
+         record.rfind("DEBUG [AddInZelvar::AddInZelvar] buyers' personal data ", 0) == 0;
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -82,7 +82,10 @@ TEST(LogFormat, TextsEscapedToOneLine) {
   };
   const Case cases[] = {
       {"<a>\r\n  <b/>\n</a>", "<a>\\r\\n  <b/>\\n</a>"},
-      {"C:\\ProgramData\\x", "C:\\\\ProgramData\\\\x"},
+      // A backslash is doubled only before what would read as an escape.
+      {"C:\\ProgramData\\x", "C:\\ProgramData\\\\x"},
+      {"\\n is no line end, \\\\ two, \\r\\x41 \\", "\\\\n is no line end, \\\\\\ two, \\\\r\\\\x41 \\"},
+      {"\\\n", "\\\\\\n"},
       {"tab\there\x01\x7F", "tab\\x09here\\x01\\x7F"},
       {"Кофе \"в зёрнах\"", "Кофе \"в зёрнах\""},
   };

@@ -1,7 +1,6 @@
 #include "log_records.h"
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 
 #include "system.h"
@@ -17,18 +16,49 @@ std::string contextOf(const std::string& field) {
   return at == std::string::npos ? field : field.substr(0, at);
 }
 
+bool digitsAt(const std::string& line, std::size_t at, std::size_t count) {
+  if (at + count > line.size()) return false;
+  for (std::size_t i = at; i < at + count; ++i)
+    if (line[i] < '0' || line[i] > '9') return false;
+  return true;
+}
+
+// "<date> <time> <SEVERITY> [<thread>] [<context>] <message>", read by hand:
+// a record may be a whole document long.
+bool readTextRecord(const std::string& line, LogRecord& r) {
+  static const char kStamp[] = "0000-00-00 00:00:00.000 ";
+  for (std::size_t i = 0; i + 1 < sizeof kStamp; ++i)
+    if (kStamp[i] == '0' ? !digitsAt(line, i, 1) : line.size() <= i || line[i] != kStamp[i]) return false;
+  std::size_t at = sizeof kStamp - 1;
+  const std::size_t severityEnd = line.find(' ', at);
+  if (severityEnd == std::string::npos || severityEnd == at) return false;
+  r.severity = line.substr(at, severityEnd - at);
+  at = line.find_first_not_of(' ', severityEnd);
+  if (at == std::string::npos || line[at] != '[') return false;
+  const std::size_t threadEnd = line.find(']', at);
+  if (threadEnd == std::string::npos || threadEnd == at + 1 || !digitsAt(line, at + 1, threadEnd - at - 1)) return false;
+  r.thread = line.substr(at + 1, threadEnd - at - 1);
+  at = threadEnd + 1;
+  if (line.compare(at, 2, " [") != 0) return false;
+  const std::size_t contextEnd = line.find(']', at + 2);
+  if (contextEnd == std::string::npos) return false;
+  r.context = contextOf(line.substr(at + 2, contextEnd - at - 2));
+  at = contextEnd + 1;
+  if (at < line.size() && line[at] == ' ') ++at;
+  r.message = line.substr(at);
+  return true;
+}
+
 std::vector<LogRecord> readText(const std::string& text) {
-  static const std::regex start(
-      R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} (\S+) +\[(\d+)\] \[([^\]]*)\] ?(.*)$)");
   std::vector<LogRecord> out;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::smatch m;
-    if (std::regex_match(line, m, start)) {
-      out.push_back({m[1], m[2], contextOf(m[3]), m[4]});
+    LogRecord r;
+    if (readTextRecord(line, r)) {
+      out.push_back(std::move(r));
     } else if (!out.empty()) {
-      out.back().message += "\n" + line;
+      out.back().message += "\n" + line;  // a log of an earlier version: a record over lines
     }
   }
   return out;

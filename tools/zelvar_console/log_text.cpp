@@ -14,21 +14,27 @@ int hexDigit(char c) {
 
 std::string unescapedLogText(const std::string& text) {
   std::string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\\' || i + 1 >= text.size()) {
       out += text[i];
       continue;
     }
-    const char next = text[++i];
-    if (next == 'n') {
+    const char next = text[i + 1];
+    if (next == '\\') {
+      out += '\\';
+      ++i;
+    } else if (next == 'n') {
       out += '\n';
+      ++i;
     } else if (next == 'r') {
       out += '\r';
-    } else if (next == 'x' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-      i += 2;
+      ++i;
+    } else if (next == 'x' && i + 3 < text.size() && hexDigit(text[i + 2]) >= 0 && hexDigit(text[i + 3]) >= 0) {
+      out += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
+      i += 3;
     } else {
-      out += next;
+      out += '\\';  // no escape: the backslash was the text's own
     }
   }
   return out;

@@ -54,7 +54,7 @@ bool readEnd(const std::string& message, LoggedCall& call) {
 bool takeLogged(LoggedCall& call, const LogRecord& r) {
   for (LoggedArgument& a : call.arguments) {
     if (a.awaited.empty() || a.awaited != r.context) continue;
-    a.value = r.message;
+    a.value = unescapedLogText(r.message);
     a.awaited.clear();
     return true;
   }
