@@ -15,6 +15,13 @@ AddInZelvar::AddInZelvar() {
     session.setLog(false, {});
     return;
   }
+  // A configuration file the rules refuse configures nothing, and is not
+  // rewritten: the log stays off with the reason.
+  if (!config.refusal().empty()) {
+    zlog::keepOff("the configuration file is not read: " + config.refusal());
+    session.setLog(false, {});
+    return;
+  }
   platform::WideString logPath = config.getLogPath();
   if (logPath.empty()) {
     logPath = config.defaultLogPath();

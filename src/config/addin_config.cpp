@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/own_files.h"
 #include "platform/platform.h"
+#include "zlog/log.h"
 
 using platform::WideChar;
 using platform::WideString;
@@ -75,7 +77,13 @@ WideString makerSubfolder(const WideChar* subfolder) {
 // not there on a machine without the device library's installation.
 void createFolders(const WideString& maker, const WideString& component) {
   for (const WideString* folder : {&maker, &component})
-    if (!platform::isDirectory(*folder)) platform::createDirectory(*folder);
+    if (!platform::isDirectory(*folder)) platform::createOwnFolder(*folder);
+}
+
+// A file that is there but may not configure the add-in; missing or
+// unreadable ones read as empty, as before.
+bool refused(platform::OwnFile why) {
+  return why != platform::OwnFile::ok && why != platform::OwnFile::failed;
 }
 
 }  // namespace
@@ -87,7 +95,12 @@ WideString readLibraryPath() {
   if (folder.empty()) return {};
   platform::IniFile ini;
   WideString path;
-  if (!ini.load(folder + kFileName)) return {};
+  platform::OwnFile why = platform::OwnFile::failed;
+  if (!ini.load(folder + kFileName, &why)) {
+    if (refused(why))
+      ZLOG_AS("AddInConfig::readLibraryPath", "the library's configuration is not read: ", platform::ownFileText(why));
+    return {};
+  }
   if (!ini.value(kLibrary, kPath, path)) return {};
   return path;
 }
@@ -108,7 +121,8 @@ AddInConfig::AddInConfig() : folder_(makerSubfolder(kComponentFolder)) {
   if (!available()) return;
   filePath_ = folder_ + kFileName;
   createFolders(makerFolder(), folder_);
-  ini_.load(filePath_);
+  platform::OwnFile why = platform::OwnFile::failed;
+  if (!ini_.load(filePath_, &why) && refused(why)) refusal_ = platform::ownFileText(why);
 }
 
 WideString AddInConfig::getLogPath() const {
@@ -157,6 +171,6 @@ bool AddInConfig::maskPersonalData() const {
   return true;
 }
 
-bool AddInConfig::save() const { return available() && ini_.save(filePath_); }
+bool AddInConfig::save() const { return available() && refusal_.empty() && ini_.save(filePath_); }
 
 }  // namespace config

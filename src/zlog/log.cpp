@@ -221,6 +221,16 @@ void setUp(const Settings& settings) {
   }
 }
 
+void keepOff(const std::string& reason) {
+  try {
+    std::lock_guard<std::mutex> guard(setUpLock);
+    if (setUpDone) return;
+    setUpDone = true;
+    whyOff = reason;
+  } catch (...) {
+  }
+}
+
 bool enabled() { return writing.load(std::memory_order_acquire); }
 
 bool masksPersonalData() { return enabled() && logger->masking(); }

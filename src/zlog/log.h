@@ -28,6 +28,9 @@ struct Settings {
 void setUp(const Settings& settings);
 void setUp(const platform::WideString& path);
 bool enabled();
+// Keeps the log off for the process with the reason, as a path that cannot
+// take it does; nothing once the log is set up.
+void keepOff(const std::string& reason);
 // Whether the log that is on masks buyers' personal data.
 bool masksPersonalData();
 // Why the log is off (the path names a folder, a FIFO, a device or a link, or

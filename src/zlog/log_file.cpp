@@ -2,21 +2,24 @@
 
 #include <utility>
 
+#include "platform/own_files.h"
+
 namespace zlog {
 namespace {
 
 constexpr std::chrono::seconds kRetryAfter{1};
 constexpr int kLockTries = 20;
 
-std::string refusal(platform::AppendFile::Opened opened) {
+// The log's words for a refusal: "the log path ..." where it is the path's.
+std::string refusal(platform::OwnFile opened) {
   switch (opened) {
-    case platform::AppendFile::Opened::ok: return std::string();
-    case platform::AppendFile::Opened::link: return "the log path is a link, which is not followed";
-    case platform::AppendFile::Opened::notRegular: break;
-    case platform::AppendFile::Opened::failed:
+    case platform::OwnFile::ok: return std::string();
+    case platform::OwnFile::link: return "the log path is a link, which is not followed";
+    case platform::OwnFile::notRegular: return "the log path names no regular file (a FIFO or a device)";
+    case platform::OwnFile::failed:
       return "the log file cannot be opened (system error " + std::to_string(platform::lastError()) + ")";
+    default: return "the log file is not written: " + platform::ownFileText(opened);
   }
-  return "the log path names no regular file (a FIFO or a device)";
 }
 
 }  // namespace
@@ -46,7 +49,7 @@ bool RollingFile::open(std::string& reason) {
   if (kind == platform::FileKind::folder || kind == platform::FileKind::other) {
     reason = kind == platform::FileKind::folder
                  ? "the log path names a folder"
-                 : refusal(platform::AppendFile::Opened::notRegular);
+                 : refusal(platform::OwnFile::notRegular);
     return false;
   }
   reason = refusal(file_.open(path_));
