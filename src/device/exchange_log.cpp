@@ -1,5 +1,6 @@
 #include "device/exchange_log.h"
 
+#include "codes/result_codes.h"
 #include "zlog/log.h"
 
 namespace device {
@@ -8,6 +9,10 @@ void logExchange(Export slot, int returned, int task, const char* answer) {
   if (!zlog::enabled() || slot < 0 || slot >= kExportCount) return;
   ZLOG_AS("ZelvarIntf::exchange", kExportNames[slot], " ", returned, " ", task, " ",
           answer ? "=" + std::string(answer) : std::string("-"));
+}
+
+void gradeFailedAnswer(int code) {
+  if (code != codes::kOk) zlog::markCause("ZelvarIntf::exchange");
 }
 
 void logVersion(int returned, int major, int minor, int patch, int build) {

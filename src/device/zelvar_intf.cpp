@@ -63,6 +63,7 @@ codes::ResultCode ZelvarIntf::open(const std::string& connection, const std::str
   const char* text = nullptr;
   const int opened = slot<OpenFn>(kOpen)(connection.c_str(), kDeviceTimeout, &text);
   logExchange(kOpen, opened, 0, text);
+  if (opened <= 0) gradeFailedAnswer(opened == 0 ? codes::kUnknownError : codes::kProtocolError);
   ZLOG(opened);
   if (opened == 0) return codes::kUnknownError;
   if (opened < 0) return codes::kProtocolError;
@@ -71,13 +72,17 @@ codes::ResultCode ZelvarIntf::open(const std::string& connection, const std::str
   const ZelvarResponseOpen answer(text);
   const std::optional<codes::ResultCode> code =
       answer.valid() ? answerCode(kOpenAnswers, answer.response, answer.extended) : codes::kProtocolError;
+  if (code) gradeFailedAnswer(*code);
   if (code) {
     // A connection whose answer failed is of no use to anyone: end it here.
     logExchange(kClose, slot<CloseFn>(kClose)(handle), 0, nullptr);
     handle = 0;
     return *code;
   }
-  if (answer.serial.value != expectedSerial) return codes::kWrongSerialNumber;
+  if (answer.serial.value != expectedSerial) {
+    gradeFailedAnswer(codes::kWrongSerialNumber);
+    return codes::kWrongSerialNumber;
+  }
   if (result) *result = text;
   return codes::kOk;
 }
@@ -107,6 +112,12 @@ void ZelvarIntf::noteResult(int result, bool acts) {
 
 codes::ResultCode ZelvarIntf::answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result) {
   if (!bound) return codes::kLibraryNotLoaded;
+  const codes::ResultCode code = readAnswer(index, handle, how, result);
+  gradeFailedAnswer(code);
+  return code;
+}
+
+codes::ResultCode ZelvarIntf::readAnswer(int index, std::int32_t handle, const AnswerCall& how, std::string* result) {
   const char* text = nullptr;
   const int returned = slot<ReadFn>(index)(handle, kDeviceTimeout, &text);
   logExchange(static_cast<Export>(index), returned, 0, text);

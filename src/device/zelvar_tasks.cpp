@@ -25,6 +25,14 @@ void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
 
 codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
                          std::string* result) {
+  // The answer that failed the task is the last one logged.
+  const codes::ResultCode code = runTask(handle, task, request, result);
+  gradeFailedAnswer(code);
+  return code;
+}
+
+codes::ResultCode ZelvarIntf::runTask(std::int32_t handle, Export task, const char* request,
+                         std::string* result) {
   taskEnd = TaskEnd::unsure;
   if (!bound) return codes::kLibraryNotLoaded;
   if (task < 0 || task >= kExportCount || !isTask(task)) return codes::kUnknownError;

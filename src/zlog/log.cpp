@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -34,6 +35,7 @@ const char* severityName(Severity severity) {
 
 struct Pending {
   Severity severity;
+  bool cause;  // the answer that failed the thread's host call
   std::chrono::system_clock::time_point time;
   std::size_t threadId;
   std::string context;
@@ -70,10 +72,38 @@ class Logger {
     const std::string& text = asWritten(message, written);
     std::lock_guard<std::mutex> guard(lock_);
     const std::size_t thread = spdlog::details::os::thread_id();
-    for (Pending& record : pending_)
-      if (record.threadId == thread) record.severity = severity;
+    const auto cause = causes_.find(thread);
+    bool causeHeld = false;
+    for (Pending& record : pending_) {
+      if (record.threadId != thread) continue;
+      if (record.context == context) record.severity = severity;
+      if (record.cause && severity != Severity::debug) {
+        record.severity = severity;
+        causeHeld = true;
+      }
+      record.cause = false;
+    }
+    // The failing answer went to the file before a later device call of the
+    // call: it is named again, graded, before the end.
+    if (cause != causes_.end() && !causeHeld && severity != Severity::debug)
+      addHeld(severity, context, line, "failed on the answer: " + cause->second);
+    if (cause != causes_.end()) causes_.erase(cause);
     addHeld(severity, context, line, text);
     writePending();
+  }
+
+  // This thread's last record under the context, still held, is the answer
+  // that failed its host call; the first one only.
+  void markCause(const char* context) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const std::size_t thread = spdlog::details::os::thread_id();
+    if (causes_.count(thread)) return;
+    for (auto record = pending_.rbegin(); record != pending_.rend(); ++record) {
+      if (record->threadId != thread || record->context != context) continue;
+      record->cause = true;
+      causes_[thread] = record->message;
+      return;
+    }
   }
 
   void flush() {
@@ -104,7 +134,7 @@ class Logger {
   }
 
   void addHeld(Severity severity, const char* context, int line, const std::string& message) {
-    pending_.push_back({severity, std::chrono::system_clock::now(), spdlog::details::os::thread_id(),
+    pending_.push_back({severity, false, std::chrono::system_clock::now(), spdlog::details::os::thread_id(),
                         context, line, message});
     pendingBytes_ += message.size() + 64;
   }
@@ -166,6 +196,8 @@ class Logger {
   bool mask_;
   RollingFile file_;
   std::vector<Pending> pending_;
+  // Each thread's failing answer of its running host call, as written.
+  std::map<std::size_t, std::string> causes_;
   std::size_t pendingBytes_ = 0;
   std::string text_;
   std::time_t cachedSecond_ = -1;
@@ -270,6 +302,14 @@ void endCall(const char* context, int line, Severity severity, const std::string
   try {
     logger->endCall(context, line, severity, message);
     checkStillWriting();
+  } catch (...) {
+  }
+}
+
+void markCause(const char* context) {
+  if (!enabled()) return;
+  try {
+    logger->markCause(context);
   } catch (...) {
   }
 }

@@ -787,6 +787,18 @@ TEST(ConsoleReplay, ALostAnswerReplaysTheSameCodes) {
   writeText("lost-answer.scenario", scenario);
   const std::string log = dayWithLog("lost-answer.scenario", "lost-answer.log");
   EXPECT_NE(readText(log).find("ProcessCheck: false, 1 Protocol error"), std::string::npos) << "the fault lost the answer";
+  // The lost answer decided the call; the cancel and the reads after it are
+  // routine: the graded records are the lost answer, named again, and the end.
+  static const std::regex gradedRecord(R"(^[-\d]+ [:.\d]+ (WARN |ERROR) \[\d+\] \[([^@\]]*)@\d+\] (.*?)(, \d+ ms)?$)");
+  std::vector<std::string> graded;
+  for (const std::string& line : lines(readText(log))) {
+    std::smatch m;
+    if (std::regex_match(line, m, gradedRecord)) graded.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str());
+  }
+  EXPECT_EQ(graded, (std::vector<std::string>{
+                        "ERROR AddInZelvar::CallAsFunc failed on the answer: zelvar3_fremu_close_doc 0 0 =lost",
+                        "ERROR AddInZelvar::CallAsFunc ProcessCheck: false, 1 Protocol error"}))
+      << readText(log);
 
   const ConsoleRun replay = runConsole({"replay", log});
   EXPECT_EQ(replay.status, 0) << replay.output;
