@@ -11,6 +11,12 @@ void logExchange(Export slot, int returned, int task, const char* answer) {
           answer ? "=" + std::string(answer) : std::string("-"));
 }
 
+void logThrew(Export slot, const char* what) {
+  if (!zlog::enabled() || slot < 0 || slot >= kExportCount) return;
+  ZLOG_AS("ZelvarIntf::exchange", kExportNames[slot], " threw ", what ? what : "");
+  zlog::markCause("ZelvarIntf::exchange");
+}
+
 void gradeFailedAnswer(int code) {
   if (code != codes::kOk) zlog::markCause("ZelvarIntf::exchange");
 }

@@ -118,6 +118,8 @@ std::string numbered(const std::string& path, int number) {
 
 }  // namespace
 
+bool readLogFile(const std::string& path, std::string& text) { return readFile(path, text); }
+
 std::vector<LogRecord> readLogRecords(const std::string& text) {
   const bool csv = text.compare(0, sizeof kCsvHeader - 1, kCsvHeader) == 0;
   return csv ? readCsv(text) : readText(text);

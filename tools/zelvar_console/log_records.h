@@ -14,6 +14,8 @@ struct LogRecord {
   std::string severity, thread, context, message;
 };
 
+// A log file's bytes.
+bool readLogFile(const std::string& path, std::string& text);
 // The records of one file's text, in order; what is no record is left out.
 std::vector<LogRecord> readLogRecords(const std::string& text);
 
