@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <nlohmann/json.hpp>
@@ -847,6 +848,21 @@ TEST(ConsoleReplay, RolledFilesAreReadInOrder) {
   // twice and the two settings, Open, OpenShift, the 400 receipts, CloseShift, Close.
   EXPECT_NE(replay.output.find("814 calls, 0 differ"), std::string::npos)
       << replay.output.substr(replay.output.size() > 500 ? replay.output.size() - 500 : 0);
+
+  // The oldest file gone, as max_files deletes it: the rest replays from its
+  // first whole call, the device opened as the log's calls name it.
+  std::string oldest = log;
+  for (int n = 1; n < 10; ++n) {
+    std::string numbered = log;
+    numbered.insert(numbered.rfind('.'), "." + std::to_string(n));
+    if (exists(numbered)) oldest = numbered;
+  }
+  std::filesystem::remove(oldest);
+  const ConsoleRun rest = runConsole({"replay", log});
+  EXPECT_EQ(rest.status, 0) << rest.output.substr(0, 3000);
+  EXPECT_NE(rest.output.find("the log holds no Open of this session"), std::string::npos) << rest.output.substr(0, 2000);
+  EXPECT_NE(rest.output.find(" calls, 0 differ"), std::string::npos)
+      << rest.output.substr(rest.output.size() > 500 ? rest.output.size() - 500 : 0);
 }
 
 TEST(ConsoleScenario, TheDayAcrossARestartAndAnOutageNeedsNoCloseAndNoOpen) {
@@ -945,4 +961,140 @@ TEST(ConsoleReplay, ALargeDocumentIsLoggedOnceAndReplays) {
         << name << "\n" << replay.output;
     EXPECT_NE(replay.output.find(" 0 differ"), std::string::npos) << replay.output;
   }
+}
+
+namespace {
+
+// Every file under the maker's folder with its bytes.
+std::map<std::string, std::string> filesUnder(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) out[entry.path().string()] = readText(entry.path().string());
+  return out;
+}
+
+// The records of a log in text layout, each line at its thread field
+// ("<date> <time> <SEVERITY> [<thread>] ...").
+std::size_t threadField(const std::string& line) { return line.find(" [") + 2; }
+
+}  // namespace
+
+// Buyers' data spelled every way a package may spell it, and a text line
+// that holds a forged record: in either layout no clear value reaches the
+// day's log or the replay's, the forged line stays inside its record, and
+// the day replays.
+TEST(ConsoleLog, BuyersDataAndAForgedLineInEitherLayout) {
+  std::string correction = readText(ZC_EXAMPLES "correction.xml");
+  const std::string parameters = "TaxationSystem=\"0\"";
+  ASSERT_NE(correction.find(parameters), std::string::npos);
+  correction.replace(correction.find(parameters), parameters.size(),
+                     parameters + " CustomerEmail=\n\"leak@mail.ru\" CUSTOMERPHONE = \r\n\"+7 916 123-45-67\"" +
+                         " customerinn\t=\t'500100732259' CustomerInfo=\"И. &quot;Leak&quot; Петров\"");
+  writeText("buyer-correction.xml", correction);
+  std::string sale = readText(ZC_EXAMPLES "sale.xml");
+  const std::string thanks = "<TextString Text=\"Спасибо за покупку!\"/>";
+  ASSERT_NE(sale.find(thanks), std::string::npos);
+  const std::string forged =
+      "2027-01-04 10:00:00.000 ERROR [1] [AddInZelvar::CallAsFunc@30] ProcessCheck: false, 1 Protocol error";
+  sale.replace(sale.find(thanks), thanks.size(), "<TextString Text=\"Спасибо\n" + forged + "\"/>");
+  writeText("forged-sale.xml", sale);
+  writeText("buyers-day.scenario", std::string("Open\nOpenShift $id @") + ZC_EXAMPLES +
+                                       "cashier.xml\nProcessCorrectionCheck $id @buyer-correction.xml\n"
+                                       "ProcessCheck $id @forged-sale.xml\nClose $id\n");
+  const char* clear[] = {"leak@mail.ru", "916 123-45-67", "79161234567", "500100732259", "Leak", "Петров"};
+  for (const char* name : {"buyers-day.log", "buyers-day.csv"}) {
+    const std::string log = dayWithLog("buyers-day.scenario", name);
+    const std::string text = readText(log);
+    ASSERT_NE(text.find("ProcessCorrectionCheck: true"), std::string::npos) << name << "\n" << text;
+    for (const char* value : clear) EXPECT_EQ(text.find(value), std::string::npos) << name << ": " << value;
+    for (const char* masked : {"l***@mail.ru", "***4567", "***2259", "И. &. П."})
+      EXPECT_NE(text.find(masked), std::string::npos) << name << ": " << masked;
+    // The forged record is a part of the package's record, not a line of its own.
+    for (const std::string& line : lines(text)) {
+      EXPECT_NE(line.rfind(forged, 0), 0u) << name;
+      // The severity: the third field of either layout.
+      const bool csv = line.find(';') < line.find(' ');
+      std::size_t at = 0;
+      for (int field = 0; field < 2 && at != std::string::npos; ++field) at = line.find(csv ? ';' : ' ', at) + 1;
+      if (line.rfind("Date;", 0) != 0) EXPECT_EQ(line.substr(at, 5), "DEBUG") << name << ": " << line;
+    }
+    EXPECT_NE(text.find("Спасибо\\n" + forged), std::string::npos) << name;
+
+    const std::string replayLog = std::filesystem::absolute(std::string("replayed-") + name).string();
+    std::filesystem::remove(replayLog);
+    const ConsoleRun replay = runConsole({"--log", replayLog, "replay", log});
+    EXPECT_EQ(replay.status, 0) << name << "\n" << replay.output;
+    EXPECT_NE(replay.output.find(" 0 differ"), std::string::npos) << replay.output;
+    const std::string again = readText(replayLog);
+    EXPECT_NE(again.find("call ProcessCorrectionCheck as func"), std::string::npos) << name;
+    for (const char* value : clear) EXPECT_EQ(again.find(value), std::string::npos) << name << ": " << value;
+  }
+}
+
+// Replaying the till's own log, on the till: its log folder and the device
+// library's configuration are byte for byte as they were, and the replay's
+// own log, asked for with --log, goes to the file named.
+TEST(ConsoleReplay, ReplayingTheTillsLogLeavesTheTillsFilesAsTheyWere) {
+  const std::string log = dayWithLog(ZC_EXAMPLES "day-at-the-till.scenario", "the-till.log");
+  writeText(libraryConfigPath(), "[library]\r\npath = the till's own library\r\n");
+  const std::string maker = makerFolder("");
+  const auto before = filesUnder(maker);
+  ASSERT_GE(before.size(), 2u) << "the till's log and its configuration";
+  EXPECT_EQ(runConsole({"replay", log}).status, 0);
+  const std::string replayLog = std::filesystem::absolute("the-replays-own.log").string();
+  std::filesystem::remove(replayLog);
+  const ConsoleRun replay = runConsole({"--log", replayLog, "replay", log});
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_TRUE(filesUnder(maker) == before) << "the till's files changed";
+  EXPECT_NE(readText(replayLog).find("log started"), std::string::npos);
+  std::filesystem::remove(libraryConfigPath());
+}
+
+// Two host processes logging to one file at once: their records interleave.
+// Each session replays on its own, with no difference.
+TEST(ConsoleReplay, TwoProcessesInOneLogReplaySessionBySession) {
+  const std::vector<std::string> first = lines(readText(dayWithLog(ZC_EXAMPLES "day-at-the-till.scenario", "a.log")));
+  std::vector<std::string> second = lines(readText(dayWithLog(ZC_EXAMPLES "day-at-the-till.scenario", "b.log")));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  // The other process's thread, whatever number the system gave it again.
+  const std::size_t at = threadField(first[0]);
+  const std::string thread = first[0].substr(at, first[0].find(']', at) - at);
+  for (std::string& line : second) {
+    const std::size_t from = threadField(line);
+    const std::size_t end = line.find(']', from);
+    if (line.substr(from, end - from) == thread) line.replace(from, end - from, thread + "7");
+  }
+  std::string both;
+  for (std::size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
+    if (i < first.size()) both += first[i] + "\n";
+    if (i < second.size()) both += second[i] + "\n";
+  }
+  writeText("two-processes.log", both);
+  const ConsoleRun replay = runConsole({"replay", "two-processes.log"});
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_NE(replay.output.find("-- session 2, thread "), std::string::npos) << replay.output;
+  EXPECT_NE(replay.output.find("2 sessions: 68 calls, 0 differ"), std::string::npos) << replay.output;
+}
+
+// A device library that lets an exception out of an export: the log holds
+// it as that export's answer, and the replay throws it again.
+TEST(ConsoleReplay, AnExceptionFromTheLibraryReplays) {
+  if (!ZC_EXCEPTIONS_CROSS) GTEST_SKIP() << "the 32-bit MinGW run-time stops an exception at its own DLL";
+  std::string scenario = readText(ZC_EXAMPLES "day-at-the-till.scenario");
+  const std::string sale = "ProcessCheck $id @sale.xml\n";
+  ASSERT_NE(scenario.find(sale), std::string::npos);
+  scenario.insert(scenario.find(sale), ".fault {\"export\":\"zelvar3_fremu_add_item\",\"call\":1,\"throw\":\"broke\"}\n");
+  for (const char* file : {"cashier.xml", "sale.xml", "sale-return.xml", "correction.xml", "text-document.xml"})
+    writeText(file, readText(std::string(ZC_EXAMPLES) + file));
+  writeText("threw.scenario", scenario);
+  const std::string log = dayWithLog("threw.scenario", "threw.log");
+  const std::string text = readText(log);
+  EXPECT_NE(text.find("] zelvar3_fremu_add_item threw broke"), std::string::npos) << text;
+  const ConsoleRun replay = runConsole({"replay", log});
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_NE(replay.output.find("17. ProcessCheck: logged false 5 Unknown error | replayed false 5 Unknown error"),
+            std::string::npos)
+      << replay.output;
+  EXPECT_NE(replay.output.find("34 calls, 0 differ"), std::string::npos) << replay.output;
 }
