@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "console_runner.h"
 
 namespace {
@@ -29,6 +31,28 @@ std::string readText(const std::string& path) {
 }
 
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// A log file's text; the log's .gz files unpacked, every member in order.
+std::string logText(const std::string& path) {
+  const std::string bytes = readText(path);
+  if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0x1F || static_cast<unsigned char>(bytes[1]) != 0x8B)
+    return bytes;
+  std::string text;
+  z_stream stream{};
+  if (inflateInit2(&stream, 15 + 16) != Z_OK) return text;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  char out[65536];
+  for (int result = Z_OK; result == Z_OK || (result == Z_STREAM_END && stream.avail_in > 0);) {
+    if (result == Z_STREAM_END) inflateReset(&stream);
+    stream.next_out = reinterpret_cast<Bytef*>(out);
+    stream.avail_out = sizeof out;
+    result = inflate(&stream, Z_NO_FLUSH);
+    text.append(out, sizeof out - stream.avail_out);
+  }
+  inflateEnd(&stream);
+  return text;
+}
 
 // The JSON objects of a --json run, one per line.
 std::vector<nlohmann::json> records(const std::string& output) {
@@ -693,7 +717,8 @@ TEST(ConsoleLogDay, FourHundredReceiptsInThreeFilesWithoutTheBuyersData) {
   const std::string folder = makerFolder("AddInZelvar");
   std::filesystem::create_directories(folder);
   const std::string log = folder + "AddInZelvar.log";
-  for (const char* name : {"AddInZelvar.log", "AddInZelvar.1.log", "AddInZelvar.2.log", "AddInZelvar.3.log"})
+  for (const char* name : {"AddInZelvar.log", "AddInZelvar.1.log", "AddInZelvar.2.log", "AddInZelvar.3.log",
+                           "AddInZelvar.2.log.gz", "AddInZelvar.3.log.gz"})
     std::filesystem::remove(folder + name);
   writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\nmax_size_mb = 1\r\nmax_files = 3\r\n");
   std::string sale = readText(std::string(ZC_EXAMPLES) + "sale.xml");
@@ -709,15 +734,18 @@ TEST(ConsoleLogDay, FourHundredReceiptsInThreeFilesWithoutTheBuyersData) {
   const ConsoleRun run = runConsole({"run", "day-of-400.scenario"});
   ASSERT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
 
-  EXPECT_FALSE(exists(folder + "AddInZelvar.3.log"));
+  EXPECT_FALSE(exists(folder + "AddInZelvar.3.log.gz"));
+  EXPECT_FALSE(exists(folder + "AddInZelvar.2.log"));
   std::string all;
-  for (const char* name : {"AddInZelvar.2.log", "AddInZelvar.1.log", "AddInZelvar.log"}) {
-    ASSERT_TRUE(exists(folder + name)) << name << ": the day passed 2 MB, so the log rolled over twice";
+  for (const char* name : {"AddInZelvar.2.log.gz", "AddInZelvar.1.log", "AddInZelvar.log"}) {
+    ASSERT_TRUE(exists(folder + name)) << name << ": the day passed 3 MB, so the log rolled over three times";
     const auto size = std::filesystem::file_size(folder + name);
     EXPECT_LE(size, 1100000u) << name;
     std::printf("%s: %llu bytes\n", name, static_cast<unsigned long long>(size));
-    all += readText(folder + name);
+    all += logText(folder + name);
   }
+  EXPECT_EQ(all.find("call Open as func"), all.rfind("call Open as func")) << "the whole day, once";
+  EXPECT_NE(all.find("call Open as func"), std::string::npos) << "the whole day is kept";
   const std::string newest = readText(log);
   EXPECT_NE(newest.find("CloseShift: true, 0 No error"), std::string::npos);
   EXPECT_NE(newest.find("Close: true, 0 No error"), std::string::npos);
@@ -740,6 +768,7 @@ std::string dayWithLog(const std::string& scenario, const std::string& name, con
     std::string numbered = log;
     if (n > 0) numbered.insert(numbered.rfind('.'), "." + std::to_string(n));
     std::filesystem::remove(numbered);
+    std::filesystem::remove(numbered + ".gz");
   }
   writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\n" + more);
   runConsole({"--keep-going", "run", scenario});
@@ -841,7 +870,7 @@ TEST(ConsoleReplay, RolledFilesAreReadInOrder) {
   const std::string log = dayWithLog("rolled-day.scenario", "rolled.log", "max_size_mb = 1\r\nmax_files = 10\r\n");
   std::string second = log;
   second.insert(second.rfind('.'), ".2");
-  ASSERT_TRUE(exists(second)) << "the day rolled over at least twice";
+  ASSERT_TRUE(exists(second + ".gz")) << "the day rolled over at least twice";
   const ConsoleRun replay = runConsole({"replay", log});
   EXPECT_EQ(replay.status, 0) << replay.output.substr(replay.output.size() > 3000 ? replay.output.size() - 3000 : 0);
   // 407 calls, each followed by the console's GetLastError: the description
@@ -856,6 +885,7 @@ TEST(ConsoleReplay, RolledFilesAreReadInOrder) {
     std::string numbered = log;
     numbered.insert(numbered.rfind('.'), "." + std::to_string(n));
     if (exists(numbered)) oldest = numbered;
+    if (exists(numbered + ".gz")) oldest = numbered + ".gz";
   }
   std::filesystem::remove(oldest);
   const ConsoleRun rest = runConsole({"replay", log});

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <sstream>
+#include <vector>
+
+#include <zlib.h>
 
 #include "system.h"
 
@@ -118,7 +121,38 @@ std::string numbered(const std::string& path, int number) {
 
 }  // namespace
 
-bool readLogFile(const std::string& path, std::string& text) { return readFile(path, text); }
+// A gzip file of one member or more, as the log keeps its older files.
+bool gunzip(const std::string& bytes, std::string& text) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  std::vector<unsigned char> out(1 << 16);
+  int result = Z_OK;
+  while (result == Z_OK || (result == Z_STREAM_END && stream.avail_in > 0)) {
+    if (result == Z_STREAM_END) inflateReset(&stream);  // the next member
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    result = inflate(&stream, Z_NO_FLUSH);
+    text.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+    if (result == Z_BUF_ERROR && stream.avail_in == 0) break;
+  }
+  inflateEnd(&stream);
+  return result == Z_STREAM_END;
+}
+
+bool readLogFile(const std::string& path, std::string& text) {
+  std::string bytes;
+  if (!readFile(path, bytes)) return false;
+  const bool gzip = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F &&
+                    static_cast<unsigned char>(bytes[1]) == 0x8B;
+  if (!gzip) {
+    text = std::move(bytes);
+    return true;
+  }
+  text.clear();
+  return gunzip(bytes, text);
+}
 
 std::vector<LogRecord> readLogRecords(const std::string& text) {
   const bool csv = text.compare(0, sizeof kCsvHeader - 1, kCsvHeader) == 0;
@@ -132,8 +166,15 @@ std::vector<std::string> rolledFilesInOrder(const std::vector<std::string>& path
   };
   for (const std::string& path : paths) {
     int oldest = 0;
-    while (oldest < 1000 && fileExists(numbered(path, oldest + 1))) ++oldest;
-    for (int n = oldest; n >= 1; --n) add(numbered(path, n));
+    while (oldest < 1000 && (fileExists(numbered(path, oldest + 1)) || fileExists(numbered(path, oldest + 1) + ".gz")))
+      ++oldest;
+    // Plain numbered files above 1 are an earlier version's, older than any
+    // .gz; then the .gz files, oldest first; then the one rolled over last.
+    for (int n = oldest; n >= 2; --n)
+      if (fileExists(numbered(path, n))) add(numbered(path, n));
+    for (int n = oldest; n >= 2; --n)
+      if (fileExists(numbered(path, n) + ".gz")) add(numbered(path, n) + ".gz");
+    if (fileExists(numbered(path, 1))) add(numbered(path, 1));
     add(path);
   }
   return out;
