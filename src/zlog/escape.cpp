@@ -5,10 +5,9 @@ namespace {
 
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
-// A backslash before this byte would read as the start of an escape.
-bool startsEscape(unsigned char byte) {
-  return byte == '\\' || byte == 'n' || byte == 'r' || byte == 'x' || isControl(byte);
-}
+// What a backslash before it would start an escape with: the letters of the
+// escapes, or a control character, itself written as an escape.
+bool startsEscape(unsigned char byte) { return byte == 'n' || byte == 'r' || byte == 'x' || isControl(byte); }
 
 }  // namespace
 
@@ -29,8 +28,13 @@ std::string escaped(const std::string& text) {
     const char c = text[i];
     const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '\\') {
-      const bool before = i + 1 < text.size() && startsEscape(static_cast<unsigned char>(text[i + 1]));
-      out += before ? "\\\\" : "\\";
+      // A run of backslashes is doubled whole when an escape's letter or an
+      // escape follows it, and kept as it is otherwise.
+      std::size_t end = i;
+      while (end < text.size() && text[end] == '\\') ++end;
+      const bool before = end < text.size() && startsEscape(static_cast<unsigned char>(text[end]));
+      out.append((end - i) * (before ? 2 : 1), '\\');
+      i = end - 1;
     } else if (c == '\r') {
       out += "\\r";
     } else if (c == '\n') {

@@ -1,10 +1,11 @@
 #pragma once
 // A text made one line for a record, and back: carriage return, line feed
-// and the other control characters as "\r", "\n" and "\xHH". A backslash is
-// doubled only where it comes before one of those or before another
-// backslash, "n", "r" or "x", so that a Windows path stays readable; every
-// other byte, UTF-8 included, stays as it is. The reader turns "\\", "\r",
-// "\n" and "\xHH" back and keeps any other backslash as it stands.
+// and the other control characters as "\r", "\n" and "\xHH". A run of
+// backslashes is doubled only where "n", "r", "x" or one of those escapes
+// follows it, so that Windows paths (\\server\share, C:\dev) stay as they
+// are; every other byte, UTF-8 included, stays as it is. The reader takes a
+// run of backslashes before "n", "r" or "x" as half as many, an odd one
+// ending in that escape, and any other run as it stands.
 #include <string>
 
 namespace zlog {
