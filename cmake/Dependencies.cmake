@@ -54,3 +54,18 @@ target_link_libraries(zelvar_expat PRIVATE zelvar_flags)
 if(NOT ZELVAR_WINDOWS)
   target_link_options(zelvar_expat INTERFACE "LINKER:--exclude-libs,$<TARGET_FILE_NAME:zelvar_expat>")
 endif()
+
+# zlib, for the rolled log files in gzip form, built from Debian's source
+# (staged by scripts/setup) into every target as expat is.
+zelvar_require_staged("zlib/deflate.c" "zlib's source")
+add_library(zelvar_zlib STATIC)
+foreach(file adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil)
+  target_sources(zelvar_zlib PRIVATE "${ZELVAR_CACHE}/zlib/${file}.c")
+endforeach()
+target_include_directories(zelvar_zlib SYSTEM PUBLIC "${ZELVAR_CACHE}/zlib")
+target_compile_options(zelvar_zlib PRIVATE -w)
+set_target_properties(zelvar_zlib PROPERTIES C_STANDARD 99 C_VISIBILITY_PRESET hidden POSITION_INDEPENDENT_CODE ON)
+target_link_libraries(zelvar_zlib PRIVATE zelvar_flags)
+if(NOT ZELVAR_WINDOWS)
+  target_link_options(zelvar_zlib INTERFACE "LINKER:--exclude-libs,$<TARGET_FILE_NAME:zelvar_zlib>")
+endif()

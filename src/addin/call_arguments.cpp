@@ -5,7 +5,6 @@
 
 #include "addin/host_values.h"
 #include "addin/method_table.h"
-#include "zlog/escape.h"
 #include "zlog/log.h"
 
 namespace addin {
@@ -31,7 +30,7 @@ std::string described(const tVariant& param) {
       } catch (const BadHostText&) {
         return "text (not UTF-16)";
       }
-      return "text " + zlog::escaped(text);
+      return "text " + text;  // made one line by the log
     }
     case VTYPE_BOOL:
       return param.bVal ? "bool true" : "bool false";

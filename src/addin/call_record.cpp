@@ -1,26 +1,12 @@
 #include "addin/call_record.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "addin/method_table.h"
 #include "codes/result_codes.h"
 
 namespace addin {
-namespace {
-
-constexpr std::int32_t kRefusals[] = {
-    codes::kWrongSerialNumber,   codes::kInputParametersError, codes::kShiftAlreadyOpen,
-    codes::kShiftTooLong,        codes::kPaymentParametersError, codes::kNotEnoughMoney,
-    codes::kOperationNotAllowed, codes::kShiftAlreadyClosed,
-};
-
-}  // namespace
-
 zlog::Severity callSeverity(bool value, std::int32_t code) {
   if (value) return zlog::Severity::debug;
-  const bool refusal = std::find(std::begin(kRefusals), std::end(kRefusals), code) != std::end(kRefusals);
-  return refusal ? zlog::Severity::warn : zlog::Severity::error;
+  return codes::isRefusal(code) ? zlog::Severity::warn : zlog::Severity::error;
 }
 
 void logCallEnd(long method, bool value, std::int32_t code, std::int64_t milliseconds) {

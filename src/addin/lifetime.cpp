@@ -15,6 +15,13 @@ AddInZelvar::AddInZelvar() {
     session.setLog(false, {});
     return;
   }
+  // A configuration file the rules refuse configures nothing, and is not
+  // rewritten: the log stays off with the reason.
+  if (!config.refusal().empty()) {
+    zlog::keepOff("the configuration file is not read: " + config.refusal());
+    session.setLog(false, {});
+    return;
+  }
   platform::WideString logPath = config.getLogPath();
   if (logPath.empty()) {
     logPath = config.defaultLogPath();
@@ -35,6 +42,8 @@ AddInZelvar::AddInZelvar() {
   session.setLog(logEnabled && zlog::enabled(), logPath);
   ZLOG("log started: AddInZelvar " ZELVAR_VERSION " (commit " ZELVAR_COMMIT ")");
   if (sizeof(void*) == 8) ZLOG("Win32");
+  ZLOG(zlog::masksPersonalData() ? "buyers' personal data masked"
+                                 : "buyers' personal data NOT masked: mask_personal_data is off");
   zlog::flush();
 }
 

@@ -57,4 +57,17 @@ inline const char* resultMessage(std::int32_t code, bool russian) {
   return russian ? row.russian : row.english;
 }
 
+// Whether the code says the register or the driver declined what it was
+// asked (2 and 9 to 15: a wrong serial number, bad input, the shift's state,
+// payments, money, an operation not allowed now), rather than a fault.
+inline bool isRefusal(std::int32_t code) {
+  switch (code) {
+    case kWrongSerialNumber: case kInputParametersError: case kShiftAlreadyOpen: case kShiftTooLong:
+    case kPaymentParametersError: case kNotEnoughMoney: case kOperationNotAllowed: case kShiftAlreadyClosed:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace codes

@@ -1,6 +1,10 @@
 #include "config/addin_config.h"
 
+#include <string>
+
+#include "platform/own_files.h"
 #include "platform/platform.h"
+#include "zlog/log.h"
 
 using platform::WideChar;
 using platform::WideString;
@@ -73,7 +77,13 @@ WideString makerSubfolder(const WideChar* subfolder) {
 // not there on a machine without the device library's installation.
 void createFolders(const WideString& maker, const WideString& component) {
   for (const WideString* folder : {&maker, &component})
-    if (!platform::isDirectory(*folder)) platform::createDirectory(*folder);
+    if (!platform::isDirectory(*folder)) platform::createOwnFolder(*folder);
+}
+
+// A file that is there but may not configure the add-in; missing or
+// unreadable ones read as empty, as before.
+bool refused(platform::OwnFile why) {
+  return why != platform::OwnFile::ok && why != platform::OwnFile::failed;
 }
 
 }  // namespace
@@ -85,7 +95,12 @@ WideString readLibraryPath() {
   if (folder.empty()) return {};
   platform::IniFile ini;
   WideString path;
-  if (!ini.load(folder + kFileName)) return {};
+  platform::OwnFile why = platform::OwnFile::failed;
+  if (!ini.load(folder + kFileName, &why)) {
+    if (refused(why))
+      ZLOG_AS("AddInConfig::readLibraryPath", "the library's configuration is not read: ", platform::ownFileText(why));
+    return {};
+  }
   if (!ini.value(kLibrary, kPath, path)) return {};
   return path;
 }
@@ -106,7 +121,8 @@ AddInConfig::AddInConfig() : folder_(makerSubfolder(kComponentFolder)) {
   if (!available()) return;
   filePath_ = folder_ + kFileName;
   createFolders(makerFolder(), folder_);
-  ini_.load(filePath_);
+  platform::OwnFile why = platform::OwnFile::failed;
+  if (!ini_.load(filePath_, &why) && refused(why)) refusal_ = platform::ownFileText(why);
 }
 
 WideString AddInConfig::getLogPath() const {
@@ -138,18 +154,23 @@ int AddInConfig::logMaxFiles() const { return static_cast<int>(readWhole(ini_, k
 
 bool AddInConfig::maskPersonalData() const {
   WideString value;
-  if (!ini_.value(kLogs, kMaskPersonalData, value) || value.empty()) return true;
-  // Only a plain "off" turns it off: a value mistyped keeps buyers' data out.
-  switch (value[0]) {
-    case '0': case 'F': case 'f': case 'N': case 'n':
-      return false;
-    case 'o': case 'O':
-      return !(value.size() > 2 && (value[1] == 'f' || value[1] == 'F') && (value[2] == 'f' || value[2] == 'F'));
-    default:
-      return true;
+  if (!ini_.value(kLogs, kMaskPersonalData, value)) return true;
+  // Only one of the four words turns it off: "full", "never" or a typing
+  // slip keeps buyers' data out.
+  std::size_t at = 0, end = value.size();
+  while (at < end && (value[at] == ' ' || value[at] == '\t')) ++at;
+  while (end > at && (value[end - 1] == ' ' || value[end - 1] == '\t')) --end;
+  std::string word;
+  for (; at < end; ++at) {
+    const WideChar c = value[at];
+    if (c > 0x7F) return true;
+    word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
+  for (const char* off : {"false", "0", "no", "off"})
+    if (word == off) return false;
+  return true;
 }
 
-bool AddInConfig::save() const { return available() && ini_.save(filePath_); }
+bool AddInConfig::save() const { return available() && refusal_.empty() && ini_.save(filePath_); }
 
 }  // namespace config

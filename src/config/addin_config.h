@@ -3,6 +3,7 @@
 // component folder, and the device library's file, which only names the
 // library. Both live in the maker's folder under the program-data folder.
 #include <cstdint>
+#include <string>
 
 #include "platform/ini_file.h"
 #include "platform/wide.h"
@@ -44,12 +45,16 @@ class AddInConfig {
   // The file's size limit in bytes.
   std::uint64_t logMaxBytes() const;
   int logMaxFiles() const;
-  // `mask_personal_data` of `logs`: false only for a value that begins with
-  // 0, f, n (any case) or is "off"; true when absent, empty or anything else.
+  // `mask_personal_data` of `logs`: false only for "false", "0", "no" or
+  // "off" (any case, blanks around it trimmed); true for anything else.
   bool maskPersonalData() const;
   // Writes the whole contents back as a new file renamed over the old; false,
-  // the old file untouched, when it cannot.
+  // the old file untouched, when it cannot or the file was refused.
   bool save() const;
+  // Why the component's file was there and still not read (a link in its
+  // path another user could have made, another user's file, a hard link);
+  // empty when it was read or is missing. The log stays off then.
+  const std::string& refusal() const { return refusal_; }
 
   // The component folder, ending in a separator, and the file inside it.
   const platform::WideString& folder() const { return folder_; }
@@ -59,6 +64,7 @@ class AddInConfig {
   platform::WideString folder_;
   platform::WideString filePath_;
   platform::IniFile ini_;
+  std::string refusal_;
 };
 
 }  // namespace config

@@ -1,6 +1,6 @@
 #include "device/exchange_log.h"
 
-#include "zlog/escape.h"
+#include "codes/result_codes.h"
 #include "zlog/log.h"
 
 namespace device {
@@ -8,7 +8,17 @@ namespace device {
 void logExchange(Export slot, int returned, int task, const char* answer) {
   if (!zlog::enabled() || slot < 0 || slot >= kExportCount) return;
   ZLOG_AS("ZelvarIntf::exchange", kExportNames[slot], " ", returned, " ", task, " ",
-          answer ? "=" + zlog::escaped(answer) : std::string("-"));
+          answer ? "=" + std::string(answer) : std::string("-"));
+}
+
+void logThrew(Export slot, const char* what) {
+  if (!zlog::enabled() || slot < 0 || slot >= kExportCount) return;
+  ZLOG_AS("ZelvarIntf::exchange", kExportNames[slot], " threw ", what ? what : "");
+  zlog::markCause("ZelvarIntf::exchange");
+}
+
+void gradeFailedAnswer(int code) {
+  if (code != codes::kOk) zlog::markCause("ZelvarIntf::exchange");
 }
 
 void logVersion(int returned, int major, int minor, int patch, int build) {

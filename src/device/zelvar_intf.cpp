@@ -48,7 +48,8 @@ void ZelvarIntf::load(const platform::WideString& path) {
 std::string ZelvarIntf::version() const {
   if (!bound) return std::string();
   int major = 0, minor = 0, patch = 0, build = 0;
-  const int returned = slot<VersionFn>(kVersion)(&major, &minor, &patch, &build);
+  const int returned =
+      throughLibrary(kVersion, [&] { return slot<VersionFn>(kVersion)(&major, &minor, &patch, &build); });
   logVersion(returned, major, minor, patch, build);
   return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
@@ -61,8 +62,10 @@ codes::ResultCode ZelvarIntf::open(const std::string& connection, const std::str
   timings = {};
   pace = {};
   const char* text = nullptr;
-  const int opened = slot<OpenFn>(kOpen)(connection.c_str(), kDeviceTimeout, &text);
+  const int opened =
+      throughLibrary(kOpen, [&] { return slot<OpenFn>(kOpen)(connection.c_str(), kDeviceTimeout, &text); });
   logExchange(kOpen, opened, 0, text);
+  if (opened <= 0) gradeFailedAnswer(opened == 0 ? codes::kUnknownError : codes::kProtocolError);
   ZLOG(opened);
   if (opened == 0) return codes::kUnknownError;
   if (opened < 0) return codes::kProtocolError;
@@ -71,13 +74,17 @@ codes::ResultCode ZelvarIntf::open(const std::string& connection, const std::str
   const ZelvarResponseOpen answer(text, use::connection);
   const std::optional<codes::ResultCode> code =
       answer.valid() ? answerCode(kOpenAnswers, answer.response, answer.extended) : codes::kProtocolError;
+  if (code) gradeFailedAnswer(*code);
   if (code) {
     // A connection whose answer failed is of no use to anyone: end it here.
-    logExchange(kClose, slot<CloseFn>(kClose)(handle), 0, nullptr);
+    logExchange(kClose, throughLibrary(kClose, [&] { return slot<CloseFn>(kClose)(handle); }), 0, nullptr);
     handle = 0;
     return *code;
   }
-  if (answer.serial.value != expectedSerial) return codes::kWrongSerialNumber;
+  if (answer.serial.value != expectedSerial) {
+    gradeFailedAnswer(codes::kWrongSerialNumber);
+    return codes::kWrongSerialNumber;
+  }
   if (result) *result = text;
   return codes::kOk;
 }
@@ -92,7 +99,7 @@ bool ZelvarIntf::readStatus(const char* text, std::int32_t& response, std::int32
 
 codes::ResultCode ZelvarIntf::close(std::int32_t handle) {
   if (!bound) return codes::kLibraryNotLoaded;
-  const int closed = slot<CloseFn>(kClose)(handle);
+  const int closed = throughLibrary(kClose, [&] { return slot<CloseFn>(kClose)(handle); });
   logExchange(kClose, closed, 0, nullptr);
   return resultCode(kCloseResults, closed);
 }
@@ -107,8 +114,15 @@ void ZelvarIntf::noteResult(int result, bool acts) {
 
 codes::ResultCode ZelvarIntf::answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result) {
   if (!bound) return codes::kLibraryNotLoaded;
+  const codes::ResultCode code = readAnswer(index, handle, how, result);
+  gradeFailedAnswer(code);
+  return code;
+}
+
+codes::ResultCode ZelvarIntf::readAnswer(int index, std::int32_t handle, const AnswerCall& how, std::string* result) {
   const char* text = nullptr;
-  const int returned = slot<ReadFn>(index)(handle, kDeviceTimeout, &text);
+  const int returned = throughLibrary(static_cast<Export>(index),
+                                      [&] { return slot<ReadFn>(index)(handle, kDeviceTimeout, &text); });
   logExchange(static_cast<Export>(index), returned, 0, text);
   noteResult(returned, how.acts);
   if (const codes::ResultCode code = resultCode(kReadResults, returned)) return code;

@@ -123,6 +123,8 @@ class ZelvarIntf {
   static constexpr AnswerCall kReadCall{&kReadAnswers, false};
   static constexpr AnswerCall kEnterExitCall{&kEnterExitAnswers, true};
   codes::ResultCode answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result);
+  codes::ResultCode readAnswer(int index, std::int32_t handle, const AnswerCall& how, std::string* result);
+  codes::ResultCode runTask(std::int32_t handle, Export task, const char* request, std::string* result);
   codes::ResultCode poll(std::int32_t handle, Export task, std::int32_t number, std::uint64_t startedUs,
            std::string* result);
   // Notes a library result of a call on a handle in the trace.

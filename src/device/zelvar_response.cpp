@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codes/result_codes.h"
 #include "device/answer_depth.h"
+#include "device/exchange_log.h"
 #include "zlog/log.h"
 
 using nlohmann::json;
@@ -82,6 +84,7 @@ ZelvarResponse::ZelvarResponse(AnswerText answer) : parsed(std::make_unique<json
   if (!text) {
     malformed = true;
     ZLOG("protocol error: no answer text");
+    gradeFailedAnswer(codes::kProtocolError);
     return;
   }
   // Refused before the parser, the log or a copy walks it level by level.
@@ -89,12 +92,14 @@ ZelvarResponse::ZelvarResponse(AnswerText answer) : parsed(std::make_unique<json
     malformed = true;
     ZLOG("protocol error: answer nested deeper than ",
          kMaxAnswerDepth, " levels");
+    gradeFailedAnswer(codes::kProtocolError);
     return;
   }
   json document = json::parse(text, nullptr, false);
   if (!document.is_object()) {
     malformed = true;
     ZLOG("protocol error: answer is not a JSON object: ", text);
+    gradeFailedAnswer(codes::kProtocolError);
     return;
   }
   *parsed = std::move(document);
@@ -118,6 +123,7 @@ void ZelvarResponse::readEnvelope() {
       malformed = true;
       ZLOG_AS("ZelvarResponse::ZelvarResponse", "protocol error: ", number.name, " is not a 32-bit ",
               "number but a JSON ", it->type_name());
+      gradeFailedAnswer(codes::kProtocolError);
     }
   }
 }
@@ -133,7 +139,10 @@ const json* ZelvarResponse::dataObject() {
   const auto it = parsed->find(kDataKey);
   if (it == parsed->end() || it->is_null()) return nullptr;
   if (!it->is_object()) {
-    if (!malformed) ZLOG("protocol error: data is a JSON ", it->type_name());
+    if (!malformed) {
+      ZLOG("protocol error: data is a JSON ", it->type_name());
+      gradeFailedAnswer(codes::kProtocolError);
+    }
     malformed = true;
     return nullptr;
   }
@@ -155,6 +164,7 @@ bool ZelvarResponse::refuse(KeyId key, const std::string& why, bool used) {
   if (used) {
     malformed = true;
     ZLOG_AS(kGet, "protocol error: ", keyName(key), " ", why);
+    gradeFailedAnswer(codes::kProtocolError);
   } else {
     ZLOG_AS(kGet, "not used, left at its default: ", keyName(key), " ", why);
   }

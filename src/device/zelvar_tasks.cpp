@@ -25,6 +25,14 @@ void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
 
 codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
                          std::string* result) {
+  // The answer that failed the task is the last one logged.
+  const codes::ResultCode code = runTask(handle, task, request, result);
+  gradeFailedAnswer(code);
+  return code;
+}
+
+codes::ResultCode ZelvarIntf::runTask(std::int32_t handle, Export task, const char* request,
+                         std::string* result) {
   taskEnd = TaskEnd::unsure;
   if (!bound) return codes::kLibraryNotLoaded;
   if (task < 0 || task >= kExportCount || !isTask(task)) return codes::kUnknownError;
@@ -32,11 +40,11 @@ codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const c
   const char* text = nullptr;
   // The device starts the task with this call: its time runs from here.
   const std::uint64_t startedUs = pollClock.nowUs();
-  const int started =
-      kExportShapes[task] == Shape::TaskWithRequest
-          ? slot<TaskRequestFn>(task)(handle, kDeviceTimeout, &number,
-                                            request ? request : "null", &text)
-          : slot<TaskFn>(task)(handle, kDeviceTimeout, &number, &text);
+  const int started = throughLibrary(task, [&] {
+    return kExportShapes[task] == Shape::TaskWithRequest
+               ? slot<TaskRequestFn>(task)(handle, kDeviceTimeout, &number, request ? request : "null", &text)
+               : slot<TaskFn>(task)(handle, kDeviceTimeout, &number, &text);
+  });
   logExchange(task, started, number, text);
   noteResult(started, true);
   // A request the library would not take, or a handle it does not know:
@@ -58,7 +66,8 @@ codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_
   const PollEnd end = pollTask(
       pollSchedule, pollClock, timings[task], pace, startedUs, [&] {
         const char* text = nullptr;
-        const int queried = slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, number, &text);
+        const int queried = throughLibrary(
+            kFremuQuery, [&] { return slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, number, &text); });
         logExchange(kFremuQuery, queried, number, text);
         noteResult(queried, false);
         code = resultCode(kReadResults, queried);

@@ -11,31 +11,16 @@
 #include <climits>
 #include <vector>
 
+#include "platform/own_files.h"
 #include "platform/platform.h"
 
 namespace platform {
 
-AppendFile::Opened AppendFile::open(const WideString& path) {
+OwnFile AppendFile::open(const WideString& path) {
   close();
-  const std::string native = nativeNarrowPath(path);
-  struct stat info {};
-  if (lstat(native.c_str(), &info) == 0) {
-    if (S_ISLNK(info.st_mode)) return Opened::link;
-    if (!S_ISREG(info.st_mode)) return Opened::notRegular;
-  }
-  // O_NOFOLLOW: a link put there meanwhile is refused, not written through;
-  // O_NONBLOCK: a FIFO put there does not hold the host.
-  const int fd = ::open(native.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == ELOOP ? Opened::link : Opened::failed;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return Opened::notRegular;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  handle_ = fd;
-  return Opened::ok;
+  OwnFile result = OwnFile::failed;
+  handle_ = openOwnFileToAppend(path, result);
+  return result;
 }
 
 void AppendFile::close() {

@@ -3,6 +3,7 @@
 // deletion, so another process may append and rename while it is open.
 #include <windows.h>
 
+#include "platform/own_files.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -27,32 +28,11 @@ bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMAT
 
 }  // namespace
 
-AppendFile::Opened AppendFile::open(const WideString& path) {
+OwnFile AppendFile::open(const WideString& path) {
   close();
-  const FileKind kind = fileKind(path);
-  if (kind != FileKind::regular && kind != FileKind::missing) return Opened::notRegular;
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-    return Opened::link;
-  // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, which is then refused.
-  const HANDLE handle =
-      CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                  kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                  nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return Opened::failed;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) {
-    CloseHandle(handle);
-    SetLastError(ERROR_BAD_FILE_TYPE);
-    return Opened::notRegular;
-  }
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    CloseHandle(handle);
-    SetLastError(ERROR_CANT_ACCESS_FILE);
-    return Opened::link;
-  }
-  handle_ = reinterpret_cast<std::intptr_t>(handle);
-  return Opened::ok;
+  OwnFile result = OwnFile::failed;
+  handle_ = openOwnFileToAppend(path, result);
+  return result;
 }
 
 void AppendFile::close() {

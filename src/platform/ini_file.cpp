@@ -8,6 +8,7 @@
 
 #include <new>
 
+#include "platform/own_files.h"
 #include "platform/platform.h"
 #include "platform/utf.h"
 
@@ -38,10 +39,13 @@ IniFile::IniFile() : contents_(new Contents) {}
 
 IniFile::~IniFile() = default;
 
-bool IniFile::load(const WideString& path) {
+bool IniFile::load(const WideString& path, OwnFile* why) {
   contents_->document.Reset();
-  // Only a regular file: a FIFO would block the read, a device never end it.
-  std::FILE* file = openRegularFile(path, "rb");
+  // Only a file the rules let configure the add-in: a FIFO would block the
+  // read, a device never end it, another user's file set the log's path.
+  OwnFile opened = OwnFile::failed;
+  std::FILE* file = openOwnFileToRead(path, opened);
+  if (why) *why = opened;
   if (!file) return false;
   SI_Error loaded = SI_FAIL;
   try {
@@ -82,7 +86,7 @@ bool IniFile::save(const WideString& path) const {
   try {
     std::string bytes;
     if (contents_->document.Save(bytes, /*addSignature*/ false) != SI_OK) return false;
-    return replaceFile(path, bytes);
+    return replaceOwnFile(path, bytes) == OwnFile::ok;
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+enum class OwnFile;
+
 class IniFile {
  public:
   IniFile();
@@ -18,14 +20,16 @@ class IniFile {
   IniFile& operator=(const IniFile&) = delete;
 
   // Replaces the contents with the file's; false, with empty contents, when the
-  // file is missing, cannot be read or is no regular file.
-  bool load(const WideString& path);
+  // file is missing, cannot be read or may not be read
+  // (platform/own_files.h): `why` says which.
+  bool load(const WideString& path, OwnFile* why = nullptr);
   // False when the section or the key is missing.
   bool value(const WideString& section, const WideString& key, WideString& out) const;
   // Replaces any earlier value; adds the section and key when missing.
   void setValue(const WideString& section, const WideString& key, const WideString& value);
-  // Writes the whole contents as a new file renamed over the old one; false,
-  // with the old file as it was, when it cannot be written whole.
+  // Writes the whole contents as a new file renamed over the old one, under
+  // the rules of the add-in's own files; false, with the old file as it was,
+  // when it cannot be written whole or may not be replaced.
   bool save(const WideString& path) const;
 
  private:

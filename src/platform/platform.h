@@ -70,34 +70,23 @@ FileKind fileKind(const WideString& path);
 std::string nativeNarrowPath(const WideString& path);
 // fopen with a native path (wide on Windows); mode as for fopen. Null on failure.
 std::FILE* openFile(const WideString& path, const char* mode);
-// The same for a regular file only (or a missing one that the mode creates):
-// a FIFO, a device or a folder is refused without blocking, and one put in
-// the path's place while it opens is closed again. Null on failure.
-std::FILE* openRegularFile(const WideString& path, const char* mode);
-// Writes the bytes as a new file beside the path ("<path>.new") and renames it
-// over the path, so the path holds either its old or its whole new contents,
-// never a part. False, with the old file as it was and no new file left, when
-// it cannot: a full disk, no rights, or a path or new file that is not a
-// regular file.
-bool replaceFile(const WideString& path, const std::string& bytes);
 
 // A file that several processes append whole records to (append): no other
 // writer's bytes land in or over them. The file may be renamed while it is
 // open (on Windows every handle shares deletion), and the writer finds out by
 // samePath.
+enum class OwnFile;
+
 class AppendFile {
  public:
-  enum class Opened { ok, link, notRegular, failed };
-
   AppendFile() = default;
   ~AppendFile() { close(); }
   AppendFile(const AppendFile&) = delete;
   AppendFile& operator=(const AppendFile&) = delete;
 
-  // Opens for appending, created when missing. A symbolic link is never
-  // followed (on Windows any reparse point is refused): `link`. A FIFO, a
-  // device or a folder: `notRegular`. lastError() tells why on `failed`.
-  Opened open(const WideString& path);
+  // Opens for appending, made when missing, under the rules of the add-in's
+  // own files (platform/own_files.h); lastError() tells why on `failed`.
+  OwnFile open(const WideString& path);
   bool isOpen() const { return handle_ != kNone; }
   void close();
   // All the bytes in one write at the end; false when not all were written.

@@ -181,23 +181,6 @@ bool namesDevice(const WideString& path) {
   return false;
 }
 
-bool isDiskFile(HANDLE handle) {
-  return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
-}
-
-bool writeAll(HANDLE handle, const std::string& bytes) {
-  const char* next = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const DWORD chunk = left > 0x10000000u ? 0x10000000u : static_cast<DWORD>(left);
-    DWORD written = 0;
-    if (!WriteFile(handle, next, chunk, &written, nullptr) || written == 0) return false;
-    next += written;
-    left -= written;
-  }
-  return true;
-}
-
 }  // namespace
 
 FileKind fileKind(const WideString& path) {
@@ -223,39 +206,6 @@ std::FILE* openFile(const WideString& path, const char* mode) {
   WideString wideMode;
   for (const char* m = mode; *m; ++m) wideMode += static_cast<WideChar>(*m);
   return _wfopen(path.c_str(), wideMode.c_str());
-}
-
-std::FILE* openRegularFile(const WideString& path, const char* mode) {
-  const FileKind kind = fileKind(path);
-  if (kind != FileKind::regular && kind != FileKind::missing) {
-    SetLastError(kind == FileKind::folder ? ERROR_DIRECTORY : ERROR_BAD_FILE_TYPE);
-    return nullptr;
-  }
-  std::FILE* file = openFile(path, mode);
-  if (file && !isDiskFile(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) {
-    std::fclose(file);
-    SetLastError(ERROR_BAD_FILE_TYPE);
-    return nullptr;
-  }
-  return file;
-}
-
-bool replaceFile(const WideString& path, const std::string& bytes) {
-  const WideString fresh = path + L".new";
-  for (const WideString* p : {&path, &fresh}) {
-    const FileKind kind = fileKind(*p);
-    if (kind != FileKind::regular && kind != FileKind::missing) return false;
-  }
-  const HANDLE handle = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  bool written = isDiskFile(handle) && writeAll(handle, bytes) && FlushFileBuffers(handle);
-  written = CloseHandle(handle) && written;
-  if (written && MoveFileExW(fresh.c_str(), path.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return true;
-  DeleteFileW(fresh.c_str());
-  return false;
 }
 
 ComScope::ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}

@@ -8,10 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "zlog/escape.h"
 #include "zlog/log_file.h"
 #include "zlog/log_format.h"
 #include "zlog/personal_data.h"
@@ -33,6 +35,7 @@ const char* severityName(Severity severity) {
 
 struct Pending {
   Severity severity;
+  bool cause;  // the answer that failed the thread's host call
   std::chrono::system_clock::time_point time;
   std::size_t threadId;
   std::string context;
@@ -50,9 +53,8 @@ class Logger {
   bool open(std::string& reason) { return file_.open(reason); }
 
   void add(const char* context, int line, const std::string& message) {
-    const bool mask = mask_ && mayHoldPersonalData(message);
-    const std::string masked = mask ? maskPersonalData(message) : std::string();
-    const std::string& text = mask ? masked : message;
+    std::string written;
+    const std::string& text = asWritten(message, written);
     std::lock_guard<std::mutex> guard(lock_);
     // One that would go out at once anyway is not copied: a large document
     // is written from where it lies.
@@ -66,18 +68,50 @@ class Logger {
   }
 
   void endCall(const char* context, int line, Severity severity, const std::string& message) {
+    std::string written;
+    const std::string& text = asWritten(message, written);
     std::lock_guard<std::mutex> guard(lock_);
     const std::size_t thread = spdlog::details::os::thread_id();
-    for (Pending& record : pending_)
-      if (record.threadId == thread) record.severity = severity;
-    addHeld(severity, context, line, message);
+    const auto cause = causes_.find(thread);
+    bool causeHeld = false;
+    for (Pending& record : pending_) {
+      if (record.threadId != thread) continue;
+      if (record.context == context) record.severity = severity;
+      if (record.cause && severity != Severity::debug) {
+        record.severity = severity;
+        causeHeld = true;
+      }
+      record.cause = false;
+    }
+    // The failing answer went to the file before a later device call of the
+    // call: it is named again, graded, before the end.
+    if (cause != causes_.end() && !causeHeld && severity != Severity::debug)
+      addHeld(severity, context, line, "failed on the answer: " + cause->second);
+    if (cause != causes_.end()) causes_.erase(cause);
+    addHeld(severity, context, line, text);
     writePending();
+  }
+
+  // This thread's last record under the context, still held, is the answer
+  // that failed its host call; the first one only.
+  void markCause(const char* context) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const std::size_t thread = spdlog::details::os::thread_id();
+    if (causes_.count(thread)) return;
+    for (auto record = pending_.rbegin(); record != pending_.rend(); ++record) {
+      if (record->threadId != thread || record->context != context) continue;
+      record->cause = true;
+      causes_[thread] = record->message;
+      return;
+    }
   }
 
   void flush() {
     std::lock_guard<std::mutex> guard(lock_);
     writePending();
   }
+
+  bool masking() const { return mask_; }
 
   // False once a roll-over left no file to write to.
   bool writing(std::string& reason) const {
@@ -87,8 +121,20 @@ class Logger {
   }
 
  private:
+  // The message as the file gets it: buyers' data masked, then made one line,
+  // so that no text from outside can start a record of its own. `room` holds
+  // it when it changed.
+  const std::string& asWritten(const std::string& message, std::string& room) const {
+    const bool mask = mask_ && mayHoldPersonalData(message);
+    if (mask) room = maskPersonalData(message);
+    const std::string& masked = mask ? room : message;
+    if (!needsEscaping(masked.data(), masked.size())) return masked;
+    room = escaped(masked);
+    return room;
+  }
+
   void addHeld(Severity severity, const char* context, int line, const std::string& message) {
-    pending_.push_back({severity, std::chrono::system_clock::now(), spdlog::details::os::thread_id(),
+    pending_.push_back({severity, false, std::chrono::system_clock::now(), spdlog::details::os::thread_id(),
                         context, line, message});
     pendingBytes_ += message.size() + 64;
   }
@@ -150,6 +196,8 @@ class Logger {
   bool mask_;
   RollingFile file_;
   std::vector<Pending> pending_;
+  // Each thread's failing answer of its running host call, as written.
+  std::map<std::size_t, std::string> causes_;
   std::size_t pendingBytes_ = 0;
   std::string text_;
   std::time_t cachedSecond_ = -1;
@@ -205,7 +253,19 @@ void setUp(const Settings& settings) {
   }
 }
 
+void keepOff(const std::string& reason) {
+  try {
+    std::lock_guard<std::mutex> guard(setUpLock);
+    if (setUpDone) return;
+    setUpDone = true;
+    whyOff = reason;
+  } catch (...) {
+  }
+}
+
 bool enabled() { return writing.load(std::memory_order_acquire); }
+
+bool masksPersonalData() { return enabled() && logger->masking(); }
 
 std::string offReason() {
   try {
@@ -242,6 +302,14 @@ void endCall(const char* context, int line, Severity severity, const std::string
   try {
     logger->endCall(context, line, severity, message);
     checkStillWriting();
+  } catch (...) {
+  }
+}
+
+void markCause(const char* context) {
+  if (!enabled()) return;
+  try {
+    logger->markCause(context);
   } catch (...) {
   }
 }

@@ -28,6 +28,11 @@ struct Settings {
 void setUp(const Settings& settings);
 void setUp(const platform::WideString& path);
 bool enabled();
+// Keeps the log off for the process with the reason, as a path that cannot
+// take it does; nothing once the log is set up.
+void keepOff(const std::string& reason);
+// Whether the log that is on masks buyers' personal data.
+bool masksPersonalData();
 // Why the log is off (the path names a folder, a FIFO, a device or a link, or
 // the file cannot be opened, also after a roll-over); empty while the log is
 // on or before any set-up.
@@ -48,10 +53,17 @@ void write(const char* scope, const char* function, int line, const std::string&
 enum class Severity { debug, warn, error };
 
 // Ends a host call: its closing record at `severity`, and at the same
-// severity every record of this thread's call still held. Those handed to the
-// file before a call into the device library (flush, below) stay DEBUG: a
-// crash inside the library must not lose them.
+// severity the call's own records under `context` still held (its start and
+// arguments) and its failing answer (markCause); the routine records of its
+// device calls stay DEBUG. Records handed to the file before a call into the
+// device library (flush, below) are not held back for this, so that a crash
+// inside the library loses none of them: a failing answer written so is
+// named again, graded, in a record "failed on the answer: ..." before the end.
+// A call that ends true grades nothing.
 void endCall(const char* context, int line, Severity severity, const std::string& message);
+// This thread's last record under `context` is the answer that failed the
+// running host call (the first such one of the call counts).
+void markCause(const char* context);
 // Hands what was written so far to the file. Called before every call into
 // the device library and at the end of every host call: a crash there loses
 // nothing that was logged before it.

@@ -2,21 +2,25 @@
 
 #include <utility>
 
+#include "platform/own_files.h"
+#include "zlog/gzip_member.h"
+
 namespace zlog {
 namespace {
 
 constexpr std::chrono::seconds kRetryAfter{1};
 constexpr int kLockTries = 20;
 
-std::string refusal(platform::AppendFile::Opened opened) {
+// The log's words for a refusal: "the log path ..." where it is the path's.
+std::string refusal(platform::OwnFile opened) {
   switch (opened) {
-    case platform::AppendFile::Opened::ok: return std::string();
-    case platform::AppendFile::Opened::link: return "the log path is a link, which is not followed";
-    case platform::AppendFile::Opened::notRegular: break;
-    case platform::AppendFile::Opened::failed:
+    case platform::OwnFile::ok: return std::string();
+    case platform::OwnFile::link: return "the log path is a link, which is not followed";
+    case platform::OwnFile::notRegular: return "the log path names no regular file (a FIFO or a device)";
+    case platform::OwnFile::failed:
       return "the log file cannot be opened (system error " + std::to_string(platform::lastError()) + ")";
+    default: return "the log file is not written: " + platform::ownFileText(opened);
   }
-  return "the log path names no regular file (a FIFO or a device)";
 }
 
 }  // namespace
@@ -46,7 +50,7 @@ bool RollingFile::open(std::string& reason) {
   if (kind == platform::FileKind::folder || kind == platform::FileKind::other) {
     reason = kind == platform::FileKind::folder
                  ? "the log path names a folder"
-                 : refusal(platform::AppendFile::Opened::notRegular);
+                 : refusal(platform::OwnFile::notRegular);
     return false;
   }
   reason = refusal(file_.open(path_));
@@ -123,12 +127,68 @@ bool RollingFile::shiftFiles() {
   const auto moved = [](const platform::WideString& from, const platform::WideString& to) {
     return platform::renameFile(from, to) || platform::fileKind(from) == platform::FileKind::missing;
   };
-  for (int number = limits_.maxFiles - 1; number >= 2; --number)
-    if (!moved(numberedPath(path_, number - 1), numberedPath(path_, number))) return false;
+  if (limits_.maxFiles >= 3) {
+    if (!compressFirst()) return false;
+  } else {
+    for (int number = limits_.maxFiles - 1; number >= 2; --number)
+      if (!moved(numberedPath(path_, number - 1), numberedPath(path_, number))) return false;
+  }
   if (!platform::renameFile(path_, numberedPath(path_, 1))) return false;
   // One file only: the old one goes. Renamed first, so that its name is free
   // at once even while another process still holds it.
   if (limits_.maxFiles == 1) platform::removeFile(numberedPath(path_, 1));
+  return true;
+}
+
+platform::WideString gzipPath(const platform::WideString& path, int number) {
+  return numberedPath(path, number) + WIDE_TEXT(".gz");
+}
+
+// AddInZelvar.1.log, the file rolled over last time, goes into
+// AddInZelvar.2.log.gz as one more member; when that would pass the size,
+// the .gz files move up a number first (the one past max_files - 1 goes).
+// By now no process writes to .1 any more: each noticed the roll-over at its
+// next write. Renamed first, so that its name is free at once even while
+// another process still holds it.
+bool RollingFile::compressFirst() {
+  const platform::WideString first = numberedPath(path_, 1);
+  if (platform::fileKind(first) == platform::FileKind::missing) return true;
+  const platform::WideString taken = first + WIDE_TEXT(".gzipping");
+  if (!platform::renameFile(first, taken)) return false;
+  std::string member;
+  std::uint64_t read = 0;
+  if (!gzipFile(taken, read, member)) {
+    platform::renameFile(taken, first);
+    return false;
+  }
+  const platform::WideString second = gzipPath(path_, 2);
+  {
+    platform::AppendFile probe;
+    if (probe.open(second) == platform::OwnFile::ok && probe.size() > 0 &&
+        static_cast<std::uint64_t>(probe.size()) + member.size() > limits_.maxBytes) {
+      probe.close();
+      if (limits_.maxFiles == 3) platform::removeFile(second);
+      for (int number = limits_.maxFiles - 1; number >= 3; --number) {
+        const platform::WideString from = gzipPath(path_, number - 1);
+        if (!platform::renameFile(from, gzipPath(path_, number)) &&
+            platform::fileKind(from) != platform::FileKind::missing) {
+          platform::renameFile(taken, first);
+          return false;
+        }
+      }
+    }
+  }
+  // A writer that checked the old file's size just before it was rolled
+  // over may have appended since: its records go in too, as one more member.
+  std::uint64_t before = read;
+  for (int round = 0; round < 3 && gzipFile(taken, read, member) && read != before; ++round) before = read;
+  platform::AppendFile gz;
+  if (gz.open(second) != platform::OwnFile::ok || !gz.append(member.data(), member.size())) {
+    platform::renameFile(taken, first);
+    return false;
+  }
+  gz.close();
+  platform::removeFile(taken);
   return true;
 }
 

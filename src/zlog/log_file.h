@@ -1,8 +1,11 @@
 #pragma once
 // The log file: appended to by every process that logs to the same path, and
 // rolled over when it passes its size: AddInZelvar.log becomes
-// AddInZelvar.1.log, each older one moves up a number, and the one that would
-// pass max_files - 1 goes. A CSV file starts with its header.
+// AddInZelvar.1.log. With three files or more the one rolled over before
+// goes into AddInZelvar.2.log.gz first, one gzip member more, until that file
+// would pass the size: then the .gz files move up a number and the one that
+// would pass max_files - 1 goes. With two, .1 is replaced; with one, it goes.
+// A CSV file starts with its header.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -22,6 +25,8 @@ struct FileLimits {
 // 2: "AddInZelvar.2.log"), or after the name when it has none. Number 0 is
 // the path itself.
 platform::WideString numberedPath(const platform::WideString& path, int number);
+// The same with ".gz" after it: "AddInZelvar.2.log.gz".
+platform::WideString gzipPath(const platform::WideString& path, int number);
 
 class RollingFile {
  public:
@@ -46,6 +51,8 @@ class RollingFile {
   // Moves each file up a number, the oldest out; false at the first that
   // cannot move (the files after it stay where they are).
   bool shiftFiles();
+  // AddInZelvar.1.log into AddInZelvar.2.log.gz; false, .1 left, when it cannot.
+  bool compressFirst();
   // The path opened anew (a new file when another process rolled it over).
   bool reopen();
 

@@ -1,5 +1,6 @@
 #include "zlog/personal_data.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zlog {
@@ -30,6 +31,15 @@ bool isNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
          c == ':' || c == '.';
 }
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names are matched without regard to case: the text in ASCII lower case,
+// byte for byte as long as the text.
+std::string loweredText(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) c = lowered(c);
+  return out;
+}
 
 // Length of the UTF-8 character starting at `at` (1 for a stray byte).
 std::size_t characterLength(const std::string& text, std::size_t at) {
@@ -39,9 +49,32 @@ std::size_t characterLength(const std::string& text, std::size_t at) {
   return length;
 }
 
+// A blank at `at`, real or as a text made one line writes it ("\n", "\r",
+// "\t", "\x09", "\x0A", "\x0D", "\x20"): its length, or 0.
+std::size_t blankAt(const std::string& text, std::size_t at) {
+  if (at >= text.size()) return 0;
+  if (isBlank(text[at])) return 1;
+  if (text[at] != '\\' || at + 1 >= text.size()) return 0;
+  const char next = lowered(text[at + 1]);
+  if (next == 'n' || next == 'r' || next == 't') return 2;
+  if (next == 'x' && at + 3 < text.size()) {
+    const std::string hex = loweredText(text.substr(at + 2, 2));
+    if (hex == "09" || hex == "0a" || hex == "0d" || hex == "20") return 4;
+  }
+  return 0;
+}
+
 std::size_t skipBlanks(const std::string& text, std::size_t at) {
-  while (at < text.size() && isBlank(text[at])) ++at;
+  for (std::size_t length; (length = blankAt(text, at)) > 0;) at += length;
   return at;
+}
+
+// The end of a JSON string whose text starts at `start`: its first quote that
+// no backslash escapes.
+std::size_t jsonStringEnd(const std::string& text, std::size_t start) {
+  std::size_t end = start;
+  while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+  return end > text.size() ? text.size() : end;
 }
 
 // The value after `name` at `at` in its form: where it starts and ends
@@ -50,7 +83,6 @@ bool findValue(const std::string& text, std::size_t at, const PersonalField& fie
                std::size_t& end) {
   const std::size_t nameLength = std::strlen(field.name);
   std::size_t next = at + nameLength;
-  char quote = 0;
   if (field.form == Form::xmlAttribute) {
     // A whole attribute name: not the tail or head of another.
     if (at > 0 && isNameChar(text[at - 1])) return false;
@@ -58,7 +90,7 @@ bool findValue(const std::string& text, std::size_t at, const PersonalField& fie
     if (next >= text.size() || text[next] != '=') return false;
     next = skipBlanks(text, next + 1);
     if (next >= text.size() || (text[next] != '"' && text[next] != '\'')) return false;
-    quote = text[next];
+    const char quote = text[next];
     start = next + 1;
     end = text.find(quote, start);
     if (end == std::string::npos) end = text.size();
@@ -69,19 +101,25 @@ bool findValue(const std::string& text, std::size_t at, const PersonalField& fie
     next = skipBlanks(text, next + 1);
     if (next >= text.size() || text[next] != ':') return false;
     next = skipBlanks(text, next + 1);
-    if (next >= text.size() || text[next] != '"') return false;
-    start = next + 1;
-    // The JSON string ends at the first quote that no backslash escapes.
-    for (end = start; end < text.size() && text[end] != '"'; ++end)
-      if (text[end] == '\\') ++end;
-    if (end > text.size()) end = text.size();
-    return true;
+    if (next >= text.size()) return false;
+    if (text[next] == '"') {
+      start = next + 1;
+      end = jsonStringEnd(text, start);
+      return true;
+    }
+    // A number: an INN or a phone sent as one.
+    start = next;
+    for (end = start; end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '+'); ++end) {
+    }
+    return end > start;
   }
   // A member as an answer's record logs it: "client_name = value".
-  if (at != 0 || text.compare(next, 3, " = ") != 0) return false;
-  start = next + 3;
+  if (at != 0) return false;
+  next = skipBlanks(text, next);
+  if (next >= text.size() || text[next] != '=') return false;
+  start = skipBlanks(text, next + 1);
   end = text.size();
-  return true;
+  return start < end;
 }
 
 std::string digitsOf(const std::string& value) {
@@ -132,19 +170,26 @@ std::string maskedContact(const std::string& value) {
 }
 
 bool mayHoldPersonalData(const std::string& text) {
-  return text.find("Customer") != std::string::npos || text.find("client_") != std::string::npos;
+  const auto holds = [&text](const std::string& word) {
+    return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                       [](char a, char b) { return lowered(a) == b; }) != text.end();
+  };
+  return holds("customer") || holds("client_");
 }
 
 std::string maskPersonalData(const std::string& text) {
   if (!mayHoldPersonalData(text)) return text;
   std::string out = text;
   for (const PersonalField& field : kFields) {
-    for (std::size_t at = out.find(field.name); at != std::string::npos; at = out.find(field.name, at + 1)) {
+    const std::string name = loweredText(field.name);
+    std::string lower = loweredText(out);
+    for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
       std::size_t start = 0, end = 0;
       if (!findValue(out, at, field, start, end)) continue;
       const std::string masked = field.mask(out.substr(start, end - start));
       out.replace(start, end - start, masked);
-      at = start + masked.size() - 1;
+      lower.replace(start, end - start, loweredText(masked));
+      at = start + masked.size() - (masked.empty() ? 0 : 1);
     }
   }
   return out;

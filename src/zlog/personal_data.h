@@ -5,7 +5,11 @@
 // package's attributes CustomerEmail, CustomerPhone, CustomerInfo and
 // CustomerINN, as the requests' and answers' JSON members client_contact,
 // client_name and client_inn, and as "client_name = ..." where an answer's
-// member is logged. Masking a masked text changes nothing.
+// member is logged. Names are matched in any letter case, with blanks
+// around "=" or ":" (real ones or as a record escapes them, "\n", "\x09"),
+// and a JSON string is read to its end with its escapes. Free text (position
+// names, text lines, barcodes) is not looked into. Masking a masked text
+// changes nothing.
 #include <string>
 
 namespace zlog {

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "console_runner.h"
 
@@ -28,6 +31,28 @@ std::string readText(const std::string& path) {
 }
 
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// A log file's text; the log's .gz files unpacked, every member in order.
+std::string logText(const std::string& path) {
+  const std::string bytes = readText(path);
+  if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0x1F || static_cast<unsigned char>(bytes[1]) != 0x8B)
+    return bytes;
+  std::string text;
+  z_stream stream{};
+  if (inflateInit2(&stream, 15 + 16) != Z_OK) return text;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  char out[65536];
+  for (int result = Z_OK; result == Z_OK || (result == Z_STREAM_END && stream.avail_in > 0);) {
+    if (result == Z_STREAM_END) inflateReset(&stream);
+    stream.next_out = reinterpret_cast<Bytef*>(out);
+    stream.avail_out = sizeof out;
+    result = inflate(&stream, Z_NO_FLUSH);
+    text.append(out, sizeof out - stream.avail_out);
+  }
+  inflateEnd(&stream);
+  return text;
+}
 
 // The JSON objects of a --json run, one per line.
 std::vector<nlohmann::json> records(const std::string& output) {
@@ -411,7 +436,8 @@ bool addedSinceExpected(const std::string& record) {
       R"(^DEBUG \[AddInZelvar::CallAsFunc\] \w+: (true|false), (-?\d+ .*|no result code of its own), \d+ ms$)");
   static const std::regex argument(R"(^DEBUG \[AddInZelvar::CallAsFunc\] argument \d+ .*$)");
   return std::regex_match(record, callEnd) || std::regex_match(record, argument) ||
-         record.rfind("DEBUG [ZelvarIntf::exchange] ", 0) == 0;
+         record.rfind("DEBUG [ZelvarIntf::exchange] ", 0) == 0 ||
+         record.rfind("DEBUG [AddInZelvar::AddInZelvar] buyers' personal data ", 0) == 0;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -694,7 +720,8 @@ TEST(ConsoleLogDay, FourHundredReceiptsInThreeFilesWithoutTheBuyersData) {
   const std::string folder = makerFolder("AddInZelvar");
   std::filesystem::create_directories(folder);
   const std::string log = folder + "AddInZelvar.log";
-  for (const char* name : {"AddInZelvar.log", "AddInZelvar.1.log", "AddInZelvar.2.log", "AddInZelvar.3.log"})
+  for (const char* name : {"AddInZelvar.log", "AddInZelvar.1.log", "AddInZelvar.2.log", "AddInZelvar.3.log",
+                           "AddInZelvar.2.log.gz", "AddInZelvar.3.log.gz"})
     std::filesystem::remove(folder + name);
   writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\nmax_size_mb = 1\r\nmax_files = 3\r\n");
   std::string sale = readText(std::string(ZC_EXAMPLES) + "sale.xml");
@@ -710,15 +737,18 @@ TEST(ConsoleLogDay, FourHundredReceiptsInThreeFilesWithoutTheBuyersData) {
   const ConsoleRun run = runConsole({"run", "day-of-400.scenario"});
   ASSERT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
 
-  EXPECT_FALSE(exists(folder + "AddInZelvar.3.log"));
+  EXPECT_FALSE(exists(folder + "AddInZelvar.3.log.gz"));
+  EXPECT_FALSE(exists(folder + "AddInZelvar.2.log"));
   std::string all;
-  for (const char* name : {"AddInZelvar.2.log", "AddInZelvar.1.log", "AddInZelvar.log"}) {
-    ASSERT_TRUE(exists(folder + name)) << name << ": the day passed 2 MB, so the log rolled over twice";
+  for (const char* name : {"AddInZelvar.2.log.gz", "AddInZelvar.1.log", "AddInZelvar.log"}) {
+    ASSERT_TRUE(exists(folder + name)) << name << ": the day passed 3 MB, so the log rolled over three times";
     const auto size = std::filesystem::file_size(folder + name);
     EXPECT_LE(size, 1100000u) << name;
     std::printf("%s: %llu bytes\n", name, static_cast<unsigned long long>(size));
-    all += readText(folder + name);
+    all += logText(folder + name);
   }
+  EXPECT_EQ(all.find("call Open as func"), all.rfind("call Open as func")) << "the whole day, once";
+  EXPECT_NE(all.find("call Open as func"), std::string::npos) << "the whole day is kept";
   const std::string newest = readText(log);
   EXPECT_NE(newest.find("CloseShift: true, 0 No error"), std::string::npos);
   EXPECT_NE(newest.find("Close: true, 0 No error"), std::string::npos);
@@ -741,6 +771,7 @@ std::string dayWithLog(const std::string& scenario, const std::string& name, con
     std::string numbered = log;
     if (n > 0) numbered.insert(numbered.rfind('.'), "." + std::to_string(n));
     std::filesystem::remove(numbered);
+    std::filesystem::remove(numbered + ".gz");
   }
   writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\n" + more);
   runConsole({"--keep-going", "run", scenario});
@@ -789,6 +820,18 @@ TEST(ConsoleReplay, ALostAnswerReplaysTheSameCodes) {
   writeText("lost-answer.scenario", scenario);
   const std::string log = dayWithLog("lost-answer.scenario", "lost-answer.log");
   EXPECT_NE(readText(log).find("ProcessCheck: false, 1 Protocol error"), std::string::npos) << "the fault lost the answer";
+  // The lost answer decided the call; the cancel and the reads after it are
+  // routine: the graded records are the lost answer, named again, and the end.
+  static const std::regex gradedRecord(R"(^[-\d]+ [:.\d]+ (WARN |ERROR) \[\d+\] \[([^@\]]*)@\d+\] (.*?)(, \d+ ms)?$)");
+  std::vector<std::string> graded;
+  for (const std::string& line : lines(readText(log))) {
+    std::smatch m;
+    if (std::regex_match(line, m, gradedRecord)) graded.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str());
+  }
+  EXPECT_EQ(graded, (std::vector<std::string>{
+                        "ERROR AddInZelvar::CallAsFunc failed on the answer: zelvar3_fremu_close_doc 0 0 =lost",
+                        "ERROR AddInZelvar::CallAsFunc ProcessCheck: false, 1 Protocol error"}))
+      << readText(log);
 
   const ConsoleRun replay = runConsole({"replay", log});
   EXPECT_EQ(replay.status, 0) << replay.output;
@@ -830,13 +873,29 @@ TEST(ConsoleReplay, RolledFilesAreReadInOrder) {
   const std::string log = dayWithLog("rolled-day.scenario", "rolled.log", "max_size_mb = 1\r\nmax_files = 10\r\n");
   std::string second = log;
   second.insert(second.rfind('.'), ".2");
-  ASSERT_TRUE(exists(second)) << "the day rolled over at least twice";
+  ASSERT_TRUE(exists(second + ".gz")) << "the day rolled over at least twice";
   const ConsoleRun replay = runConsole({"replay", log});
   EXPECT_EQ(replay.status, 0) << replay.output.substr(replay.output.size() > 3000 ? replay.output.size() - 3000 : 0);
   // 407 calls, each followed by the console's GetLastError: the description
   // twice and the two settings, Open, OpenShift, the 400 receipts, CloseShift, Close.
   EXPECT_NE(replay.output.find("814 calls, 0 differ"), std::string::npos)
       << replay.output.substr(replay.output.size() > 500 ? replay.output.size() - 500 : 0);
+
+  // The oldest file gone, as max_files deletes it: the rest replays from its
+  // first whole call, the device opened as the log's calls name it.
+  std::string oldest = log;
+  for (int n = 1; n < 10; ++n) {
+    std::string numbered = log;
+    numbered.insert(numbered.rfind('.'), "." + std::to_string(n));
+    if (exists(numbered)) oldest = numbered;
+    if (exists(numbered + ".gz")) oldest = numbered + ".gz";
+  }
+  std::filesystem::remove(oldest);
+  const ConsoleRun rest = runConsole({"replay", log});
+  EXPECT_EQ(rest.status, 0) << rest.output.substr(0, 3000);
+  EXPECT_NE(rest.output.find("the log holds no Open of this session"), std::string::npos) << rest.output.substr(0, 2000);
+  EXPECT_NE(rest.output.find(" calls, 0 differ"), std::string::npos)
+      << rest.output.substr(rest.output.size() > 500 ? rest.output.size() - 500 : 0);
 }
 
 TEST(ConsoleScenario, TheDayAcrossARestartAndAnOutageNeedsNoCloseAndNoOpen) {
@@ -935,4 +994,142 @@ TEST(ConsoleReplay, ALargeDocumentIsLoggedOnceAndReplays) {
         << name << "\n" << replay.output;
     EXPECT_NE(replay.output.find(" 0 differ"), std::string::npos) << replay.output;
   }
+}
+
+namespace {
+
+// Every file under the maker's folder with its bytes.
+std::map<std::string, std::string> filesUnder(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) out[entry.path().string()] = readText(entry.path().string());
+  return out;
+}
+
+// The records of a log in text layout, each line at its thread field
+// ("<date> <time> <SEVERITY> [<thread>] ...").
+std::size_t threadField(const std::string& line) { return line.find(" [") + 2; }
+
+}  // namespace
+
+// Buyers' data spelled every way a package may spell it, and a text line
+// that holds a forged record: in either layout no clear value reaches the
+// day's log or the replay's, the forged line stays inside its record, and
+// the day replays.
+TEST(ConsoleLog, BuyersDataAndAForgedLineInEitherLayout) {
+  std::string correction = readText(ZC_EXAMPLES "correction.xml");
+  const std::string parameters = "TaxationSystem=\"0\"";
+  ASSERT_NE(correction.find(parameters), std::string::npos);
+  correction.replace(correction.find(parameters), parameters.size(),
+                     parameters + " CustomerEmail=\n\"leak@mail.ru\" CUSTOMERPHONE = \r\n\"+7 916 123-45-67\"" +
+                         " customerinn\t=\t'500100732259' CustomerInfo=\"И. &quot;Leak&quot; Петров\"");
+  writeText("buyer-correction.xml", correction);
+  std::string sale = readText(ZC_EXAMPLES "sale.xml");
+  const std::string thanks = "<TextString Text=\"Спасибо за покупку!\"/>";
+  ASSERT_NE(sale.find(thanks), std::string::npos);
+  const std::string forged =
+      "2027-01-04 10:00:00.000 ERROR [1] [AddInZelvar::CallAsFunc@30] ProcessCheck: false, 1 Protocol error";
+  sale.replace(sale.find(thanks), thanks.size(), "<TextString Text=\"Спасибо\n" + forged + "\"/>");
+  writeText("forged-sale.xml", sale);
+  writeText("buyers-day.scenario", std::string("Open\nOpenShift $id @") + ZC_EXAMPLES +
+                                       "cashier.xml\nProcessCorrectionCheck $id @buyer-correction.xml\n"
+                                       "ProcessCheck $id @forged-sale.xml\nClose $id\n");
+  const char* clear[] = {"leak@mail.ru", "916 123-45-67", "79161234567", "500100732259", "Leak", "Петров"};
+  for (const char* name : {"buyers-day.log", "buyers-day.csv"}) {
+    const std::string log = dayWithLog("buyers-day.scenario", name);
+    const std::string text = readText(log);
+    ASSERT_NE(text.find("ProcessCorrectionCheck: true"), std::string::npos) << name << "\n" << text;
+    for (const char* value : clear) EXPECT_EQ(text.find(value), std::string::npos) << name << ": " << value;
+    for (const char* masked : {"l***@mail.ru", "***4567", "***2259", "И. &. П."})
+      EXPECT_NE(text.find(masked), std::string::npos) << name << ": " << masked;
+    // The forged record is a part of the package's record, not a line of its own.
+    for (const std::string& line : lines(text)) {
+      EXPECT_NE(line.rfind(forged, 0), 0u) << name;
+      // The severity: the third field of either layout.
+      const bool csv = line.find(';') < line.find(' ');
+      std::size_t at = 0;
+      for (int field = 0; field < 2 && at != std::string::npos; ++field) at = line.find(csv ? ';' : ' ', at) + 1;
+      if (line.rfind("Date;", 0) != 0) {
+        EXPECT_EQ(line.substr(at, 5), "DEBUG") << name << ": " << line;
+      }
+    }
+    EXPECT_NE(text.find("Спасибо\\n" + forged), std::string::npos) << name;
+
+    const std::string replayLog = std::filesystem::absolute(std::string("replayed-") + name).string();
+    std::filesystem::remove(replayLog);
+    const ConsoleRun replay = runConsole({"--log", replayLog, "replay", log});
+    EXPECT_EQ(replay.status, 0) << name << "\n" << replay.output;
+    EXPECT_NE(replay.output.find(" 0 differ"), std::string::npos) << replay.output;
+    const std::string again = readText(replayLog);
+    EXPECT_NE(again.find("call ProcessCorrectionCheck as func"), std::string::npos) << name;
+    for (const char* value : clear) EXPECT_EQ(again.find(value), std::string::npos) << name << ": " << value;
+  }
+}
+
+// Replaying the till's own log, on the till: its log folder and the device
+// library's configuration are byte for byte as they were, and the replay's
+// own log, asked for with --log, goes to the file named.
+TEST(ConsoleReplay, ReplayingTheTillsLogLeavesTheTillsFilesAsTheyWere) {
+  const std::string log = dayWithLog(ZC_EXAMPLES "day-at-the-till.scenario", "the-till.log");
+  writeText(libraryConfigPath(), "[library]\r\npath = the till's own library\r\n");
+  const std::string maker = makerFolder("");
+  const auto before = filesUnder(maker);
+  ASSERT_GE(before.size(), 2u) << "the till's log and its configuration";
+  EXPECT_EQ(runConsole({"replay", log}).status, 0);
+  const std::string replayLog = std::filesystem::absolute("the-replays-own.log").string();
+  std::filesystem::remove(replayLog);
+  const ConsoleRun replay = runConsole({"--log", replayLog, "replay", log});
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_TRUE(filesUnder(maker) == before) << "the till's files changed";
+  EXPECT_NE(readText(replayLog).find("log started"), std::string::npos);
+  std::filesystem::remove(libraryConfigPath());
+}
+
+// Two host processes logging to one file at once: their records interleave.
+// Each session replays on its own, with no difference.
+TEST(ConsoleReplay, TwoProcessesInOneLogReplaySessionBySession) {
+  const std::vector<std::string> first = lines(readText(dayWithLog(ZC_EXAMPLES "day-at-the-till.scenario", "a.log")));
+  std::vector<std::string> second = lines(readText(dayWithLog(ZC_EXAMPLES "day-at-the-till.scenario", "b.log")));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  // The other process's thread, whatever number the system gave it again.
+  const std::size_t at = threadField(first[0]);
+  const std::string thread = first[0].substr(at, first[0].find(']', at) - at);
+  for (std::string& line : second) {
+    const std::size_t from = threadField(line);
+    const std::size_t end = line.find(']', from);
+    if (line.substr(from, end - from) == thread) line.replace(from, end - from, thread + "7");
+  }
+  std::string both;
+  for (std::size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
+    if (i < first.size()) both += first[i] + "\n";
+    if (i < second.size()) both += second[i] + "\n";
+  }
+  writeText("two-processes.log", both);
+  const ConsoleRun replay = runConsole({"replay", "two-processes.log"});
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_NE(replay.output.find("-- session 2, thread "), std::string::npos) << replay.output;
+  EXPECT_NE(replay.output.find("2 sessions: 68 calls, 0 differ"), std::string::npos) << replay.output;
+}
+
+// A device library that lets an exception out of an export: the log holds
+// it as that export's answer, and the replay throws it again.
+TEST(ConsoleReplay, AnExceptionFromTheLibraryReplays) {
+  if (!ZC_EXCEPTIONS_CROSS) GTEST_SKIP() << "the 32-bit MinGW run-time stops an exception at its own DLL";
+  std::string scenario = readText(ZC_EXAMPLES "day-at-the-till.scenario");
+  const std::string sale = "ProcessCheck $id @sale.xml\n";
+  ASSERT_NE(scenario.find(sale), std::string::npos);
+  scenario.insert(scenario.find(sale), ".fault {\"export\":\"zelvar3_fremu_add_item\",\"call\":1,\"throw\":\"broke\"}\n");
+  for (const char* file : {"cashier.xml", "sale.xml", "sale-return.xml", "correction.xml", "text-document.xml"})
+    writeText(file, readText(std::string(ZC_EXAMPLES) + file));
+  writeText("threw.scenario", scenario);
+  const std::string log = dayWithLog("threw.scenario", "threw.log");
+  const std::string text = readText(log);
+  EXPECT_NE(text.find("] zelvar3_fremu_add_item threw broke"), std::string::npos) << text;
+  const ConsoleRun replay = runConsole({"replay", log});
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_NE(replay.output.find("17. ProcessCheck: logged false 5 Unknown error | replayed false 5 Unknown error"),
+            std::string::npos)
+      << replay.output;
+  EXPECT_NE(replay.output.find("34 calls, 0 differ"), std::string::npos) << replay.output;
 }

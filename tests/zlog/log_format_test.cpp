@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_files.h"
+#include "zelvar_console/log_text.h"
 #include "zlog/escape.h"
 #include "zlog/log_format.h"
 
@@ -82,11 +83,26 @@ TEST(LogFormat, TextsEscapedToOneLine) {
   };
   const Case cases[] = {
       {"<a>\r\n  <b/>\n</a>", "<a>\\r\\n  <b/>\\n</a>"},
-      {"C:\\ProgramData\\x", "C:\\\\ProgramData\\\\x"},
+      // A backslash is doubled only before what would read as an escape.
+      {"C:\\ProgramData\\x", "C:\\ProgramData\\\\x"},
+      {"\\n is no line end, \\\\ two, \\r\\x41 \\", "\\\\n is no line end, \\\\ two, \\\\r\\\\x41 \\"},
+      {"\\\n", "\\\\\\n"},
+      {"\\\\.\\pipe\\x \\\\server\\share", "\\\\.\\pipe\\\\x \\\\server\\share"},
+      {"\\\\n", "\\\\\\\\n"},
       {"tab\there\x01\x7F", "tab\\x09here\\x01\\x7F"},
       {"Кофе \"в зёрнах\"", "Кофе \"в зёрнах\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(zlog::escaped(c.text), c.escaped) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(zlog::escaped(c.text), c.escaped) << c.text;
+    EXPECT_EQ(zc::unescapedLogText(c.escaped), c.text) << "read back: " << c.escaped;
+  }
+  // Every run of backslashes before every kind of character reads back.
+  for (const char* after : {"", "n", "r", "x", "x4", "x41", "\n", "\r", "\x01", "a", "\\"}) {
+    for (int run = 0; run <= 4; ++run) {
+      const std::string text = "a" + std::string(static_cast<std::size_t>(run), '\\') + after;
+      EXPECT_EQ(zc::unescapedLogText(zlog::escaped(text)), text) << text;
+    }
+  }
 }
 
 }  // namespace

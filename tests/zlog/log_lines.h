@@ -6,10 +6,39 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "support/test_files.h"
 #include "zlog/log.h"
 
 namespace testfiles {
+
+// A log file's text: a .gz file unpacked, every member in order, each of
+// which must be whole.
+inline std::string logText(const WideString& path) {
+  const std::string bytes = readFile(path);
+  if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0x1F || static_cast<unsigned char>(bytes[1]) != 0x8B)
+    return bytes;
+  std::string text;
+  z_stream stream{};
+  EXPECT_EQ(inflateInit2(&stream, 15 + 16), Z_OK);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  char out[65536];
+  int result = Z_OK;
+  while (stream.avail_in > 0 || result == Z_OK) {
+    if (result == Z_STREAM_END) inflateReset(&stream);
+    stream.next_out = reinterpret_cast<Bytef*>(out);
+    stream.avail_out = sizeof out;
+    result = inflate(&stream, Z_NO_FLUSH);
+    text.append(out, sizeof out - stream.avail_out);
+    if (result != Z_OK && result != Z_STREAM_END) break;
+    if (result == Z_STREAM_END && stream.avail_in == 0) break;
+  }
+  EXPECT_EQ(result, Z_STREAM_END) << "a whole last member";
+  inflateEnd(&stream);
+  return text;
+}
 
 // The file split at the platform's line ends; every line end must be one.
 // What this process logged is handed to the file first, as the end of a

@@ -4,6 +4,7 @@
 // file is created and written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,37 @@ TEST_F(LogLink, ToNothing) {
   if (IsSkipped()) return;
   expectRefused();
   EXPECT_FALSE(exists(target));
+}
+
+// A hard link planted at the log path: the file it shares is not written
+// to, and the log is off with its reason.
+TEST_F(LogLink, HardLinkToAFile) {
+  target = join(root, "target.txt");
+  writeFile(target, kTargetText);
+  path = join(component, "AddInZelvar.log");
+  std::error_code error;
+  std::filesystem::create_hard_link(fsPath(target), fsPath(path), error);
+  ASSERT_FALSE(error) << error.message();
+  description = describedComponent("a component whose log path is a hard link");
+  EXPECT_FALSE(zlog::enabled());
+  EXPECT_EQ(zlog::offReason(),
+            "the log file is not written: the file has another name as well (a hard link), which is not written");
+  EXPECT_NE(description.find("LogIsEnabled=\"false\""), std::string::npos) << description;
+  EXPECT_EQ(readFile(target), kTargetText);
+}
+
+// The administrator's own link in a folder only they may write (here the
+// component folder itself, made a link to a folder elsewhere) is followed:
+// configuration and log go where it points.
+TEST_F(LogLink, AnAdministratorsFolderLinkIsFollowed) {
+  const WideString elsewhere = join(root, "elsewhere");
+  std::filesystem::create_directories(fsPath(elsewhere));
+  std::filesystem::remove_all(fsPath(component));
+  if (!makeLink(elsewhere, component)) GTEST_SKIP() << "the system makes no symbolic link here";
+  description = describedComponent("a component whose folder is the administrator's link");
+  EXPECT_TRUE(zlog::enabled()) << zlog::offReason();
+  EXPECT_NE(readFile(join(elsewhere, "config")).find("enabled = true"), std::string::npos);
+  EXPECT_NE(readFile(join(elsewhere, "AddInZelvar.log")).find("log started"), std::string::npos);
 }
 
 }  // namespace

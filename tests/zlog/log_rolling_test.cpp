@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/addin_config.h"
+#include "log_lines.h"
 #include "support/test_files.h"
 #include "zlog/log_file.h"
 
@@ -18,18 +19,23 @@ using namespace testfiles;
 
 namespace {
 
-// A record of `size` bytes with its line end, its number first.
+// A record of `size` bytes with its line end, its number first, the rest
+// letters that compress no better than a log's text does.
 std::string record(int number, std::size_t size) {
   std::string text = "record " + std::to_string(number) + " ";
   const std::size_t end = std::string(platform::kLineEnd).size();
-  text.resize(size - end, 'x');
+  unsigned seed = static_cast<unsigned>(number) * 2654435761u;
+  while (text.size() < size - end) {
+    seed = seed * 1103515245u + 12345u;
+    text += static_cast<char>('a' + (seed >> 16) % 26);
+  }
   return text + platform::kLineEnd;
 }
 
-// The numbers of the records a file holds, in order.
+// The numbers of the records a file holds, in order (a .gz unpacked).
 std::vector<int> recordsIn(const WideString& path) {
   std::vector<int> numbers;
-  const std::string text = readFile(path);
+  const std::string text = logText(path);
   for (std::size_t at = text.find("record "); at != std::string::npos; at = text.find("record ", at + 1))
     numbers.push_back(std::stoi(text.substr(at + 7)));
   return numbers;
@@ -68,25 +74,56 @@ TEST(LogFileNames, NumberGoesBeforeTheExtension) {
     EXPECT_EQ(platform::utf16ToUtf8(zlog::numberedPath(wide(c.path), c.number)), c.numbered) << c.path;
 }
 
-// 1,000-byte limit, three files, 100-byte records: ten a file, the oldest go.
+// 1,000-byte limit, three files, 100-byte records: ten a file. The file
+// rolled over before goes into AddInZelvar.2.log.gz; when that would pass the
+// limit it starts again, the oldest records go. What is kept runs without a
+// gap to the newest record, no file past the limit.
 TEST_F(LogRolling, KeepsTheNewestRecordsInAtMostMaxFiles) {
   zlog::RollingFile file(log, zlog::LogForm::text, {1000, 3});
   std::string reason;
   ASSERT_TRUE(file.open(reason)) << reason;
   for (int i = 1; i <= 95; ++i) file.write(record(i, 100));
-  const WideString first = join(root, "AddInZelvar.1.log"), second = join(root, "AddInZelvar.2.log");
+  const WideString first = join(root, "AddInZelvar.1.log"), second = join(root, "AddInZelvar.2.log.gz");
   const WideString& current = log;
-  EXPECT_FALSE(exists(join(root, "AddInZelvar.3.log")));
-  std::vector<int> expected;
-  for (int i = 71; i <= 95; ++i) expected.push_back(i);
+  EXPECT_FALSE(exists(join(root, "AddInZelvar.2.log")));
+  EXPECT_FALSE(exists(join(root, "AddInZelvar.3.log.gz")));
+  ASSERT_TRUE(exists(second));
   std::vector<int> kept = recordsIn(second);
   for (const WideString* path : {&first, &current}) {
     const std::vector<int> more = recordsIn(*path);
     kept.insert(kept.end(), more.begin(), more.end());
   }
+  ASSERT_FALSE(kept.empty());
+  EXPECT_GT(kept.front(), 1) << "the oldest went";
+  EXPECT_LT(kept.front(), 81) << "more than two files' worth is kept";
+  std::vector<int> expected;
+  for (int i = kept.front(); i <= 95; ++i) expected.push_back(i);
   EXPECT_EQ(kept, expected);
   EXPECT_EQ(recordsIn(log).back(), 95);
   for (const WideString* path : {&second, &first, &current}) EXPECT_LE(sizeOf(*path), 1000u);
+}
+
+// Five files: the .gz ones move up a number and the one past four goes.
+TEST_F(LogRolling, CompressedFilesMoveUpAndTheOldestGoes) {
+  zlog::RollingFile file(log, zlog::LogForm::text, {1000, 5});
+  std::string reason;
+  ASSERT_TRUE(file.open(reason)) << reason;
+  for (int i = 1; i <= 400; ++i) file.write(record(i, 100));
+  EXPECT_FALSE(exists(join(root, "AddInZelvar.5.log.gz")));
+  std::vector<int> kept;
+  for (const char* name : {"AddInZelvar.4.log.gz", "AddInZelvar.3.log.gz", "AddInZelvar.2.log.gz",
+                           "AddInZelvar.1.log", "AddInZelvar.log"}) {
+    const WideString path = join(root, name);
+    ASSERT_TRUE(exists(path)) << name;
+    EXPECT_LE(sizeOf(path), 1000u) << name;
+    const std::vector<int> more = recordsIn(path);
+    kept.insert(kept.end(), more.begin(), more.end());
+  }
+  ASSERT_FALSE(kept.empty());
+  EXPECT_GT(kept.front(), 1);
+  std::vector<int> expected;
+  for (int i = kept.front(); i <= 400; ++i) expected.push_back(i);
+  EXPECT_EQ(kept, expected);
 }
 
 TEST_F(LogRolling, EveryCsvFileStartsWithItsHeader) {
@@ -96,11 +133,16 @@ TEST_F(LogRolling, EveryCsvFileStartsWithItsHeader) {
   ASSERT_TRUE(file.open(reason)) << reason;
   for (int i = 1; i <= 25; ++i) file.write(record(i, 100));
   const std::string header = std::string("Date;Time;Severity;TID;This;Function;Message") + platform::kLineEnd;
-  for (int n : {0, 1, 2}) {
+  for (int n : {0, 1}) {
     const std::string text = readFile(zlog::numberedPath(csv, n));
     EXPECT_EQ(text.rfind(header, 0), 0u) << n;
     EXPECT_EQ(text.find(header, 1), std::string::npos) << n;
   }
+  // The .gz holds whole files, each with its header.
+  const std::string older = logText(zlog::gzipPath(csv, 2));
+  EXPECT_EQ(older.rfind(header, 0), 0u);
+  for (std::size_t at = older.find(header); at != std::string::npos; at = older.find(header, at + 1))
+    EXPECT_EQ(older.compare(at + header.size(), 7, "record "), 0) << at;
 }
 
 TEST_F(LogRolling, NoLimitGrowsOneFile) {
@@ -156,8 +198,8 @@ TEST_F(LogRolling, AReaderHoldingTheFileLosesNoRecord) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   for (int i = 21; i <= 25; ++i) file.write(record(i, 100));
   std::vector<int> all;
-  for (int n : {2, 1, 0}) {
-    const std::vector<int> more = recordsIn(zlog::numberedPath(log, n));
+  for (const WideString& path : {zlog::gzipPath(log, 2), zlog::numberedPath(log, 1), log}) {
+    const std::vector<int> more = recordsIn(path);
     all.insert(all.end(), more.begin(), more.end());
   }
   std::vector<int> expected;

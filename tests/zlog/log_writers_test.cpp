@@ -69,12 +69,20 @@ TEST(LogWriters, SixOnOneLog) {
   // Not bounded here: while one process rolls the file over, the others go
   // on appending to it for a moment.
   std::uint64_t largest = 0;
-  for (int n = 0; n < kMaxFiles; ++n) {
-    const WideString path = zlog::numberedPath(logPath(), n);
+  std::vector<WideString> paths;
+  for (int n = kMaxFiles - 1; n >= 2; --n) paths.push_back(zlog::gzipPath(logPath(), n));
+  paths.push_back(zlog::numberedPath(logPath(), 1));
+  paths.push_back(logPath());
+  for (const WideString& path : paths) {
     if (!exists(path)) continue;
     ++files;
     largest = std::max<std::uint64_t>(largest, std::filesystem::file_size(fsPath(path)));
-    for (const std::string& line : logLines(path)) {
+    const std::string text = logText(path);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find(platform::kLineEnd, at)) != std::string::npos;
+         at = end + std::string(platform::kLineEnd).size())
+      lines.push_back(text.substr(at, end - at));
+    for (const std::string& line : lines) {
       const std::vector<std::string> numbers = match(
           line, "####-##-## ##:##:##.### DEBUG [%] [Writer::record@1] writer % record % " +
                     std::string(40, 'p'));
@@ -83,8 +91,9 @@ TEST(LogWriters, SixOnOneLog) {
       if (!seen[std::stoi(numbers[1])].insert(std::stoi(numbers[2])).second) ++twice;
     }
   }
-  EXPECT_FALSE(exists(zlog::numberedPath(logPath(), kMaxFiles))) << "no file past max_files";
-  EXPECT_GT(files, 10) << "the log rolled over while they wrote";
+  EXPECT_FALSE(exists(zlog::gzipPath(logPath(), kMaxFiles))) << "no file past max_files";
+  EXPECT_TRUE(exists(zlog::gzipPath(logPath(), 2))) << "the log rolled over while they wrote";
+  EXPECT_GE(files, 3);
   EXPECT_EQ(records, kWriters * kRecords);
   EXPECT_EQ(twice, 0);
   for (int w = 0; w < kWriters; ++w) EXPECT_EQ(seen[w].size(), static_cast<std::size_t>(kRecords)) << w;

@@ -53,6 +53,20 @@ TEST(PersonalData, MaskedInPackagesRequestsAndAnswers) {
        R"({"client_contact":"***6789","client_inn":"***2259","client_name":"П. П.","doc_kind":0,"user_name":"Иванова"})"},
       {R"({"client_contact":"buyer@example.com"})", R"({"client_contact":"b***@example.com"})"},
       {"client_name = Петров Пётр", "client_name = П. П."},
+      // Every spelling a package or an answer may use: names in any case,
+      // blanks (real or as a record escapes them) around '=' and ':', JSON
+      // escapes inside the value, numbers for strings.
+      {"<P CustomerEmail=\n\"leak@mail.ru\"/>", "<P CustomerEmail=\n\"l***@mail.ru\"/>"},
+      {"<P CustomerPhone = \r\n\"+79161234567\"/>", "<P CustomerPhone = \r\n\"***4567\"/>"},
+      {"<P CustomerINN\t=\t'7701234567'/>", "<P CustomerINN\t=\t'***4567'/>"},
+      {R"(<P CustomerEmail=\n"leak@mail.ru" CustomerPhone =\x09"+79161234567"/>)",
+       R"(<P CustomerEmail=\n"l***@mail.ru" CustomerPhone =\x09"***4567"/>)"},
+      {R"(<P customeremail="leak@mail.ru" CUSTOMERPHONE="+79161234567" customerInfo="Сидоров Сидор"/>)",
+       R"(<P customeremail="l***@mail.ru" CUSTOMERPHONE="***4567" customerInfo="С. С."/>)"},
+      {R"({"client_name":"И. \"Leak\" Петров","doc_kind":0})", R"({"client_name":"И. L. П.","doc_kind":0})"},
+      {"{\"CLIENT_CONTACT\" :\n \"leak@mail.ru\", \"Client_Inn\": 500100732259}",
+       "{\"CLIENT_CONTACT\" :\n \"l***@mail.ru\", \"Client_Inn\": ***2259}"},
+      {"CLIENT_NAME  =  Петров Пётр", "CLIENT_NAME  =  П. П."},
       // Names of other things, and a text without any, stay as they are.
       {"OldCustomerEmail=\"x@y\" client_names", "OldCustomerEmail=\"x@y\" client_names"},
       {"call ProcessCheck as func", "call ProcessCheck as func"},
@@ -81,6 +95,17 @@ TEST(PersonalData, SwitchInTheConfiguration) {
       {"mask_personal_data = on\n", true},
       {"mask_personal_data =\n", true},
       {"mask_personal_data = please\n", true},
+      // Only the four words turn it off, in any case, blanks trimmed.
+      {"mask_personal_data =  OFF \n", false},
+      {"mask_personal_data = No\n", false},
+      {"mask_personal_data = FALSE\n", false},
+      {"mask_personal_data = full\n", true},
+      {"mask_personal_data = force\n", true},
+      {"mask_personal_data = never\n", true},
+      {"mask_personal_data = offset\n", true},
+      {"mask_personal_data = nope\n", true},
+      {"mask_personal_data = 00\n", true},
+      {"mask_personal_data = f\n", true},
   };
   for (const Case& c : cases) {
     writeFile(join(component, "config"), std::string("[logs]\npath = x.log\nenabled = true\n") + c.line);

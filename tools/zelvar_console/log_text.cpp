@@ -14,21 +14,37 @@ int hexDigit(char c) {
 
 std::string unescapedLogText(const std::string& text) {
   std::string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 >= text.size()) {
+    if (text[i] != '\\') {
       out += text[i];
       continue;
     }
-    const char next = text[++i];
+    std::size_t end = i;
+    while (end < text.size() && text[end] == '\\') ++end;
+    const std::size_t run = end - i;
+    const char next = end < text.size() ? text[end] : '\0';
+    const bool hexEscape = next == 'x' && end + 2 < text.size() && hexDigit(text[end + 1]) >= 0 &&
+                           hexDigit(text[end + 2]) >= 0;
+    if (next != 'n' && next != 'r' && next != 'x') {
+      out.append(run, '\\');  // no escape follows: the text's own
+      i = end - 1;
+      continue;
+    }
+    out.append(run / 2, '\\');
+    i = end - 1;
+    if (run % 2 == 0) continue;  // the letter is the text's own
     if (next == 'n') {
       out += '\n';
+      ++i;
     } else if (next == 'r') {
       out += '\r';
-    } else if (next == 'x' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-      i += 2;
+      ++i;
+    } else if (hexEscape) {
+      out += static_cast<char>(hexDigit(text[end + 1]) * 16 + hexDigit(text[end + 2]));
+      i += 3;
     } else {
-      out += next;
+      out += '\\';
     }
   }
   return out;

@@ -26,7 +26,7 @@
 namespace {
 
 struct Options {
-  std::string addin, library = "emulator", serial, ip, lang = "en", programData, html, command;
+  std::string addin, library = "emulator", serial, ip, lang = "en", programData, html, log, command;
   bool json = false, keepGoing = false, yes = false, serialGiven = false, ipGiven = false;
   std::vector<std::string> rest;
 };
@@ -60,6 +60,7 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
     else if (a == "--ip") { if (!value(o.ip)) return false; o.ipGiven = true; }
     else if (a == "--lang") { if (!value(o.lang)) return false; }
     else if (a == "--programdata") { if (!value(o.programData)) return false; }
+    else if (a == "--log") { if (!value(o.log)) return false; }
     else if (a == "--help") { o.command = "help"; return true; }
     else if (a == "--version") { o.command = "version"; return true; }
     else { error = zc::say(zc::Say::UnknownOption, {a}); return false; }
@@ -77,6 +78,10 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& error)
   }
   if (o.command == "replay" && o.rest.empty()) {
     error = "replay takes one or more log files";
+    return false;
+  }
+  if (!o.log.empty() && o.command != "replay") {
+    error = "--log is an option of replay";
     return false;
   }
   if ((o.command == "call" && o.rest.empty()) || (o.command == "run" && o.rest.size() != 1)) {
@@ -129,15 +134,17 @@ int main(int argc, char** argv) {
   const bool russian = o.lang == "ru";
   zc::setRussian(russian);
   std::unique_ptr<zc::Output> out = o.json ? zc::jsonOutput() : zc::humanOutput(russian);
+  const std::string here = zc::programFolder();
+  const std::string addin = o.addin.empty() ? here + zc::kAddinFile : zc::absolutePath(o.addin);
+  // The replay keeps to a program-data folder of its own (inside the one
+  // given, if any): it never touches the till's files.
+  if (o.command == "replay") return zc::replayLogs(o.rest, addin, {o.programData, o.log});
   if (!o.programData.empty() && !zc::setProgramDataFolder(o.programData)) {
     out->problem(zc::say(zc::Say::ProgramDataWindows));
     return 2;
   }
 
   // Which device library the add-in is to load, by the configuration file it reads.
-  const std::string here = zc::programFolder();
-  const std::string addin = o.addin.empty() ? here + zc::kAddinFile : zc::absolutePath(o.addin);
-  if (o.command == "replay") return zc::replayLogs(o.rest, addin);
   const bool emulator = o.library == "emulator";
   std::string library = emulator ? here + zc::kLibraryFile
                         : o.library == "installed" ? std::string()

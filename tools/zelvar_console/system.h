@@ -28,7 +28,10 @@ std::string programFolder();
 std::string absolutePath(const std::string& path);
 // The machine-wide program-data folder as the add-in finds it; empty when unknown.
 std::string programDataFolder();
-// Whether the program-data folder can be chosen for this process (--programdata).
+// Chooses the program-data folder the add-in finds in this process
+// (--programdata): on Linux its environment variable, on Windows the
+// known-folder manager the add-in asks, answered in this process by one of
+// the console's own for this folder.
 bool setProgramDataFolder(const std::string& folder);
 
 // UTF-8 text to the standard output or error; a Windows console gets it as
@@ -43,6 +46,11 @@ void removeFile(const std::string& path);
 bool makeFolder(const std::string& path);
 // Removes a folder that is empty; one that holds anything stays.
 void removeEmptyFolder(const std::string& path);
+// A new empty folder of this process's own inside `parent` (the system's
+// folder for temporary files when empty); empty text when none can be made.
+std::string makeScratchFolder(const std::string& parent);
+// Removes the folder with all it holds.
+void removeFolderTree(const std::string& path);
 // The till's clock: seconds since 1970.
 int64_t nowSeconds();
 // "2026-12-25 21:40", local time; empty when the system cannot convert it.

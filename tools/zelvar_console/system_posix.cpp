@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "system.h"
 
@@ -75,6 +77,23 @@ void removeFile(const std::string& path) { std::remove(path.c_str()); }
 bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }
 
 void removeEmptyFolder(const std::string& path) { rmdir(path.c_str()); }
+
+std::string makeScratchFolder(const std::string& parent) {
+  std::string base = parent;
+  if (base.empty()) {
+    const char* temporary = std::getenv("TMPDIR");
+    base = temporary && *temporary ? temporary : "/tmp";
+  }
+  std::string pattern = base + (base.back() == '/' ? "" : "/") + "zelvar-replay-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
+
+void removeFolderTree(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
 
 int64_t nowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 

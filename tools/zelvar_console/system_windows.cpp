@@ -2,10 +2,14 @@
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 #include "host_kit/windows_text.h"
 #include "system.h"
@@ -52,13 +56,155 @@ std::string programFolder() {
   return path.substr(0, path.find_last_of("\\/") + 1);
 }
 
+std::string makeScratchFolder(const std::string& parent) {
+  std::wstring base;
+  if (parent.empty()) {
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
+    if (n == 0 || n > MAX_PATH) return std::string();
+    base.assign(buffer, n);
+  } else {
+    base = wide(parent);
+  }
+  if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring name = base + L"zelvar-replay-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetTickCount() + attempt);
+    if (CreateDirectoryW(name.c_str(), nullptr)) return narrow(name);
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return std::string();
+  }
+  return std::string();
+}
+
+void removeFolderTree(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(wide(path)), ignored);
+}
+
 std::string absolutePath(const std::string& path) {
   wchar_t buffer[32768];
   const DWORD n = GetFullPathNameW(wide(path).c_str(), 32768, buffer, nullptr);
   return n && n < 32768 ? narrow(std::wstring(buffer, n)) : path;
 }
 
+namespace {
+
+std::wstring& chosenProgramData() {
+  static std::wstring folder;
+  return folder;
+}
+
+// The known folder FOLDERID_ProgramData at the chosen folder.
+class ChosenProgramData : public IKnownFolder {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (id != IID_IUnknown && id != IID_IKnownFolder) return E_NOINTERFACE;
+    *out = static_cast<IKnownFolder*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&count_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG left = InterlockedDecrement(&count_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+  HRESULT STDMETHODCALLTYPE GetId(KNOWNFOLDERID* id) override {
+    if (!id) return E_POINTER;
+    *id = FOLDERID_ProgramData;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetCategory(KF_CATEGORY* category) override {
+    if (!category) return E_POINTER;
+    *category = KF_CATEGORY_FIXED;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetShellItem(DWORD, REFIID, void**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetPath(DWORD, LPWSTR* path) override {
+    if (!path) return E_POINTER;
+    const std::wstring& folder = chosenProgramData();
+    const std::size_t bytes = (folder.size() + 1) * sizeof(wchar_t);
+    *path = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+    if (!*path) return E_OUTOFMEMORY;
+    std::memcpy(*path, folder.c_str(), bytes);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetPath(DWORD, LPCWSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDList(DWORD, PIDLIST_ABSOLUTE*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetFolderType(FOLDERTYPEID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetRedirectionCapabilities(KF_REDIRECTION_CAPABILITIES*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetFolderDefinition(KNOWNFOLDER_DEFINITION*) override { return E_NOTIMPL; }
+
+ private:
+  virtual ~ChosenProgramData() = default;
+  LONG count_ = 1;
+};
+
+// The known-folder manager of this process: FOLDERID_ProgramData is the
+// chosen folder, every other question goes to the system's manager.
+class ChosenFolderManager : public IKnownFolderManager, public IClassFactory {
+ public:
+  explicit ChosenFolderManager(IKnownFolderManager* system) : system_(system) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (id == IID_IUnknown || id == IID_IKnownFolderManager) *out = static_cast<IKnownFolderManager*>(this);
+    else if (id == IID_IClassFactory) *out = static_cast<IClassFactory*>(this);
+    else return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  // Kept for the process's life: the add-in may ask at any time.
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** out) override {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    return QueryInterface(id, out);
+  }
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE FolderIdFromCsidl(int csidl, KNOWNFOLDERID* id) override {
+    return system_->FolderIdFromCsidl(csidl, id);
+  }
+  HRESULT STDMETHODCALLTYPE FolderIdToCsidl(REFKNOWNFOLDERID id, int* csidl) override {
+    return system_->FolderIdToCsidl(id, csidl);
+  }
+  HRESULT STDMETHODCALLTYPE GetFolderIds(KNOWNFOLDERID** ids, UINT* count) override {
+    return system_->GetFolderIds(ids, count);
+  }
+  HRESULT STDMETHODCALLTYPE GetFolder(REFKNOWNFOLDERID id, IKnownFolder** folder) override {
+    if (!folder) return E_POINTER;
+    if (!IsEqualGUID(id, FOLDERID_ProgramData)) return system_->GetFolder(id, folder);
+    *folder = new ChosenProgramData();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetFolderByName(LPCWSTR name, IKnownFolder** folder) override {
+    return system_->GetFolderByName(name, folder);
+  }
+  HRESULT STDMETHODCALLTYPE RegisterFolder(REFKNOWNFOLDERID, const KNOWNFOLDER_DEFINITION*) override {
+    return E_ACCESSDENIED;
+  }
+  HRESULT STDMETHODCALLTYPE UnregisterFolder(REFKNOWNFOLDERID) override { return E_ACCESSDENIED; }
+  HRESULT STDMETHODCALLTYPE FindFolderFromPath(LPCWSTR path, FFFP_MODE mode, IKnownFolder** folder) override {
+    return system_->FindFolderFromPath(path, mode, folder);
+  }
+  HRESULT STDMETHODCALLTYPE FindFolderFromIDList(PCIDLIST_ABSOLUTE list, IKnownFolder** folder) override {
+    return system_->FindFolderFromIDList(list, folder);
+  }
+  HRESULT STDMETHODCALLTYPE Redirect(REFKNOWNFOLDERID, HWND, KF_REDIRECT_FLAGS, LPCWSTR, UINT, const KNOWNFOLDERID*,
+                                     LPWSTR*) override {
+    return E_ACCESSDENIED;  // nothing of the user's is changed from here
+  }
+
+ private:
+  IKnownFolderManager* system_;
+};
+
+}  // namespace
+
 std::string programDataFolder() {
+  if (!chosenProgramData().empty()) return narrow(chosenProgramData());
   wchar_t* folder = nullptr;
   std::string out;
   if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &folder))) out = narrow(folder);
@@ -66,8 +212,29 @@ std::string programDataFolder() {
   return out;
 }
 
-// The add-in asks the system for the folder; a process cannot choose it.
-bool setProgramDataFolder(const std::string&) { return false; }
+// The add-in asks the known-folder manager through COM: this process
+// registers a manager of its own, which answers FOLDERID_ProgramData with the
+// chosen folder. Nothing outside the process changes.
+bool setProgramDataFolder(const std::string& folder) {
+  std::wstring chosen = wide(absolutePath(folder));
+  while (chosen.size() > 3 && (chosen.back() == L'\\' || chosen.back() == L'/')) chosen.pop_back();
+  if (chosen.empty()) return false;
+  static ChosenFolderManager* manager = nullptr;
+  if (!manager) {
+    IKnownFolderManager* system = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_KnownFolderManager, nullptr, CLSCTX_INPROC_SERVER, IID_IKnownFolderManager,
+                                reinterpret_cast<void**>(&system))))
+      return false;
+    auto* made = new ChosenFolderManager(system);
+    DWORD cookie = 0;
+    if (FAILED(CoRegisterClassObject(CLSID_KnownFolderManager, static_cast<IClassFactory*>(made),
+                                     CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie)))
+      return false;
+    manager = made;
+  }
+  chosenProgramData() = chosen;
+  return true;
+}
 
 void write(std::FILE* stream, const std::string& utf8) {
   std::fflush(stream);

@@ -72,8 +72,8 @@ const Row kRows[] = {
     {Say::UnknownCommand, "unknown command {1}", "неизвестная команда {1}"},
     {Say::CallNeedsMethod, "call needs a method name", "call: нужно имя метода"},
     {Say::RunNeedsFile, "run needs one scenario file", "run: нужен один файл сценария"},
-    {Say::ProgramDataWindows, "--programdata: on Windows the add-in always uses the system's program-data folder",
-     "--programdata: в Windows компонента всегда берёт системную папку ProgramData"},
+    {Say::ProgramDataWindows, "--programdata: the program-data folder cannot be chosen for this process",
+     "--programdata: папку данных программ не удаётся выбрать для этого процесса"},
     {Say::NoLibrary, "the device library {1} does not exist{2}", "библиотеки устройства {1} нет{2}"},
     {Say::AnotherLibrary, " (--library names another one)", " (--library укажет другую)"},
     {Say::LibraryNotLoaded, "the add-in did not load the device library {1}: device methods answer code 7",
@@ -208,7 +208,8 @@ const Row kRows[] = {
      "  --yes                     allow calls that print fiscal documents on a real register\n"
      "                            (not the emulator)\n"
      "  --html <file>             at the end, the whole tape of this run as a page, as the paper looks\n"
-     "  --programdata <folder>    the program-data folder (Linux; Windows has its own)\n"
+     "  --programdata <folder>    the program-data folder the add-in uses; replay makes its own inside it\n"
+     "  --log <file>              replay: the replayed add-in's log (none unless given)\n"
      "  --version                 this console's version and the commit it was built from\n"
      "exit status: 0 every call succeeded (and every point of check passed), 1 a call failed or a point\n"
      "             did not pass, 2 an argument, file or name was wrong,\n"
@@ -235,7 +236,8 @@ const Row kRows[] = {
      "  --keep-going              сценарий продолжается после неуспешного вызова\n"
      "  --yes                     разрешить вызовы, печатающие фискальные документы на настоящей ККТ\n"
      "  --html <файл>             в конце вся лента этого запуска в виде страницы, как на бумаге\n"
-     "  --programdata <папка>     папка данных программ (Linux; в Windows она своя)\n"
+     "  --programdata <папка>     папка данных программ для компоненты; replay создаёт в ней свою\n"
+     "  --log <файл>              replay: журнал компоненты при повторе (без ключа журнала нет)\n"
      "  --version                 версия консоли и коммит, из которого она собрана\n"
      "код выхода: 0 все вызовы успешны (и все пункты check в норме), 1 вызов не выполнен или пункт\n"
      "            не в норме, 2 ошибка в аргументе, файле или имени,\n"

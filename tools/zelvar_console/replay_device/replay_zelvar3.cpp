@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "log_text.h"
@@ -23,6 +24,7 @@ namespace {
 
 struct Answer {
   std::string exportName;
+  bool threw = false;  // the library let an exception out, with `text`
   int returned = 0;
   int task = 0;
   bool hasText = false;
@@ -36,7 +38,15 @@ int missed = 0;
 
 bool parse(const std::string& line, Answer& a) {
   std::istringstream in(line);
-  if (!(in >> a.exportName >> a.returned >> a.task)) return false;
+  if (!(in >> a.exportName)) return false;
+  // "<export> threw <text>"
+  const std::string threw = " threw ";
+  if (line.compare(a.exportName.size(), threw.size(), threw) == 0) {
+    a.threw = true;
+    a.text = zc::unescapedLogText(line.substr(a.exportName.size() + threw.size()));
+    return true;
+  }
+  if (!(in >> a.returned >> a.task)) return false;
   in.get();  // the blank before the text
   std::string rest;
   std::getline(in, rest);
@@ -58,11 +68,17 @@ bool take(const char* exportName, Answer& a) {
   return true;
 }
 
+// The exception the library let out, again.
+void throwIfLogged(const Answer& a) {
+  if (a.threw) throw std::runtime_error(a.text);
+}
+
 // An answer with its text and task number handed out as the library would.
 int answered(const char* exportName, int* task, const char** response, int noAnswer) {
   Answer a;
   if (response) *response = nullptr;
   if (!take(exportName, a)) return noAnswer;
+  throwIfLogged(a);
   if (task) *task = a.task;
   if (response && a.hasText) {
     std::lock_guard<std::mutex> guard(lock);
@@ -106,6 +122,7 @@ REPLAY_API int zelvar3_version(int* major, int* minor, int* patch, int* build) {
   for (int* p : parts)
     if (p) *p = 0;
   if (!take("zelvar3_version", a)) return 0;
+  throwIfLogged(a);
   std::istringstream in(a.text);
   for (int* p : parts) {
     int value = 0;
