@@ -29,6 +29,9 @@ constexpr std::uint16_t kDeviceTimeout = 5000;
 // at least 5 ms and at most 200 ms, the first query after the export's usual
 // duration in this session; after 120 s it has hung (code 5).
 constexpr PollSchedule kPollSchedule = {5, 200, 25, 120000, true};
+// Lost answers of a running task's query (a failed call, a text that is not
+// JSON) asked again in a row before the wait ends.
+constexpr int kLostAnswersAskedAgain = 3;
 
 class ZelvarIntf {
  public:

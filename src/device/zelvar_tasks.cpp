@@ -1,4 +1,6 @@
 // Task calls: start a task, then query it until it ends (device/poll_schedule.h).
+#include <nlohmann/json.hpp>
+
 #include "codes/result_codes.h"
 #include "device/answer_codes.h"
 #include "device/exchange_log.h"
@@ -55,6 +57,14 @@ codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const c
 codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
                      std::uint64_t startedUs, std::string* result) {
   codes::ResultCode code = codes::kOk;
+  int lostInRow = 0;
+  // A query whose answer went missing is asked again, a few times in a row:
+  // the task runs on, and ending the wait there would cancel a document the
+  // register may be about to print.
+  const auto lost = [&](codes::ResultCode why) {
+    code = why;
+    return ++lostInRow <= kLostAnswersAskedAgain ? PollAnswer::lost : PollAnswer::failed;
+  };
   const PollEnd end = pollTask(
       pollSchedule, pollClock, timings[task], pace, startedUs, [&] {
         const char* text = nullptr;
@@ -62,12 +72,16 @@ codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_
         logExchange(kFremuQuery, queried, number, text);
         noteResult(queried, false);
         code = resultCode(kReadResults, queried);
-        if (code != codes::kOk) return PollAnswer::failed;
+        if (queried == kHandleGone) return PollAnswer::failed;
+        if (code != codes::kOk) return lost(code);
         std::int32_t response = 0, extended = 0;
         if (!readStatus(text, response, extended)) {
+          // The register's own answer, whole or not, ends the wait.
+          if (!text || !nlohmann::json::accept(text)) return lost(codes::kProtocolError);
           code = codes::kProtocolError;
           return PollAnswer::failed;
         }
+        lostInRow = 0;
         const std::optional<codes::ResultCode> ended = answerCode(kPollAnswers, response, extended);
         if (!ended) return PollAnswer::running;
         code = *ended;

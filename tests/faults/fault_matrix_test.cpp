@@ -122,10 +122,17 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
         ++cases;
         freshRegister(s.fiscal, s.shiftOpen, s.deviceOpen);
         const json before = registerState();
-        json fault = inj.fault;
-        fault["export"] = target.exportName;
-        fault["call"] = target.occurrence;
-        emulator().inject(fault);
+        // A query whose answer is lost is asked again three times: all four lost.
+        const bool lostQuery =
+            kind == CallKind::Poll && (failure == Failure::LibraryResult || failure == Failure::NotJson);
+        if (lostQuery) {
+          emulator().injectLostQueries(target.occurrence, inj.fault);
+        } else {
+          json fault = inj.fault;
+          fault["export"] = target.exportName;
+          fault["call"] = target.occurrence;
+          emulator().inject(fault);
+        }
 
         std::vector<tVariant> outs;
         const bool answered = call(s.method, s.args, &outs);
@@ -145,10 +152,11 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
 
         // The failing call was the last but for the clean-up: one cancel
         // once the document is open, else none.
-        ASSERT_GT(calls.size(), at);
-        EXPECT_EQ(target.exportName, calls[at].exportName);
+        const std::size_t askedAgain = lostQuery ? 3 : 0;
+        ASSERT_GT(calls.size(), at + askedAgain);
+        for (std::size_t i = at; i <= at + askedAgain; ++i) EXPECT_EQ(target.exportName, calls[i].exportName);
         int cancels = 0;
-        for (std::size_t i = at + 1; i < calls.size(); ++i) {
+        for (std::size_t i = at + 1 + askedAgain; i < calls.size(); ++i) {
           const std::string& name = calls[i].exportName;
           if (name == "zelvar3_fremu_cancel_doc") {
             ++cancels;

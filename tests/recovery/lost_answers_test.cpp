@@ -48,6 +48,17 @@ json fault(const char* exportName, json what) {
   return what;
 }
 
+// A query's answer lost each time it is asked (a failed call).
+const json kLostQuery = {{"lost", true}};
+
+void injectFault(const json& f) {
+  if (f.value("lost", false)) {
+    emulator().injectLostQueries(f["call"].get<int>());
+  } else {
+    emulator().inject(f);
+  }
+}
+
 using Calls = std::vector<std::string>;
 const Calls kClean = {"open_doc", "add_item", "close_doc"};
 const Calls kCancelFirst = {"cancel_doc", "open_doc", "add_item", "close_doc"};
@@ -63,14 +74,14 @@ TEST(LostAnswers, AnOpeningNotClearlyRefusedIsCancelled) {
     Calls next;           // of the next document
   } rows[] = {
       // The register opened the document; its answer was lost, the cancel closes it.
-      {"the opening's answer lost", {fault("zelvar3_fremu_query", {{"result", -3}})}, false, 1,
+      {"the opening's answer lost", {fault("zelvar3_fremu_query", kLostQuery)}, false, 1,
        {"open_doc", "cancel_doc"}, false, kClean},
       {"the opening's answer out of range",
        {fault("zelvar3_fremu_query", {{"patch", {{"extended", 4294967296LL}}}})}, false, 1,
        {"open_doc", "cancel_doc"}, false, kClean},
       // The cancel is lost too: the register holds the document, the next cancels first.
       {"the opening's answer and its cancel lost",
-       {fault("zelvar3_fremu_query", {{"result", -3}}), fault("zelvar3_fremu_cancel_doc", {{"result", -3}})},
+       {fault("zelvar3_fremu_query", kLostQuery), fault("zelvar3_fremu_cancel_doc", {{"result", -3}})},
        false, 1, {"open_doc", "cancel_doc"}, true, kCancelFirst},
       // The opening never reached the register: the cancel is refused ("no
       // document open"), so it confirms nothing and the next cancels first.
@@ -91,7 +102,7 @@ TEST(LostAnswers, AnOpeningNotClearlyRefusedIsCancelled) {
       Till till(state);
       const std::string id = till.open();
       ASSERT_TRUE(till.openShift(id)) << "code " << till.lastError();
-      for (const json& f : row.faults) emulator().inject(f);
+      for (const json& f : row.faults) injectFault(f);
       emulator().clearJournal();
       EXPECT_FALSE(printDocument(till, id, correction));
       EXPECT_EQ(row.code, till.lastError());
@@ -131,7 +142,7 @@ std::string reportedLastDocument(Till& till, const std::string& id) {
 enum class Told { Printed, NotPrinted, MayBe, Nothing };
 
 TEST(LostAnswers, AClosingWithoutAConfirmedAnswerIsLookedUp) {
-  const json lostPoll = {{"result", -3}};
+  const json lostPoll = kLostQuery;
   const struct {
     const char* what;
     std::vector<json> faults;
@@ -175,7 +186,7 @@ TEST(LostAnswers, AClosingWithoutAConfirmedAnswerIsLookedUp) {
       // The close's poll is the third: the opening's, the line's, the close's.
       for (json f : row.faults) {
         if (f["export"] == "zelvar3_fremu_query") f["call"] = 3;
-        emulator().inject(f);
+        injectFault(f);
       }
       emulator().clearJournal();
       EXPECT_FALSE(printDocument(till, id, correction));

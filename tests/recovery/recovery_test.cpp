@@ -98,7 +98,7 @@ const Way kWays[] = {
        id = till->open();
        ASSERT_TRUE(till->openShift(id)) << "code " << till->lastError() << " id " << id;
        // The second poll is the line's: the register added it, the answer is lost.
-       emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 2}, {"result", -3}});
+       emulator().injectLostQueries(2);
        emulator().inject({{"export", "zelvar3_fremu_cancel_doc"}, {"call", 1}, {"result", -3}});
        EXPECT_FALSE(till->processCheck(id, receipt(1)));
        EXPECT_EQ(till->lastError(), 1);
@@ -171,7 +171,7 @@ TEST(Recovery, AnUnsureSessionCancelsOnceBeforeItsNextDocument) {
   Till till(state);
   const std::string id = till.open();
   ASSERT_TRUE(till.openShift(id)) << "code " << till.lastError() << " id " << id;
-  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 2}, {"result", -3}});
+  emulator().injectLostQueries(2);
   emulator().inject({{"export", "zelvar3_fremu_cancel_doc"}, {"call", 1}, {"result", -3}});
   ASSERT_FALSE(till.processCheck(id, receipt(1)));
   ASSERT_TRUE(documentOpen(state));

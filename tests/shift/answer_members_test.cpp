@@ -259,7 +259,7 @@ TEST_F(AnswerMembers, TheLogSaysWhatTheHostIsTold) {
   // The next receipt's close answer is lost: the register printed it as the
   // document after this one.
   const std::string printed = std::to_string(std::stoul(attribute(output, "CheckNumber").value_or("0")) + 1);
-  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 3}, {"result", -3}});
+  emulator().injectLostQueries(3);
   EXPECT_FALSE(run("ProcessCheck", output));
   const std::vector<std::string> told = log->messages("AddInZelvar::processCheck");
   ASSERT_FALSE(told.empty());

@@ -31,6 +31,10 @@ class EmulatorControl {
   // Drops all state and applies the configuration; clears the journal.
   void reset(const nlohmann::json& config);
   void inject(const nlohmann::json& fault);
+  // The answers of the task queries from the `call`-th on lost (`what`, a
+  // failed call by default) four times in a row: the query and the three
+  // times it is asked again.
+  void injectLostQueries(int call, const nlohmann::json& what = {{"result", -3}});
   void clearJournal() { control.clearJournal(); }
   void clearFaults() { control.clearFaults(); }
   // Every call since the last reset or clearJournal, oldest first.
