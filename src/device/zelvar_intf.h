@@ -89,6 +89,9 @@ class ZelvarIntf {
                std::string* result = nullptr);
   // How the latest task call ended; unsure until one has.
   TaskEnd lastTaskEnd() const { return taskEnd; }
+  // The "extended" of the latest task's refusal in so many words; 0 unless
+  // it ended so.
+  std::int32_t lastRefusal() const { return taskEnd == TaskEnd::refused ? refusal : 0; }
 
   // What the calls on a handle told since the last clearTrace(): that one
   // found its handle gone (kHandleGone), and whether a call that acts on the
@@ -141,6 +144,7 @@ class ZelvarIntf {
   std::array<ExportTiming, kExportCount> timings{};
   SessionPace pace{};
   TaskEnd taskEnd = TaskEnd::unsure;
+  std::int32_t refusal = 0;
   HandleTrace trace{};
 };
 

@@ -43,12 +43,16 @@ codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const c
   noteResult(started, true);
   // A request the library would not take, or a handle it does not know:
   // nothing reached the register.
+  refusal = 0;
   if (started == kTaskRequestRefused || started == kHandleGone) taskEnd = TaskEnd::refused;
   if (const codes::ResultCode code = resultCode(kTaskResults, started)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;
   if (const std::optional<codes::ResultCode> code = answerCode(kFirstTaskAnswers, response, extended)) {
-    if (clearRefusal(response, extended)) taskEnd = TaskEnd::refused;
+    if (clearRefusal(response, extended)) {
+      taskEnd = TaskEnd::refused;
+      refusal = extended;
+    }
     return *code;
   }
   return poll(handle, task, number, startedUs, result);
@@ -86,7 +90,10 @@ codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_
         if (!ended) return PollAnswer::running;
         code = *ended;
         if (code != codes::kOk) {
-          if (clearRefusal(response, extended)) taskEnd = TaskEnd::refused;
+          if (clearRefusal(response, extended)) {
+            taskEnd = TaskEnd::refused;
+            refusal = extended;
+          }
           return PollAnswer::failed;
         }
         if (result) *result = text;

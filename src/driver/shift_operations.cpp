@@ -40,27 +40,25 @@ constexpr int kWithdrawalKind = 3;
 
 }  // namespace
 
-Code Session::runShiftTask(ShiftTask task, device::Uses use, const Text& id, const Text& parameters,
-                           std::optional<device::ZelvarResponseQuery>& answer) {
+Code Session::runShiftTask(ShiftTask task, device::Uses use, codes::Subject subject, const Text& id,
+                           const Text& parameters, std::optional<device::ZelvarResponseQuery>& answer,
+                           codes::DocumentNotice& notice) {
   if (const Code code = admit(id)) return code;
   if (const Code code = need(parameters)) return code;
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
   const std::string request = cashierRequest(cashier).text();
-  // The number is learnt in the attempt: a reconnection's own cancel would
-  // be the latest task.
-  return onConnection([&] {
-    const Code code =
-        readAnswer(answer, use, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
-    afterFiscalTask(code, answer ? &answer->fd_document_number : nullptr);
-    return code;
-  });
+  return fiscalTask(
+      subject,
+      [&] { return readAnswer(answer, use, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); }); },
+      notice);
 }
 
 Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
   std::optional<device::ZelvarResponseQuery> found;
-  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuOpenShift, device::use::shiftOpened, id,
-                                     parameters, found))
-    return {code};
+  codes::DocumentNotice notice;
+  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuOpenShift, device::use::shiftOpened,
+                                     codes::Subject::shiftOpening, id, parameters, found, notice))
+    return {code, {}, notice};
   xml::ShiftOutputDocument doc;
   writeShiftAnswer(doc, *found);
   return {codes::kOk, doc.toText()};
@@ -68,9 +66,10 @@ Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
 
 Result<std::string> Session::closeShift(const Text& id, const Text& parameters) {
   std::optional<device::ZelvarResponseQuery> found;
-  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed, id,
-                                     parameters, found))
-    return {code};
+  codes::DocumentNotice notice;
+  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed,
+                                     codes::Subject::shiftClosing, id, parameters, found, notice))
+    return {code, {}, notice};
   const Answer& answer = *found;
   xml::ShiftOutputDocument doc;
   writeShiftAnswer(doc, answer);
@@ -88,15 +87,15 @@ Result<std::string> Session::closeShift(const Text& id, const Text& parameters) 
   return {codes::kOk, doc.toText()};
 }
 
-Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<double>& amount) {
-  if (const Code code = admit(id)) return code;
-  if (const Code code = need(parameters)) return code;
+Result<bool> Session::cashInOutcome(const Text& id, const Text& parameters, const Input<double>& amount) {
+  if (const Code code = admit(id)) return {code};
+  if (const Code code = need(parameters)) return {code};
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
 
   // Any number kind counts; text, dates and amounts the device cannot hold do not.
   int64_t cash = 0;
   if (need(amount) || !device::moneyValue(std::fabs(amount.value), cash))
-    return codes::kInputParametersError;
+    return {codes::kInputParametersError};
   ZLOG(amount.value);
 
   device::Request open = cashierRequest(cashier);
@@ -105,12 +104,23 @@ Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<
   close.set(device::key::cash, cash);
   // The close's code is the one that counts; a failure after the open cancels.
   const FiscalDocument document{open.text(), {}, close.text()};
+  const codes::Subject subject = amount.value >= 0 ? codes::Subject::deposit : codes::Subject::withdrawal;
+  const std::int64_t hundredths = cash / 100;
+  const zlog::Where where = ZLOG_HERE("AddInZelvar::cashInOutcome");
+  settled = {};
   std::string closeAnswer;
-  bool closeUnconfirmed = false;  // no fiscal document: nothing to look for
-  return onConnection([&] {
-    return sendDocument(*intf, deviceHandle, document, ZLOG_HERE("AddInZelvar::cashInOutcome"),
-                        closeAnswer, documentUnsure, closeUnconfirmed);
+  bool closeUnconfirmed = false;
+  Result<bool> done;
+  done.code = onConnection([&] {
+    return sendDocument(document, subject, hundredths, where, closeAnswer, closeUnconfirmed, done.notice);
   });
+  // The drawer moved or not: what this till's own cancel finds tells.
+  if (closeUnconfirmed) {
+    done.notice = closeFate(subject, hundredths, where);
+    ZLOG_AT(where, codes::noticeText(done.notice, false));
+  }
+  done.value = done.code == codes::kOk;
+  return done;
 }
 
 }  // namespace driver

@@ -133,6 +133,11 @@ bool renameFile(const WideString& from, const WideString& to);
 // Removes a file (not a folder); true when it is gone or was not there.
 bool removeFile(const WideString& path);
 
+// This process's number, and whether a process of that number runs now (true
+// too when it cannot be told: a process of another account).
+std::uint32_t currentProcessId();
+bool processRunning(std::uint32_t id);
+
 // The system's component services (COM) initialised on the calling thread for
 // the scope's life; nothing on systems without them. The host does this for its
 // own threads; test programs use it to stand in for the host.

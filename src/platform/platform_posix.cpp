@@ -1,6 +1,7 @@
 // Linux side of the platform layer. Paths are UTF-8 with '/' separators.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,5 +190,12 @@ bool replaceFile(const WideString& path, const std::string& bytes) {
 ComScope::ComScope() {}
 
 ComScope::~ComScope() {}
+
+std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(getpid()); }
+
+bool processRunning(std::uint32_t id) {
+  if (id == 0) return false;
+  return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
 
 }  // namespace platform

@@ -264,4 +264,15 @@ ComScope::~ComScope() {
   if (initialised_) CoUninitialize();
 }
 
+std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
+
+bool processRunning(std::uint32_t id) {
+  if (id == 0) return false;
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
 }  // namespace platform

@@ -171,7 +171,10 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
         // opened nothing; any other failure may have opened the document.
         const bool opening = at + 1 >= openedAt && at <= openedAt;
         const bool mayBeOpen = at > openedAt || (opening && failure != Failure::Refusal);
-        EXPECT_EQ(s.document && mayBeOpen ? 1 : 0, cancels);
+        // A receipt's close whose answers were all lost was printed: the
+        // register's number moved on, so it is no longer open.
+        const bool printedUnseen = lostQuery && at > workAt && std::string(s.name).rfind("Process", 0) == 0;
+        EXPECT_EQ(s.document && mayBeOpen && !printedUnseen ? 1 : 0, cancels);
         // A failed final poll of the opening leaves what the register did
         // in place: the document may be open, and the rule sends no cancel
         // before a successful open.

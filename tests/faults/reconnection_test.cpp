@@ -163,14 +163,14 @@ TEST_F(Reconnection, AReceiptCutByARestartAtEachStepIsNeverPrintedTwiceNorReport
     }
     EXPECT_FALSE(documentOpen()) << "the new connection's cancel closes what the cut left open";
 
-    // The next receipt prints with the same identifier and no Open; after a
-    // cut it cancels first.
+    // The next receipt prints with the same identifier and no Open, and
+    // cancels nothing: the reconnection settled what the cut left.
     emulator().clearJournal();
     const std::int64_t before = lastDocument();
     EXPECT_TRUE(call(addin::kProcessCheck, {deviceId(), text(""), text(kReceipt), out()}, &outs));
     EXPECT_EQ(lastDocument(), before + 1);
     EXPECT_EQ(countOf(emulator().journal(), "zelvar3_open"), 0u);
-    EXPECT_EQ(emulator().journal()[0]["export"], at == 0 ? "zelvar3_fremu_open_doc" : "zelvar3_fremu_cancel_doc");
+    EXPECT_EQ(emulator().journal()[0]["export"], "zelvar3_fremu_open_doc");
   }
 }
 

@@ -44,7 +44,7 @@ bool printDocument(Till& till, const std::string& id, bool correction, std::stri
 
 json fault(const char* exportName, json what) {
   what["export"] = exportName;
-  what["call"] = 1;
+  if (!what.contains("call")) what["call"] = 1;
   return what;
 }
 
@@ -60,8 +60,9 @@ void injectFault(const json& f) {
 }
 
 using Calls = std::vector<std::string>;
-const Calls kClean = {"open_doc", "add_item", "close_doc"};
-const Calls kCancelFirst = {"cancel_doc", "open_doc", "add_item", "close_doc"};
+// The register's last document is read just after the opening.
+const Calls kClean = {"open_doc", "get_fdstate", "add_item", "close_doc"};
+const Calls kCancelFirst = {"cancel_doc", "open_doc", "get_fdstate", "add_item", "close_doc"};
 
 TEST(LostAnswers, AnOpeningNotClearlyRefusedIsCancelled) {
   const struct {
@@ -83,12 +84,12 @@ TEST(LostAnswers, AnOpeningNotClearlyRefusedIsCancelled) {
       {"the opening's answer and its cancel lost",
        {fault("zelvar3_fremu_query", kLostQuery), fault("zelvar3_fremu_cancel_doc", {{"result", -3}})},
        false, 1, {"open_doc", "cancel_doc"}, true, kCancelFirst},
-      // The opening never reached the register: the cancel is refused ("no
-      // document open"), so it confirms nothing and the next cancels first.
+      // The opening never reached the register: the cancel answers that no
+      // document is open, so nothing is left to cancel before the next.
       {"the opening answered with no JSON", {fault("zelvar3_fremu_open_doc", {{"text", "register busy"}})}, false,
-       1, {"open_doc", "cancel_doc"}, false, kCancelFirst},
+       1, {"open_doc", "cancel_doc"}, false, kClean},
       {"the opening thrown", {fault("zelvar3_fremu_open_doc", {{"throw", "link lost"}})}, true, 5,
-       {"open_doc", "cancel_doc"}, false, kCancelFirst},
+       {"open_doc", "cancel_doc"}, false, kClean},
       // A clear refusal opened nothing: no cancel now or before the next.
       {"the opening refused", {fault("zelvar3_fremu_open_doc", {{"patch", {{"response", 3}, {"extended", 114}}}})},
        false, 15, {"open_doc"}, false, kClean},
@@ -152,27 +153,33 @@ TEST(LostAnswers, AClosingWithoutAConfirmedAnswerIsLookedUp) {
     Told told;
     Calls next;   // of the next document
   } rows[] = {
-      // The register printed it; the poll's answer was lost. The cancel
-      // finds no document open, so the next one cancels first.
+      // The register printed it; the poll's answer was lost every time it was
+      // asked. The register's last document is the one after the baseline:
+      // printed, and nothing is cancelled.
       {"the close's answer lost", {fault("zelvar3_fremu_query", lostPoll)}, false, 1,
-       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::Printed, kCancelFirst},
+       {"open_doc", "get_fdstate", "add_item", "close_doc", "get_fdstate"}, Told::Printed, kClean},
       // Printed, with an answer whose document number no register has: no
       // cancel (the close succeeded), but the number is looked up.
       {"the close's answer out of range",
        {fault("zelvar3_fremu_query", {{"patch", {{"data", {{"fd_number", 4294967296LL}}}}}})}, false, 1,
-       {"open_doc", "add_item", "close_doc", "get_fdstate"}, Told::Printed, kClean},
-      // The close never reached the register: the cancel closes the document.
+       {"open_doc", "get_fdstate", "add_item", "close_doc", "get_fdstate"}, Told::Printed, kClean},
+      // The close never reached the register: still the baseline, so the
+      // receipt is still open, and the cancel closes it.
       {"the close never reached the register", {fault("zelvar3_fremu_close_doc", {{"result", -3}})}, false, 1,
-       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::NotPrinted, kClean},
+       {"open_doc", "get_fdstate", "add_item", "close_doc", "get_fdstate", "cancel_doc"}, Told::NotPrinted,
+       kClean},
       {"the close thrown", {fault("zelvar3_fremu_close_doc", {{"throw", "link lost"}})}, true, 5,
-       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::NotPrinted, kClean},
-      // The register cannot be asked: the cashier is told to look.
+       {"open_doc", "get_fdstate", "add_item", "close_doc", "get_fdstate", "cancel_doc"}, Told::NotPrinted,
+       kClean},
+      // The register cannot be asked: nothing is cancelled, the cashier is
+      // told to look, and the next document looks first.
       {"the close's answer lost, the register not answering after it",
-       {fault("zelvar3_fremu_query", lostPoll), fault("zelvar3_get_fdstate", {{"result", -3}})}, false, 1,
-       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::MayBe, kCancelFirst},
+       {fault("zelvar3_fremu_query", lostPoll), fault("zelvar3_get_fdstate", {{"result", -3}, {"call", 2}})},
+       false, 1, {"open_doc", "get_fdstate", "add_item", "close_doc", "get_fdstate"}, Told::MayBe,
+       {"get_fdstate", "open_doc", "get_fdstate", "add_item", "close_doc"}},
       // A refusal printed nothing and needs no look.
       {"the close refused", {fault("zelvar3_fremu_close_doc", {{"patch", {{"response", 3}, {"extended", 109}}}})},
-       false, 12, {"open_doc", "add_item", "close_doc", "cancel_doc"}, Told::Nothing, kClean},
+       false, 12, {"open_doc", "get_fdstate", "add_item", "close_doc", "cancel_doc"}, Told::Nothing, kClean},
   };
   for (bool correction : {false, true}) {
     for (const auto& row : rows) {

@@ -115,8 +115,8 @@ const Way kWays[] = {
        emulator().clearJournal();
        EXPECT_FALSE(till->processCheck(id, receipt(1)));
        EXPECT_EQ(till->lastError(), 5) << "an exception is no success";
-       EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_fremu_add_item",
-                                                            "zelvar3_fremu_cancel_doc"}));
+       EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_get_fdstate",
+                                                            "zelvar3_fremu_add_item", "zelvar3_fremu_cancel_doc"}));
        EXPECT_TRUE(documentOpen(state));
      }},
     {"Close from another thread",
@@ -182,13 +182,16 @@ TEST(Recovery, AnUnsureSessionCancelsOnceBeforeItsNextDocument) {
   EXPECT_EQ(exportsCalled(), std::vector<std::string>{"zelvar3_fremu_report_x"}) << "no other call cancels";
 
   emulator().clearJournal();
+  // The register's number is still the one read after the opening: the
+  // receipt is still open, and this till's to cancel.
   EXPECT_TRUE(till.processCheck(id, receipt(1))) << "code " << till.lastError();
-  EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_cancel_doc", "zelvar3_fremu_open_doc",
-                                                       "zelvar3_fremu_add_item", "zelvar3_fremu_close_doc"}));
+  EXPECT_EQ(exportsCalled(),
+            (std::vector<std::string>{"zelvar3_get_fdstate", "zelvar3_fremu_cancel_doc", "zelvar3_fremu_open_doc",
+                                      "zelvar3_get_fdstate", "zelvar3_fremu_add_item", "zelvar3_fremu_close_doc"}));
   emulator().clearJournal();
   EXPECT_TRUE(till.processCheck(id, receipt(1))) << "code " << till.lastError();
-  EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_fremu_add_item",
-                                                       "zelvar3_fremu_close_doc"}));
+  EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_get_fdstate",
+                                                       "zelvar3_fremu_add_item", "zelvar3_fremu_close_doc"}));
 }
 
 }  // namespace

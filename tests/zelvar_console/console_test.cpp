@@ -427,8 +427,9 @@ std::vector<std::string> lines(const std::string& text) {
 // the same records in the same order as records.expected, time stamps,
 // thread and source lines aside. It was made by the build whose answer
 // records log each value as the host receives it (fiscal signs above 2^31
-// unsigned, money in currency units, flags as true or false) and whose Open
-// reads the register's last fiscal document. The 64-bit builds' second
+// unsigned, money in currency units, flags as true or false) and that reads
+// the register's last fiscal document just after each document's opening
+// and before each shift task and settlement report (Open reads none). The 64-bit builds' second
 // record "Win32" is left out of both, and so are the records added since
 // (addedSinceExpected).
 TEST(ConsoleScenario, TheDayLogsTheSameRecordsInTheSameOrder) {
