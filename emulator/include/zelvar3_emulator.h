@@ -29,7 +29,12 @@
 // "fd_ext_mode", "ffd_version", "kkt_ffd_version", and for a registered drive
 // "registered_at" (seconds since 1970 of its first registration: it runs out
 // 3 x 365 days later; absent: the clock's start) and "registrations" (1 to 30
-// taken so far, 1). An unknown key or a
+// taken so far, 1), and "leave_out": the members of "data" the answers leave
+// out, as the device protocol lets a register leave out any member: an
+// object from an export's name (for a task, the export that started it: its
+// final answer) or "*" (every export) to an array of member names, a
+// counter's own members as "counter.member", e.g.
+// {"zelvar3_fremu_close_shift": ["buys_return", "sales.check_total"]}. An unknown key or a
 // value of the wrong type or range also gives -1, and then nothing changes.
 // With "state_file", the register continues from that file when it reads.
 ZELVAR3EMU_API int zelvar3emu_reset(const char* config_json);

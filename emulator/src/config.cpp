@@ -95,6 +95,8 @@ bool registered_at(const json& v, Config& c) {
   return true;
 }
 
+bool answer_shape(const json& v, Config& c) { return parse_leave_out(v, c.leave_out); }
+
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
 struct Setting {
@@ -145,6 +147,7 @@ const Setting kSettings[] = {
     {"first_shift_number", number32<&Config::first_shift_number>},
     {"registered_at", registered_at},
     {"registrations", integer<&Config::registrations, 1, kMaxRegistrations>},
+    {"leave_out", answer_shape},
 };
 
 const Setting* find_setting(const std::string& key) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "answer_shape.h"
 #include "register_state.h"
 
 namespace zemu {
@@ -44,6 +45,8 @@ struct Config {
   bool has_registered_at = false;
   std::int64_t registered_at = 0;
   int registrations = 1;
+  // Members the answers leave out (answer_shape.h).
+  LeaveOut leave_out;
 
   Config();
 };

@@ -85,7 +85,9 @@ int Emulator::open(const char* connection_text, std::uint16_t timeout, const cha
     } else {
       r.result = static_cast<int>(reg_.links.next_handle++);
       connections_[r.result] = Connection{false, reg_.links.restarts};
-      r.answer = envelope(done({{"serial", config_.serial}, {"version", config_.version}}));
+      Outcome o = done({{"serial", config_.serial}, {"version", config_.version}});
+      leave_out(config_.leave_out, "zelvar3_open", o.data);
+      r.answer = envelope(o);
     }
     return r;
   });
@@ -132,6 +134,7 @@ int Emulator::plain(const char* name, int handle, std::uint16_t timeout, const c
       o = c->entered ? done() : failed(kAlreadyInMode, "the connection is not in fiscal mode");
       c->entered = false;
     }
+    leave_out(config_.leave_out, export_name, o.data);
     r.answer = envelope(o);
     r.note = o.note;
     return r;
@@ -215,6 +218,7 @@ int Emulator::task(const char* name, int handle, std::uint16_t timeout, int* tas
       Device device{config_, reg_, tape_, handle};
       o = find_task_operation(name)(device, body);
     }
+    leave_out(config_.leave_out, name, o.data);
     int id = tasks_.submit(handle, envelope(o), config_.task_polls, config_.task_ms);
     if (o.response == kDone && undo) {
       undo->task = id;

@@ -26,10 +26,18 @@ zlog::Severity callSeverity(bool value, std::int32_t code) {
 void logCallEnd(long method, bool value, std::int32_t code, std::int64_t milliseconds) {
   if (!zlog::enabled()) return;
   const MethodRow* row = methodRow(method);
+  const char* name = row ? row->english : "(null)";
+  const bool codeOfItsOwn = row && (row->setsResultCode || row->answer == Answer::LastError);
+  if (!codeOfItsOwn) {
+    zlog::endCall("AddInZelvar::CallAsFunc", __LINE__, value ? zlog::Severity::debug : zlog::Severity::warn,
+                  zlog::join(name, ": ", value ? "true" : "false", ", no result code of its own, ", milliseconds,
+                             " ms"));
+    return;
+  }
   const char* message = codes::resultMessage(code, false);
   zlog::endCall("AddInZelvar::CallAsFunc", __LINE__, callSeverity(value, code),
-                zlog::join(row ? row->english : "(null)", ": ", value ? "true" : "false", ", ", code, " ",
-                           message ? message : "", ", ", milliseconds, " ms"));
+                zlog::join(name, ": ", value ? "true" : "false", ", ", code, " ", message ? message : "", ", ",
+                           milliseconds, " ms"));
 }
 
 }  // namespace addin

@@ -34,6 +34,8 @@
   X(shiftOpening, done, "The shift was opened as fiscal document %N; do not open it again.",                       \
     "Смена открыта, фискальный документ № %N; не открывайте её повторно.")                                        \
   X(shiftOpening, notDone, "The shift was not opened.", "Смена не открыта.")                                       \
+  X(shiftOpening, unnumbered, "The register opened the shift, but did not say its number; do not open it again.",  \
+    "ККТ открыла смену, но не сообщила её номер; не открывайте её повторно.")                                       \
   X(shiftOpening, mayHave,                                                                                         \
     "The shift may have been opened: GetCurrentStatus tells the shift's state; look at it before opening it "     \
     "again.",                                                                                                      \
@@ -42,6 +44,8 @@
   X(shiftClosing, done, "The shift was closed as fiscal document %N; do not close it again.",                      \
     "Смена закрыта, фискальный документ № %N; не закрывайте её повторно.")                                        \
   X(shiftClosing, notDone, "The shift was not closed.", "Смена не закрыта.")                                       \
+  X(shiftClosing, unnumbered, "The register closed the shift, but did not say its number; do not close it again.", \
+    "ККТ закрыла смену, но не сообщила её номер; не закрывайте её повторно.")                                       \
   X(shiftClosing, mayHave,                                                                                         \
     "The shift may have been closed: GetCurrentStatus tells the shift's state; look at it before closing it "     \
     "again.",                                                                                                      \
@@ -75,8 +79,9 @@ enum class Subject : std::uint8_t {
 
 // done: printed or made; notDone: proven not; mayHave: the register's number
 // moved in a way that proves neither (named when known); unknown: the
-// register could not be asked; refused: the register would not take it.
-enum class Fate : std::uint8_t { none, done, notDone, mayHave, unknown, refused };
+// register could not be asked; refused: the register would not take it;
+// unnumbered: a shift done whose number the register did not say.
+enum class Fate : std::uint8_t { none, done, notDone, mayHave, unknown, refused, unnumbered };
 
 struct DocumentNotice {
   Subject subject = Subject::receipt;

@@ -1,7 +1,7 @@
 #pragma once
 // The rows an answer record is declared by: one per member, with its key, its
-// type as the register means it and the operations that require it. The
-// reading, the presence and range checks and the log lines follow from them
+// type as the register means it and the operations that use it. The reading,
+// the type and range checks and the log lines follow from them
 // (ZelvarResponse::readRows).
 #include <cstdint>
 #include <string>
@@ -12,7 +12,8 @@
 namespace device {
 
 // A member as read: its value, and whether the answer carried it. A member
-// the answer did not carry keeps its default and is never written anywhere.
+// the answer did not carry keeps its default (text empty, number 0, flag
+// false), which the result documents write as they write any value.
 template <typename T>
 struct Field {
   T value{};
@@ -25,8 +26,12 @@ struct Counter {
   Field<double> check_total;  // currency units
 };
 
-// The operations that read records, as a set: a row names those that require
-// its member (the ones whose result document writes it).
+// The operations that read records, as a set: a row names those that use its
+// member (whose result document writes it, or that decide by it). For them a
+// member of a type or range its row does not take makes the answer
+// malformed; for the others it is logged and left at its default. An absent
+// member is never a fault here: what an operation cannot do without, it
+// checks itself (Field::present).
 using Uses = std::uint16_t;
 namespace use {
 constexpr Uses none = 0;
@@ -38,11 +43,14 @@ constexpr Uses shiftOpened = 1u << 4;       // OpenShift
 constexpr Uses shiftClosed = 1u << 5;       // CloseShift
 constexpr Uses documentClosed = 1u << 6;    // ProcessCheck, ProcessCorrectionCheck
 constexpr Uses settlementReport = 1u << 7;  // ReportCurrentStatusOfSettlements
+constexpr Uses connection = 1u << 8;        // zelvar3_open: the serial number compared
+constexpr Uses deviceTest = 1u << 9;        // DeviceTest
+constexpr Uses shiftNumber = 1u << 10;      // a shift answer's missing number, from the drive
 }  // namespace use
 
 // How the register means a member. Numbers are whole (a fraction, a boolean,
-// null or a number outside the range make the answer malformed); only a
-// flag takes a boolean.
+// null or a number outside the range are of the wrong type); only a flag
+// takes a boolean.
 enum class FieldType : std::uint8_t {
   text,     // a JSON string
   byte,     // 0 to 255: modes, masks, states, FFD versions
@@ -63,7 +71,7 @@ struct Row {
   Member member;
   KeyId key;
   FieldType type;
-  Uses requiredBy;
+  Uses usedBy;
 };
 
 // What each type is held in.
@@ -79,12 +87,12 @@ template <> struct Held<FieldType::money> { using type = double; };
 template <> struct Held<FieldType::flag> { using type = bool; };
 template <> struct Held<FieldType::counter> { using type = Counter; };
 
-// A row: row<type>(member, key, uses that require it). It takes only a
+// A row: row<type>(member, key, the uses that use it). It takes only a
 // member held as its type is.
 namespace rows {
 template <FieldType type, typename R>
-constexpr Row<R> row(Field<typename Held<type>::type> R::*member, KeyId key, Uses required = use::none) {
-  return {member, key, type, required};
+constexpr Row<R> row(Field<typename Held<type>::type> R::*member, KeyId key, Uses used = use::none) {
+  return {member, key, type, used};
 }
 constexpr FieldType text = FieldType::text, byte = FieldType::byte, u16 = FieldType::u16, u32 = FieldType::u32,
                     i32 = FieldType::i32, seconds = FieldType::seconds, money = FieldType::money,

@@ -68,7 +68,7 @@ codes::ResultCode ZelvarIntf::open(const std::string& connection, const std::str
   if (opened < 0) return codes::kProtocolError;
   handle = opened;
 
-  const ZelvarResponseOpen answer(text);
+  const ZelvarResponseOpen answer(text, use::connection);
   const std::optional<codes::ResultCode> code =
       answer.valid() ? answerCode(kOpenAnswers, answer.response, answer.extended) : codes::kProtocolError;
   if (code) {

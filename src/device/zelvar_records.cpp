@@ -12,14 +12,15 @@ namespace {
 
 using namespace rows;
 
-// Each record's rows, in the order its members are read. The last column
-// names the operations that require the member: those whose result
-// document writes it.
+// Each record's rows, in the order its members are read, typed as the
+// device protocol's table of that record types them. The last column names
+// the operations that use the member: those whose result document writes
+// it or that decide by it. Every member may be absent.
 
 using Open = ZelvarResponseOpen;
 constexpr Row<Open> kOpenRows[] = {
-    row<text>(&Open::serial, key::serial),
-    row<text>(&Open::version, key::version),
+    row<text>(&Open::serial, key::serial, use::connection | use::deviceTest),
+    row<text>(&Open::version, key::version, use::deviceTest),
 };
 
 using Info = ZelvarResponseGetInfo;
@@ -37,10 +38,10 @@ using State = ZelvarResponseGetState;
 constexpr Uses kRegistration = use::registrationData;
 constexpr Row<State> kStateRows[] = {
     row<u32>(&State::dev_context, key::dev_context, kRegistration),
-    row<byte>(&State::fd_mode, key::fd_mode, kRegistration),
-    row<byte>(&State::fd_ext_mode, key::fd_ext_mode, kRegistration),
-    row<byte>(&State::agents, key::agents, kRegistration),
-    row<byte>(&State::taxcode, key::taxcode, kRegistration),
+    row<u32>(&State::fd_mode, key::fd_mode, kRegistration),
+    row<u32>(&State::fd_ext_mode, key::fd_ext_mode, kRegistration),
+    row<u32>(&State::agents, key::agents, kRegistration),
+    row<u32>(&State::taxcode, key::taxcode, kRegistration),
     row<text>(&State::fd_drive_serial, key::fd_drive_serial, kRegistration),
     row<text>(&State::regnum, key::regnum, kRegistration),
     row<text>(&State::company_name, key::company_name, kRegistration),
@@ -62,10 +63,10 @@ constexpr Row<FdState> kFdStateRows[] = {
     row<u32>(&FdState::fd_last_doc, key::fd_last_doc, kStatus | use::lastDocument),
     row<u32>(&FdState::fd_flags, key::fd_flags),
     row<u32>(&FdState::fd_phase, key::fd_phase),
-    row<u32>(&FdState::shift_id, key::shift_id, kStatus),
+    row<u32>(&FdState::shift_id, key::shift_id, kStatus | use::shiftNumber),
     row<u32>(&FdState::shift_doc_number, key::shift_doc_number, kStatus),
-    row<byte>(&FdState::fd_shift_state, key::fd_shift_state, kStatus),
-    row<u16>(&FdState::fd_waiting, key::fd_waiting, kStatus),
+    row<u32>(&FdState::fd_shift_state, key::fd_shift_state, kStatus),
+    row<u32>(&FdState::fd_waiting, key::fd_waiting, kStatus),
     row<u32>(&FdState::fd_waiting_document, key::fd_waiting_document, kStatus),
     row<seconds>(&FdState::fd_waiting_date, key::fd_waiting_date, kStatus),
     row<seconds>(&FdState::fd_expired, key::fd_expired),
@@ -73,8 +74,8 @@ constexpr Row<FdState> kFdStateRows[] = {
     row<u32>(&FdState::fd_reg_count, key::fd_reg_count),
     row<u32>(&FdState::fd_reg_document, key::fd_reg_document, use::registrationData),
     row<seconds>(&FdState::fd_reg_date, key::fd_reg_date, use::registrationData),
-    row<byte>(&FdState::kkt_ffd_version, key::kkt_ffd_version, use::registrationData),
-    row<byte>(&FdState::ffd_version, key::ffd_version, use::registrationData),
+    row<u32>(&FdState::kkt_ffd_version, key::kkt_ffd_version, use::registrationData),
+    row<u32>(&FdState::ffd_version, key::ffd_version, use::registrationData),
 };
 
 using Query = ZelvarResponseQuery;

@@ -1,9 +1,9 @@
 #pragma once
 // The typed records of the device's answers, each declared once by its rows
 // (zelvar_records.cpp): member, key, type as the register means it, and the
-// operations that require it. A record is read for one use; valid() of the
-// base tells whether the answer was well-formed and carried what that use
-// requires. Each names its own zlogScope: it would log under its base's
+// operations that use it. A record is read for one use; valid() of the base
+// tells whether the answer was well-formed where that use looks. Every
+// member may be absent and then holds its default. Each names its own zlogScope: it would log under its base's
 // otherwise.
 #include <cstdint>
 #include <string>
@@ -48,10 +48,10 @@ class ZelvarResponseGetState : public ZelvarResponse {
   ~ZelvarResponseGetState() override;
 
   Field<std::uint32_t> dev_context;  // bit 8: the register is fiscal
-  Field<std::uint8_t> fd_mode;
-  Field<std::uint8_t> fd_ext_mode;
-  Field<std::uint8_t> agents;
-  Field<std::uint8_t> taxcode;
+  Field<std::uint32_t> fd_mode;
+  Field<std::uint32_t> fd_ext_mode;
+  Field<std::uint32_t> agents;
+  Field<std::uint32_t> taxcode;
   Field<std::string> fd_drive_serial;  // "fd_number": the fiscal drive's serial number
   Field<std::string> regnum;
   Field<std::string> company_name;
@@ -78,14 +78,14 @@ class ZelvarResponseGetFdState : public ZelvarResponse {
   Field<std::uint32_t> fd_phase;
   Field<std::uint32_t> shift_id;
   Field<std::uint32_t> shift_doc_number;
-  Field<std::uint8_t> fd_shift_state;
-  Field<std::uint16_t> fd_waiting;
+  Field<std::uint32_t> fd_shift_state;
+  Field<std::uint32_t> fd_waiting;  // 32 bits here, 16 in a task's answer
   Field<std::uint32_t> fd_waiting_document;
   Field<std::uint32_t> fd_reg_count;
   Field<std::uint32_t> fd_reg_left;
   Field<std::uint32_t> fd_reg_document;
-  Field<std::uint8_t> kkt_ffd_version;
-  Field<std::uint8_t> ffd_version;
+  Field<std::uint32_t> kkt_ffd_version;
+  Field<std::uint32_t> ffd_version;
   Field<std::int64_t> fd_last_date;
   Field<std::int64_t> fd_waiting_date;
   Field<std::int64_t> fd_expired;

@@ -140,29 +140,30 @@ const json* ZelvarResponse::dataObject() {
   return &*it;
 }
 
-const json* ZelvarResponse::member(const json* data, KeyId key, bool required, bool nullIsAbsent) {
+const json* ZelvarResponse::member(const json* data, KeyId key, bool nullIsAbsent) {
   const char* name = keyName(key);
   ZLOG_AS(kGet, key, " => ", name);
-  const json* found = nullptr;
-  if (data && *name) {
-    const auto it = data->find(name);
-    if (it != data->end() && !(nullIsAbsent && it->is_null())) found = &*it;
-  }
-  if (!found && required) {
-    malformed = true;
-    ZLOG_AS(kGet, "protocol error: ", name, " is missing");
-  }
-  return found;
+  if (!data || !*name) return nullptr;
+  const auto it = data->find(name);
+  if (it == data->end() || (nullIsAbsent && it->is_null())) return nullptr;
+  return &*it;
 }
 
-bool ZelvarResponse::wholeNumber(const json& value, KeyId key, FieldType type, std::int64_t& out) {
-  const char* name = keyName(key);
-  const Range range = rangeOf(type);
-  const auto refuse = [&](const std::string& why) {
+bool ZelvarResponse::refuse(KeyId key, const std::string& why, bool used) {
+  // A figure the operation writes or decides by must not pass as read; one
+  // it does not look at cannot make it fail.
+  if (used) {
     malformed = true;
-    ZLOG_AS(kGet, "protocol error: ", name, " ", why);
-    return false;
-  };
+    ZLOG_AS(kGet, "protocol error: ", keyName(key), " ", why);
+  } else {
+    ZLOG_AS(kGet, "not used, left at its default: ", keyName(key), " ", why);
+  }
+  return false;
+}
+
+bool ZelvarResponse::wholeNumber(const json& value, KeyId key, FieldType type, bool used, std::int64_t& out) {
+  const Range range = rangeOf(type);
+  const auto refuse = [&](const std::string& why) { return this->refuse(key, why, used); };
   switch (value.type()) {
     case json::value_t::boolean:
       if (type != FieldType::flag) return refuse("is a JSON boolean, not a number");
@@ -192,12 +193,11 @@ bool ZelvarResponse::wholeNumber(const json& value, KeyId key, FieldType type, s
   return true;
 }
 
-void ZelvarResponse::readField(const json* data, KeyId key, FieldType, bool required, Field<std::string>& out) {
-  const json* value = member(data, key, required, true);
+void ZelvarResponse::readField(const json* data, KeyId key, FieldType, bool used, Field<std::string>& out) {
+  const json* value = member(data, key, true);
   if (!value) return;
   if (!value->is_string()) {
-    malformed = true;
-    ZLOG_AS(kGet, "protocol error: ", keyName(key), " is a JSON ", value->type_name());
+    refuse(key, std::string("is a JSON ") + value->type_name(), used);
     return;
   }
   out = {value->get<std::string>(), true};
@@ -213,11 +213,11 @@ void take(std::int64_t number, Field<T>& out) {
 }  // namespace
 
 #define ZELVAR_READ_WHOLE(Held)                                                                       \
-  void ZelvarResponse::readField(const json* data, KeyId key, FieldType type, bool required,          \
+  void ZelvarResponse::readField(const json* data, KeyId key, FieldType type, bool used,              \
                                  Field<Held>& out) {                                                  \
-    const json* value = member(data, key, required, false);                                           \
+    const json* value = member(data, key, false);                                                     \
     std::int64_t number = 0;                                                                          \
-    if (!value || !wholeNumber(*value, key, type, number)) return;                                    \
+    if (!value || !wholeNumber(*value, key, type, used, number)) return;                              \
     take(number, out);                                                                                \
     ZLOG_AS(kGet, keyName(key), " = ", number);                                                        \
   }
@@ -228,35 +228,34 @@ ZELVAR_READ_WHOLE(std::int32_t)
 ZELVAR_READ_WHOLE(std::int64_t)
 #undef ZELVAR_READ_WHOLE
 
-void ZelvarResponse::readField(const json* data, KeyId key, FieldType type, bool required, Field<double>& out) {
-  const json* value = member(data, key, required, false);
+void ZelvarResponse::readField(const json* data, KeyId key, FieldType type, bool used, Field<double>& out) {
+  const json* value = member(data, key, false);
   std::int64_t number = 0;
-  if (!value || !wholeNumber(*value, key, type, number)) return;
+  if (!value || !wholeNumber(*value, key, type, used, number)) return;
   out = {currencyUnits(number), true};
   ZLOG_AS(kGet, keyName(key), " = ", amountText(out.value));
 }
 
-void ZelvarResponse::readField(const json* data, KeyId key, FieldType type, bool required, Field<bool>& out) {
-  const json* value = member(data, key, required, false);
+void ZelvarResponse::readField(const json* data, KeyId key, FieldType type, bool used, Field<bool>& out) {
+  const json* value = member(data, key, false);
   std::int64_t number = 0;
-  if (!value || !wholeNumber(*value, key, type, number)) return;
+  if (!value || !wholeNumber(*value, key, type, used, number)) return;
   out = {number != 0, true};
   ZLOG_AS(kGet, keyName(key), " = ", out.value ? "true" : "false");
 }
 
-// A counter is an object of its own under "data"; what the counter's row
-// requires, its two members require too.
-void ZelvarResponse::readField(const json* data, KeyId key, FieldType, bool required, Field<Counter>& out) {
-  const json* value = member(data, key, required, true);
+// A counter is an object of its own under "data"; an absent one, or an
+// absent member of it, is 0. Its members are used where the counter is.
+void ZelvarResponse::readField(const json* data, KeyId key, FieldType, bool used, Field<Counter>& out) {
+  const json* value = member(data, key, true);
   if (!value) return;
   if (!value->is_object()) {
-    malformed = true;
-    ZLOG_AS(kGet, "protocol error: ", keyName(key), " is a JSON ", value->type_name());
+    refuse(key, std::string("is a JSON ") + value->type_name(), used);
     return;
   }
   out.present = true;
-  readField(value, key::check_count, FieldType::u32, required, out.value.check_count);
-  readField(value, key::check_total, FieldType::money, required, out.value.check_total);
+  readField(value, key::check_count, FieldType::u32, used, out.value.check_count);
+  readField(value, key::check_total, FieldType::money, used, out.value.check_total);
 }
 
 }  // namespace device

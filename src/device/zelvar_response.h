@@ -30,9 +30,10 @@ class ZelvarResponse {
   ZelvarResponse(const ZelvarResponse&) = delete;
   ZelvarResponse& operator=(const ZelvarResponse&) = delete;
 
-  // False when the text was not one JSON object, its status or a member was
-  // of a type or outside a range its row does not take, or a member that the
-  // record's use requires was absent. Callers answer that with code 1.
+  // False when the text was not one JSON object, its status or "data" was of
+  // another JSON type, or a member that the record's use uses was of a type
+  // or outside a range its row does not take. Callers answer that with
+  // code 1. An absent member keeps its default.
   bool valid() const { return !malformed; }
   // Whether the answer has a "data" member that is not null.
   bool hasData() const;
@@ -41,15 +42,15 @@ class ZelvarResponse {
   std::int32_t extended = 0;
 
  protected:
-  // Reads every row's member from "data", in the rows' order; the members
-  // required by `use` must be present. A "data" that is neither an object
-  // nor null is malformed.
+  // Reads every row's member from "data", in the rows' order; only the
+  // members `use` uses can make the answer malformed. A "data" that is
+  // neither an object nor null is malformed.
   template <typename R, std::size_t N>
   void readRows(R& record, const Row<R> (&rows)[N], Uses use) {
     const nlohmann::json* d = dataObject();
     for (const Row<R>& row : rows) {
-      const bool required = (row.requiredBy & use) != 0;
-      std::visit([&](auto member) { readField(d, row.key, row.type, required, record.*member); }, row.member);
+      const bool used = (row.usedBy & use) != 0;
+      std::visit([&](auto member) { readField(d, row.key, row.type, used, record.*member); }, row.member);
     }
   }
   // The "data" object, or null when the answer has none (or "data" is null).
@@ -58,20 +59,22 @@ class ZelvarResponse {
 
  private:
   void readEnvelope();
-  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::string>& out);
-  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::uint8_t>& out);
-  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::uint16_t>& out);
-  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::uint32_t>& out);
-  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::int32_t>& out);
-  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<std::int64_t>& out);
-  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<double>& out);
-  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<bool>& out);
-  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool required, Field<Counter>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool used, Field<std::string>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool used, Field<std::uint8_t>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool used, Field<std::uint16_t>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool used, Field<std::uint32_t>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool used, Field<std::int32_t>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool used, Field<std::int64_t>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool used, Field<double>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool used, Field<bool>& out);
+  void readField(const nlohmann::json* data, KeyId key, FieldType type, bool used, Field<Counter>& out);
   // The member named by `key`, logged as it is looked up; null when absent.
-  // Marks a required absent member malformed.
-  const nlohmann::json* member(const nlohmann::json* data, KeyId key, bool required, bool nullIsAbsent);
+  const nlohmann::json* member(const nlohmann::json* data, KeyId key, bool nullIsAbsent);
   // A number of a type: its value within the type's range, or false (logged).
-  bool wholeNumber(const nlohmann::json& value, KeyId key, FieldType type, std::int64_t& out);
+  bool wholeNumber(const nlohmann::json& value, KeyId key, FieldType type, bool used, std::int64_t& out);
+  // A member of a type or range its row does not take: malformed when the
+  // use uses it, else only logged. Returns false.
+  bool refuse(KeyId key, const std::string& why, bool used);
 
   std::unique_ptr<nlohmann::json> parsed;
   bool malformed = false;

@@ -42,11 +42,23 @@ void Session::leaveOpenDevice() {
   connectionLost = false;
 }
 
+// A connection that is gone, known so or found so by the exit, has nothing
+// left to end: its handle is dropped, with no connection made only to be
+// closed. Before Open and after Close the library refuses the handle.
 Code Session::closeDevice(const Text& id) {
   if (const Code code = admit(id)) return code;
-  if (const Code code = onConnection([&] { return intf->fremuExit(deviceHandle); })) return code;
-  intf->close(deviceHandle);
+  if (idHandle > 0 && !connectionLost) {
+    intf->clearTrace();
+    const Code code = intf->fremuExit(deviceHandle);
+    const bool gone = intf->handleTrace().gone;
+    if (code && !gone) return code;
+    if (!gone) intf->close(deviceHandle);
+  } else if (idHandle <= 0) {
+    if (const Code code = intf->fremuExit(deviceHandle)) return code;
+    intf->close(deviceHandle);
+  }
   idHandle = deviceHandle = 0;
+  connectionLost = false;
   return codes::kOk;
 }
 
@@ -54,7 +66,7 @@ Result<std::string> Session::deviceTest() {
   if (const Code code = admit()) return {code};
   // A connection of its own, closed before its answer is read.
   std::optional<device::ZelvarResponseOpen> found;
-  const Code code = readAnswer(found, device::use::none, [&](std::string* t) {
+  const Code code = readAnswer(found, device::use::deviceTest, [&](std::string* t) {
     std::int32_t handle = 0;
     const Code opened = intf->open(ipAddress, serialNumber, handle, t);
     if (handle > 0) intf->close(handle);

@@ -21,11 +21,19 @@ namespace driver {
 namespace {
 
 // The fiscal data of the close answer as the host gets them, and the
-// document's number; false when the answer does not read or lacks one of
-// them (its record requires them).
-bool receiptOutput(const std::string& closeAnswer, std::string& text, std::uint32_t& number) {
+// document's number; false when the answer does not read or does not name
+// what the register printed: a document number (they start at 1) and its
+// fiscal sign. The shift and the date may be absent and are then 0.
+bool receiptOutput(const std::string& closeAnswer, const zlog::Where& where, std::string& text,
+                   std::uint32_t& number) {
   const device::ZelvarResponseQuery closed(closeAnswer, device::use::documentClosed);
   if (!closed.valid()) return false;
+  if (!closed.fd_document_number.present || closed.fd_document_number.value == 0 || !closed.fd_sign.present) {
+    ZLOG_AT(where, "the close answer names no fiscal document: fd_number ",
+            closed.fd_document_number.present ? std::to_string(closed.fd_document_number.value) : "absent",
+            ", fd_sign ", closed.fd_sign.present ? "present" : "absent");
+    return false;
+  }
   xml::ReceiptOutputDocument output;
   output.setShiftNumber(closed.shift_id.value);
   output.setCheckNumber(closed.fd_document_number.value);
@@ -55,6 +63,8 @@ std::optional<std::uint32_t> Session::askLastFiscalDocument(std::int32_t handle)
   } catch (...) {  // a library that throws cannot be asked
     return std::nullopt;
   }
+  // Absent, it is unknown: a register that leaves it out is not at document 0.
+  if (!state->fd_last_doc.present) return std::nullopt;
   return state->fd_last_doc.value;
 }
 
@@ -69,7 +79,7 @@ Result<std::string> Session::runReceipt(const std::string& packageText, BuildDoc
       sendDocument(document, codes::Subject::receipt, 0, where, closeAnswer, closeUnconfirmed, done.notice);
   if (done.code != codes::kOk) return done;
   std::uint32_t number = 0;
-  if (receiptOutput(closeAnswer, done.value, number)) return done;
+  if (receiptOutput(closeAnswer, where, done.value, number)) return done;
   // The register closed it, but its answer does not say as what.
   done.value.clear();
   done.code = codes::kProtocolError;

@@ -9,6 +9,12 @@
 
 namespace driver {
 
+namespace {
+// What a new connection answers as Open answers it: another register (2), a
+// library of an incompatible version (8).
+bool refusedByOpen(Code code) { return code == codes::kWrongSerialNumber || code == codes::kIncompatibleVersion; }
+}  // namespace
+
 Code Session::connect(std::int32_t& handle) {
   if (const Code code = intf->open(ipAddress, serialNumber, handle)) {
     if (code == codes::kWrongSerialNumber) intf->close(handle);
@@ -39,7 +45,8 @@ Code Session::reconnect() {
   ZLOG("connection ", deviceHandle, " gone; new connection ", code == codes::kOk ? handle : 0,
        ", code ", code);
   connectionLost = code != codes::kOk;
-  if (connectionLost) return code == codes::kWrongSerialNumber ? code : codes::kInvalidDeviceId;
+  // Another register, or a library Open would refuse, is told as Open tells it.
+  if (connectionLost) return refusedByOpen(code) ? code : codes::kInvalidDeviceId;
   deviceHandle = handle;
   return codes::kOk;
 }
@@ -68,7 +75,7 @@ Code Session::onConnection(const std::function<Code()>& attempt) {
     // cut ends with its own code (3 for the call that found the handle
     // gone); a document of this till's it left open was settled by the
     // reconnection.
-    return again == codes::kWrongSerialNumber ? again : code;
+    return refusedByOpen(again) ? again : code;
   }
   if (again) return again;
   intf->clearTrace();

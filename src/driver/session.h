@@ -128,7 +128,8 @@ class Session {
   // gone). The handle is closed again when a step fails.
   Code connect(std::int32_t& handle);
   // Makes the connection of the identifier again on a new handle, logged
-  // with both handles and the outcome: 0, 2 for another register, else 3.
+  // with both handles and the outcome: 0, 2 for another register, 8 for a
+  // library of an incompatible version, else 3.
   Code reconnect();
   // Runs the device calls of an operation on the identifier's connection.
   // When the library no longer knows its handle, the connection is made
@@ -137,11 +138,16 @@ class Session {
   // A connection that cannot be made now is made at the next call.
   Code onConnection(const std::function<Code()>& attempt);
   // OpenShift's and CloseShift's common steps: the shift task with the
-  // cashier of `parameters`, its answer read into `answer`.
+  // cashier of `parameters`, its answer read into `answer` and the shift's
+  // number into `shift`: the answer's, else the drive's. A shift done whose
+  // number neither tells gives 1 with `unnumbered` as its notice.
   using ShiftTask = Code (device::ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
+  struct ShiftRun;  // shift_operations.cpp
   Code runShiftTask(ShiftTask task, device::Uses use, codes::Subject subject, const Text& id,
-                    const Text& parameters, std::optional<device::ZelvarResponseQuery>& answer,
-                    codes::DocumentNotice& notice);
+                    const Text& parameters, ShiftRun& run);
+  // The open shift's number from the drive's state; nothing when it cannot
+  // be read or is not there.
+  std::optional<std::uint32_t> askShiftNumber();
   // A task that prints a fiscal document by itself (a shift's opening or
   // closing, the settlement report) on the identifier's connection: the
   // register's last document is read before it, and when the task's end is

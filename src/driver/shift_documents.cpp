@@ -19,14 +19,15 @@ device::Request cashierRequest(const xml::OperationParameters& cashier) {
   return request;
 }
 
-void writeShiftState(xml::ShiftOutputDocument& doc, std::int32_t deviceState) {
-  if (deviceState >= 0 && deviceState < static_cast<std::int32_t>(std::size(kShiftStates)))
+void writeShiftState(xml::ShiftOutputDocument& doc, std::uint32_t deviceState) {
+  if (deviceState < std::size(kShiftStates))
     doc.setShiftState(kShiftStates[deviceState]);
 }
 
-void writeShiftAnswer(xml::ShiftOutputDocument& doc, const device::ZelvarResponseQuery& answer) {
+void writeShiftAnswer(xml::ShiftOutputDocument& doc, const device::ZelvarResponseQuery& answer,
+                      std::uint32_t shift) {
   doc.setDateTime(answer.fd_date.value);
-  doc.setShiftNumber(answer.shift_id.value);
+  doc.setShiftNumber(shift);
   writeShiftState(doc, answer.fd_shift_state.value);
   doc.setFnError(answer.fd_error.value);
   doc.setFnFail(answer.fd_fail.value);

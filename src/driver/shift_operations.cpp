@@ -40,39 +40,72 @@ constexpr int kWithdrawalKind = 3;
 
 }  // namespace
 
+struct Session::ShiftRun {
+  std::optional<device::ZelvarResponseQuery> answer;
+  std::uint32_t shift = 0;
+  codes::DocumentNotice notice{};
+};
+
 Code Session::runShiftTask(ShiftTask task, device::Uses use, codes::Subject subject, const Text& id,
-                           const Text& parameters, std::optional<device::ZelvarResponseQuery>& answer,
-                           codes::DocumentNotice& notice) {
+                           const Text& parameters, ShiftRun& run) {
   if (const Code code = admit(id)) return code;
   if (const Code code = need(parameters)) return code;
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
   const std::string request = cashierRequest(cashier).text();
-  return fiscalTask(
+  const Code code = fiscalTask(
       subject,
-      [&] { return readAnswer(answer, use, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); }); },
-      notice);
+      [&] {
+        return readAnswer(run.answer, use, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
+      },
+      run.notice);
+  if (code) return code;
+  // Shifts are numbered from 1; the register has done the task either way.
+  const device::Field<std::uint32_t>& told = run.answer->shift_id;
+  if (told.present && told.value > 0) {
+    run.shift = told.value;
+    return codes::kOk;
+  }
+  if (const std::optional<std::uint32_t> number = askShiftNumber()) {
+    run.shift = *number;
+    return codes::kOk;
+  }
+  run.notice = {subject, codes::Fate::unnumbered};
+  const bool opened = subject == codes::Subject::shiftOpening;
+  ZLOG_AS(opened ? "AddInZelvar::openShift" : "AddInZelvar::closeShift", codes::noticeText(run.notice, false),
+          " (no shift_id in its answer, and none read from the drive's state)");
+  return codes::kProtocolError;
+}
+
+std::optional<std::uint32_t> Session::askShiftNumber() {
+  std::optional<device::ZelvarResponseGetFdState> state;
+  try {
+    if (readAnswer(state, device::use::shiftNumber, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
+      return std::nullopt;
+  } catch (...) {  // a library that throws cannot be asked
+    return std::nullopt;
+  }
+  if (!state->shift_id.present || state->shift_id.value == 0) return std::nullopt;
+  return state->shift_id.value;
 }
 
 Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
-  std::optional<device::ZelvarResponseQuery> found;
-  codes::DocumentNotice notice;
+  ShiftRun run;
   if (const Code code = runShiftTask(&device::ZelvarIntf::fremuOpenShift, device::use::shiftOpened,
-                                     codes::Subject::shiftOpening, id, parameters, found, notice))
-    return {code, {}, notice};
+                                     codes::Subject::shiftOpening, id, parameters, run))
+    return {code, {}, run.notice};
   xml::ShiftOutputDocument doc;
-  writeShiftAnswer(doc, *found);
+  writeShiftAnswer(doc, *run.answer, run.shift);
   return {codes::kOk, doc.toText()};
 }
 
 Result<std::string> Session::closeShift(const Text& id, const Text& parameters) {
-  std::optional<device::ZelvarResponseQuery> found;
-  codes::DocumentNotice notice;
+  ShiftRun run;
   if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed,
-                                     codes::Subject::shiftClosing, id, parameters, found, notice))
-    return {code, {}, notice};
-  const Answer& answer = *found;
+                                     codes::Subject::shiftClosing, id, parameters, run))
+    return {code, {}, run.notice};
+  const Answer& answer = *run.answer;
   xml::ShiftOutputDocument doc;
-  writeShiftAnswer(doc, answer);
+  writeShiftAnswer(doc, answer, run.shift);
   doc.setCashBalance(answer.shift_cash.value);
   doc.setBacklogDocumentsCounter(answer.fd_waiting.value);
   doc.setBacklogDocumentFirstNumber(answer.fd_waiting_document.value);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "xml/as_written.h"
 #include "xml/barcode_value.h"
 #include "xml/item_kind.h"
 
@@ -103,11 +104,16 @@ DocumentRead readDocumentItems(const std::string& text,
   XML_SetElementHandler(parser, &Reader::start, &Reader::end);
   bool parsed = true;
   std::size_t at = 0;
+  // The characters as the receipt's reader takes them (xml/as_written.h).
+  AsWritten written;
+  std::string piece;
   do {
-    const std::size_t piece = std::min(kPiece, text.size() - at);
-    const bool last = at + piece == text.size();
-    parsed = XML_Parse(parser, text.data() + at, static_cast<int>(piece), last) == XML_STATUS_OK;
-    at += piece;
+    const std::size_t size = std::min(kPiece, text.size() - at);
+    const bool last = at + size == text.size();
+    piece.clear();
+    written.feed(text.data() + at, size, last, piece);
+    parsed = XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), last) == XML_STATUS_OK;
+    at += size;
   } while (parsed && at < text.size());
   XML_ParserFree(parser);
   if (reader.stopped) return DocumentRead::stopped;

@@ -1,5 +1,7 @@
 #include "xml/registration_table_document.h"
 
+#include <cstdint>
+
 #include "xml/output_templates.h"
 #include "xml/registration_flags.h"
 #include "xml/value_forms.h"
@@ -11,18 +13,18 @@ RegistrationTableDocument::RegistrationTableDocument()
 
 void RegistrationTableDocument::setKktSerialNumber(const std::string& v) { setText("KKTSerialNumber", v); }
 void RegistrationTableDocument::setFirmwareVersion(const std::string& v) { setText("FirmwareVersion", v); }
-void RegistrationTableDocument::setAgentTypes(std::uint8_t bits) { setText("AgentTypes", formatBitList(bits)); }
+void RegistrationTableDocument::setAgentTypes(std::uint32_t bits) { setText("AgentTypes", formatBitList(bits)); }
 void RegistrationTableDocument::setFnSerialNumber(const std::string& v) { setText("FNSerialNumber", v); }
 void RegistrationTableDocument::setKktNumber(const std::string& v) { setText("KKTNumber", v); }
 
-void RegistrationTableDocument::setRegistrationFlags(std::uint8_t mode, std::uint8_t extendedMode) {
+void RegistrationTableDocument::setRegistrationFlags(std::uint32_t mode, std::uint32_t extendedMode) {
   for (const RegistrationFlag& flag : kRegistrationFlags) {
-    const std::uint8_t byte = flag.byte == ModeByte::Mode ? mode : extendedMode;
+    const std::uint32_t byte = flag.byte == ModeByte::Mode ? mode : extendedMode;
     setBool(flag.attribute, (byte & flag.mask) != 0);
   }
 }
 
-void RegistrationTableDocument::setTaxationSystems(std::uint8_t bits) {
+void RegistrationTableDocument::setTaxationSystems(std::uint32_t bits) {
   setText("TaxationSystems", formatBitList(bits));
 }
 void RegistrationTableDocument::setFiscal(bool v) { setBool("Fiscal", v); }
@@ -40,11 +42,14 @@ void RegistrationTableDocument::setDateTime(std::int64_t seconds) {
   OutputDocument::setDateTime("DateTime", seconds);
 }
 
-void RegistrationTableDocument::setFfdVersionKkt(std::int32_t code) {
-  if (const char* text = registerFfdText(code)) setText("FFDVersionKKT", text);
+// A code beyond the signed range names no version either.
+void RegistrationTableDocument::setFfdVersionKkt(std::uint32_t code) {
+  if (code > INT32_MAX) return;
+  if (const char* text = registerFfdText(static_cast<std::int32_t>(code))) setText("FFDVersionKKT", text);
 }
-void RegistrationTableDocument::setFfdVersionFn(std::int32_t code) {
-  if (const char* text = driveFfdText(code)) setText("FFDVersionFN", text);
+void RegistrationTableDocument::setFfdVersionFn(std::uint32_t code) {
+  if (code > INT32_MAX) return;
+  if (const char* text = driveFfdText(static_cast<std::int32_t>(code))) setText("FFDVersionFN", text);
 }
 
 }  // namespace xml

@@ -13,12 +13,12 @@ class RegistrationTableDocument : public OutputDocument {
 
   void setKktSerialNumber(const std::string& v);
   void setFirmwareVersion(const std::string& v);
-  void setAgentTypes(std::uint8_t bits);
+  void setAgentTypes(std::uint32_t bits);
   void setFnSerialNumber(const std::string& v);
   void setKktNumber(const std::string& v);
   // All ten flags from the mode byte and the extended mode byte.
-  void setRegistrationFlags(std::uint8_t mode, std::uint8_t extendedMode);
-  void setTaxationSystems(std::uint8_t bits);
+  void setRegistrationFlags(std::uint32_t mode, std::uint32_t extendedMode);
+  void setTaxationSystems(std::uint32_t bits);
   void setFiscal(bool v);
   void setCompanyName(const std::string& v);
   void setInn(const std::string& v);
@@ -32,8 +32,8 @@ class RegistrationTableDocument : public OutputDocument {
   void setDocumentNumber(std::uint32_t n);
   void setDateTime(std::int64_t seconds);
   // The device's FFD codes; a code without a text leaves the attribute out.
-  void setFfdVersionKkt(std::int32_t code);
-  void setFfdVersionFn(std::int32_t code);
+  void setFfdVersionKkt(std::uint32_t code);
+  void setFfdVersionFn(std::uint32_t code);
 };
 
 }  // namespace xml

@@ -20,8 +20,8 @@ void ShiftOutputDocument::setFnError(bool v) { setBool("FNError", v); }
 void ShiftOutputDocument::setFnFail(bool v) { setBool("FNFail", v); }
 void ShiftOutputDocument::setFnOverflow(bool v) { setBool("FNOverflow", v); }
 void ShiftOutputDocument::setCashBalance(double amount) { setReal("CashBalance", amount); }
-void ShiftOutputDocument::setBacklogDocumentsCounter(std::uint16_t count) {
-  setSigned("BacklogDocumentsCounter", count);
+void ShiftOutputDocument::setBacklogDocumentsCounter(std::uint32_t count) {
+  setUnsigned("BacklogDocumentsCounter", count);
 }
 void ShiftOutputDocument::setBacklogDocumentFirstNumber(std::uint32_t n) {
   setUnsigned("BacklogDocumentFirstNumber", n);

@@ -19,7 +19,7 @@ class ShiftOutputDocument : public OutputDocument {
   void setFnFail(bool v);
   void setFnOverflow(bool v);
   void setCashBalance(double amount);
-  void setBacklogDocumentsCounter(std::uint16_t count);
+  void setBacklogDocumentsCounter(std::uint32_t count);
   void setBacklogDocumentFirstNumber(std::uint32_t n);
   void setBacklogDocumentFirstDateTime(std::int64_t seconds);
   void setCheckNumber(std::uint32_t n);

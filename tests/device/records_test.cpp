@@ -83,7 +83,16 @@ TEST(ZelvarResponse, KeepsWhatItRead) {
 }
 
 // How each type as the register means it reads a value: the value held, or
-// a malformed answer (nullopt). The values are the JSON texts of one member.
+// one it does not take (nullopt): a malformed answer for a use that uses the
+// member, the default and no fault for one that does not. The values are the
+// JSON texts of one member.
+template <typename>
+struct MemberOf;
+template <typename R, typename F>
+struct MemberOf<F R::*> {
+  using Record = R;
+};
+
 struct TypeCase {
   const char* json;
   std::optional<std::int64_t> u32, byte, u16, i32, seconds;
@@ -122,47 +131,51 @@ TEST(AnswerTypes, EachTypeTakesItsRangeOnly) {
       {"[48]", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
       {"{}", nullopt, nullopt, nullopt, nullopt, nullopt, nullopt},
   };
+  using device::Uses;
+  namespace use = device::use;
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.json);
     const auto answer = [&](const char* key) {
       return std::string(R"({"response":0,"data":{")") + key + "\":" + c.json + "}}";
     };
-    const ZelvarResponseQuery sign(answer("fd_sign"));  // u32
-    EXPECT_EQ(c.u32.has_value(), sign.valid());
-    if (c.u32) {
-      EXPECT_EQ(*c.u32, sign.fd_sign.value);
-    }
-    EXPECT_EQ(c.u32.has_value(), sign.fd_sign.present);
-    const ZelvarResponseGetState mode(answer("fd_mode"));  // byte
-    EXPECT_EQ(c.byte.has_value(), mode.valid());
-    if (c.byte) {
-      EXPECT_EQ(*c.byte, mode.fd_mode.value);
-    }
-    const ZelvarResponseQuery waiting(answer("fd_waiting"));  // u16
-    EXPECT_EQ(c.u16.has_value(), waiting.valid());
-    if (c.u16) {
-      EXPECT_EQ(*c.u16, waiting.fd_waiting.value);
-    }
-    const ZelvarResponseGetInfo bank(answer("flash_bank"));  // i32
-    EXPECT_EQ(c.i32.has_value(), bank.valid());
+    // Each type, by a member of it, for a use that uses the member and for one that does not.
+    const auto check = [&](const auto& expected, auto field, Uses usedBy, Uses other, const char* key,
+                           const char* what) {
+      SCOPED_TRACE(what);
+      using Record = typename MemberOf<decltype(field)>::Record;
+      const Record used(answer(key), usedBy);
+      const Record unused(answer(key), other);
+      EXPECT_EQ(expected.has_value(), used.valid());
+      EXPECT_TRUE(unused.valid()) << "a member the use does not use made it fail";
+      EXPECT_EQ(expected.has_value(), (used.*field).present);
+      EXPECT_EQ(expected.has_value(), (unused.*field).present);
+      if (expected) {
+        EXPECT_EQ(*expected, (used.*field).value);
+      } else {
+        EXPECT_EQ(decltype((used.*field).value){}, (unused.*field).value) << "not left at its default";
+      }
+    };
+    using Query = ZelvarResponseQuery;
+    check(c.u32, &Query::fd_sign, use::documentClosed, use::shiftOpened, "fd_sign", "u32");
+    check(c.byte, &Query::fd_shift_state, use::shiftOpened, use::documentClosed, "fd_shift_state", "byte");
+    check(c.u16, &Query::fd_waiting, use::shiftClosed, use::shiftOpened, "fd_waiting", "u16");
+    check(c.seconds, &Query::fd_date, use::documentClosed, use::settlementReport, "fd_date", "seconds");
+    check(c.flag, &Query::fd_error, use::shiftOpened, use::documentClosed, "fd_error", "flag");
+    // The drive's backlog is 32 bits where a task's answer has 16.
+    check(c.u32, &ZelvarResponseGetFdState::fd_waiting, use::driveStatus, use::registrationData, "fd_waiting",
+          "fd_waiting of the drive");
+    // No use uses flash_bank: what it holds only decides whether it was read.
+    const ZelvarResponseGetInfo bank(answer("flash_bank"), use::registrationData | use::lineLength);
+    EXPECT_TRUE(bank.valid());
+    EXPECT_EQ(c.i32.has_value(), bank.flash_bank.present);
     if (c.i32) {
       EXPECT_EQ(*c.i32, bank.flash_bank.value);
     }
-    const ZelvarResponseQuery date(answer("fd_date"));  // seconds
-    EXPECT_EQ(c.seconds.has_value(), date.valid());
-    if (c.seconds) {
-      EXPECT_EQ(*c.seconds, date.fd_date.value);
-    }
-    const ZelvarResponseQuery error(answer("fd_error"));  // flag
-    EXPECT_EQ(c.flag.has_value(), error.valid());
-    if (c.flag) {
-      EXPECT_EQ(*c.flag, error.fd_error.value);
-    }
     // Money is whole ten-thousandths in 64 bits, as a date is.
-    const ZelvarResponseQuery cash(answer("shift_cash"));
+    const ZelvarResponseQuery cash(answer("shift_cash"), use::shiftClosed);
     EXPECT_EQ(c.seconds.has_value(), cash.valid());
     // A text takes only a string; a null one is as absent.
-    const ZelvarResponseOpen serial(answer("serial"));
+    const ZelvarResponseOpen serial(answer("serial"), use::connection);
     EXPECT_EQ(c.json[0] == '"' || std::string(c.json) == "null", serial.valid());
   }
   const ZelvarResponseOpen text(R"({"data":{"serial":"Зельвар 77"}})");
@@ -170,40 +183,44 @@ TEST(AnswerTypes, EachTypeTakesItsRangeOnly) {
   EXPECT_EQ("Зельвар 77", text.serial.value);
 }
 
-// A member the record's use requires must be in the answer; for another use
-// its absence is no fault, and the member says it was not there.
-TEST(AnswerTypes, RequiredMembersByUse) {
+// Every member may be absent: it keeps its default and says it was not
+// there, for every use; a null number is no number. Only a "data" that is
+// no object is malformed whatever the use.
+TEST(AnswerTypes, AbsentMembersKeepTheirDefaults) {
   const std::string close =
       R"({"response":0,"data":{"fd_date":1700000000,"fd_number":7,"fd_sign":3999628330,"shift_id":2}})";
   const ZelvarResponseQuery whole(close, device::use::documentClosed);
   EXPECT_TRUE(whole.valid());
   EXPECT_EQ(7u, whole.fd_document_number.value);
   EXPECT_EQ(3999628330u, whole.fd_sign.value);
-  const struct {
-    const char* without;
-  } members[] = {{"fd_date"}, {"fd_number"}, {"fd_sign"}, {"shift_id"}};
-  for (const auto& m : members) {
-    SCOPED_TRACE(m.without);
+  for (const char* without : {"fd_date", "fd_number", "fd_sign", "shift_id"}) {
+    SCOPED_TRACE(without);
     nlohmann::json answer = nlohmann::json::parse(close);
-    answer["data"].erase(m.without);
+    answer["data"].erase(without);
+    const ZelvarResponseQuery read(answer.dump(), device::use::documentClosed);
+    EXPECT_TRUE(read.valid());
+    EXPECT_EQ(std::string(without) != "fd_number", read.fd_document_number.present);
+    EXPECT_EQ(std::string(without) != "fd_sign", read.fd_sign.present);
+    // A null is no number: wrong for a use that uses it.
+    answer["data"][without] = nullptr;
     EXPECT_FALSE(ZelvarResponseQuery(answer.dump(), device::use::documentClosed).valid());
-    // Not a null either: null is no number.
-    answer["data"][m.without] = nullptr;
-    EXPECT_FALSE(ZelvarResponseQuery(answer.dump(), device::use::documentClosed).valid());
-    answer["data"].erase(m.without);
-    const ZelvarResponseQuery other(answer.dump());
-    EXPECT_TRUE(other.valid());
+    EXPECT_TRUE(ZelvarResponseQuery(answer.dump(), device::use::lineLength).valid());
   }
-  // Without "data", or with a null one, nothing is there: fine for no use,
-  // malformed for a use that requires a member.
+  // Without "data", or with a null one, nothing is there, and for no use is
+  // that a fault.
   for (const char* text : {R"({"response":0})", R"({"response":0,"data":null})"}) {
     SCOPED_TRACE(text);
-    const ZelvarResponseQuery none(text);
-    EXPECT_TRUE(none.valid());
-    EXPECT_FALSE(none.fd_document_number.present);
-    EXPECT_FALSE(ZelvarResponseQuery(text, device::use::documentClosed).valid());
-    EXPECT_FALSE(ZelvarResponseQuery(text, device::use::shiftOpened).valid());
-    EXPECT_FALSE(ZelvarResponseGetInfo(text, device::use::lineLength).valid());
+    for (device::Uses use : {device::use::none, device::use::documentClosed, device::use::shiftOpened,
+                             device::use::shiftClosed, device::use::settlementReport}) {
+      const ZelvarResponseQuery none(text, use);
+      EXPECT_TRUE(none.valid());
+      EXPECT_FALSE(none.fd_document_number.present);
+      EXPECT_EQ(0u, none.shift_id.value);
+      EXPECT_EQ(0u, none.buys_return.value.check_count.value);
+    }
+    EXPECT_TRUE(ZelvarResponseGetInfo(text, device::use::lineLength).valid());
+    EXPECT_TRUE(ZelvarResponseGetState(text, device::use::registrationData).valid());
+    EXPECT_TRUE(ZelvarResponseGetFdState(text, device::use::driveStatus).valid());
   }
   // A "data" that is no object is malformed.
   for (const char* text : {R"({"data":[1,2]})", R"({"data":"x"})", R"({"data":5})", R"({"data":true})"}) {
@@ -238,11 +255,13 @@ TEST(ZelvarResponseGetInfo, ReadsEveryMember) {
   EXPECT_EQ(48u, r.line_length.value);
 }
 
-TEST(ZelvarResponseGetInfo, MemberOfWrongTypeMakesItInvalid) {
-  const ZelvarResponseGetInfo r(R"({"data":{"line_length":"x","serial":"77"}})");
+TEST(ZelvarResponseGetInfo, MemberOfWrongTypeMakesItInvalidWhereUsed) {
+  const ZelvarResponseGetInfo r(R"({"data":{"line_length":"x","serial":"77"}})", device::use::lineLength);
   EXPECT_FALSE(r.valid());
   EXPECT_FALSE(r.line_length.present);
   EXPECT_EQ("77", r.serial.value);  // what could be read still is
+  // GetDataKKT does not use the line length.
+  EXPECT_TRUE(ZelvarResponseGetInfo(R"({"data":{"line_length":"x"}})", device::use::registrationData).valid());
 }
 
 TEST(ZelvarResponseGetState, ReadsEveryMember) {
@@ -270,8 +289,16 @@ TEST(ZelvarResponseGetState, ReadsEveryMember) {
   EXPECT_EQ("www.nalog.gov.ru", r.fns_site.value);
   EXPECT_EQ("kkt@example.ru", r.sender_email.value);
   EXPECT_EQ("A1", r.automat_number.value);
-  // GetDataKKT writes every one of them: each is required.
-  EXPECT_FALSE(ZelvarResponseGetState(R"({"data":{"dev_context":256}})", device::use::registrationData).valid());
+  // GetDataKKT writes every one of them, but each may be absent.
+  const ZelvarResponseGetState some(R"({"data":{"dev_context":256}})", device::use::registrationData);
+  EXPECT_TRUE(some.valid());
+  EXPECT_EQ("", some.automat_number.value);
+  EXPECT_FALSE(some.automat_number.present);
+  // Its numbers are 32 bits wide.
+  const ZelvarResponseGetState wide(R"({"data":{"fd_mode":256,"taxcode":4294967295}})", device::use::registrationData);
+  EXPECT_TRUE(wide.valid());
+  EXPECT_EQ(256u, wide.fd_mode.value);
+  EXPECT_EQ(4294967295u, wide.taxcode.value);
 }
 
 TEST(ZelvarResponseGetFdState, ReadsEveryMemberWithFullWidthDates) {
@@ -342,39 +369,40 @@ TEST(ZelvarResponseQuery, ReadsMembersWithTheirWidths) {
   EXPECT_EQ(2147483648, r.fd_waiting_date.value);
 }
 
-// CloseShift writes all six counters: for it each one, and both its
-// members, must be there. For the other uses a missing counter says so.
-TEST(ZelvarResponseQuery, CountersAreRequiredByTheShiftClose) {
+// A counter the answer leaves out, or a member of one, is 0 while the
+// others are read; a counter that is no object, or holds a wrong type, is
+// malformed where the counters are used, and left at 0 elsewhere.
+TEST(ZelvarResponseQuery, AbsentCountersAreZero) {
   nlohmann::json data = nlohmann::json::object();
   for (const char* name : {"sales", "sales_return", "sales_correction", "buys", "buys_return", "buys_correction"})
     data[name] = {{"check_count", 1}, {"check_total", 10000}};
-  const nlohmann::json shiftMembers = {{"fd_date", 1}, {"shift_id", 1}, {"fd_shift_state", 0}, {"fd_error", 0},
-                                       {"fd_fail", 0}, {"fd_overflow", 0}, {"shift_cash", 0}, {"fd_waiting", 0},
-                                       {"fd_waiting_document", 0}, {"fd_waiting_date", 0}};
-  data.update(shiftMembers);
-  const auto closed = [](const nlohmann::json& d) {
-    return ZelvarResponseQuery(nlohmann::json{{"data", d}}.dump(), device::use::shiftClosed);
+  const auto closed = [](const nlohmann::json& d, device::Uses use = device::use::shiftClosed) {
+    return ZelvarResponseQuery(nlohmann::json{{"data", d}}.dump(), use);
   };
   ASSERT_TRUE(closed(data).valid());
   EXPECT_EQ(1u, closed(data).buys_return.value.check_count.value);
 
   nlohmann::json without = data;
   without.erase("buys_return");
-  EXPECT_FALSE(closed(without).valid());
-  const ZelvarResponseQuery other(nlohmann::json{{"data", without}}.dump());
-  EXPECT_TRUE(other.valid());
-  EXPECT_FALSE(other.buys_return.present);
+  EXPECT_TRUE(closed(without).valid());
+  EXPECT_FALSE(closed(without).buys_return.present);
+  EXPECT_EQ(0u, closed(without).buys_return.value.check_count.value);
+  EXPECT_DOUBLE_EQ(0.0, closed(without).buys_return.value.check_total.value);
+  EXPECT_EQ(1u, closed(without).buys.value.check_count.value);
 
   nlohmann::json halfCounter = data;
   halfCounter["sales"].erase("check_total");
-  EXPECT_FALSE(closed(halfCounter).valid());
-  // A counter that is no object, or holds a wrong type, is malformed for any use.
+  EXPECT_TRUE(closed(halfCounter).valid());
+  EXPECT_EQ(1u, closed(halfCounter).sales.value.check_count.value);
+  EXPECT_DOUBLE_EQ(0.0, closed(halfCounter).sales.value.check_total.value);
   for (const nlohmann::json& bad : {nlohmann::json(5), nlohmann::json::array(),
                                     nlohmann::json{{"check_count", 1}, {"check_total", "1"}}}) {
     SCOPED_TRACE(bad.dump());
     nlohmann::json d = data;
     d["buys"] = bad;
-    EXPECT_FALSE(ZelvarResponseQuery(nlohmann::json{{"data", d}}.dump()).valid());
+    EXPECT_FALSE(closed(d).valid());
+    EXPECT_TRUE(closed(d, device::use::documentClosed).valid());
+    EXPECT_DOUBLE_EQ(0.0, closed(d, device::use::documentClosed).buys.value.check_total.value);
   }
 }
 
@@ -419,20 +447,20 @@ TEST(ZelvarResponseLog, GetStateLogsItsData) {
 TEST(ZelvarResponseLog, MalformedAnswersAreLogged) {
   LogCapture log;
   const ZelvarResponse r("not json");
-  const ZelvarResponseGetInfo info(R"({"data":{"line_length":"x"}})");
-  const ZelvarResponseQuery beyond(R"({"data":{"fd_number":4294967296,"fd_sign":3.5}})");
-  const ZelvarResponseQuery missing(R"({"data":{}})", device::use::documentClosed);
+  const ZelvarResponseGetInfo info(R"({"data":{"line_length":"x"}})", device::use::lineLength);
+  const ZelvarResponseQuery beyond(R"({"data":{"fd_number":4294967296,"fd_sign":3.5}})", device::use::documentClosed);
+  const ZelvarResponseQuery unused(R"({"data":{"fd_waiting":70000}})", device::use::documentClosed);
   ASSERT_FALSE(r.valid());
   ASSERT_FALSE(info.valid());
   ASSERT_FALSE(beyond.valid());
-  ASSERT_FALSE(missing.valid());
+  ASSERT_TRUE(unused.valid());
   EXPECT_EQ(std::vector<std::string>{"protocol error: answer is not a JSON object: not json"},
             log.messages("ZelvarResponse::ZelvarResponse"));
   const auto lines = log.messages("ZelvarResponse::get");
   for (const char* line : {"protocol error: line_length is a JSON string, not a number",
                            "protocol error: fd_number is 4294967296, beyond an unsigned 32-bit number",
                            "protocol error: fd_sign is 3.5, not a whole number",
-                           "protocol error: fd_sign is missing"})
+                           "not used, left at its default: fd_waiting is 70000, beyond an unsigned 16-bit number"})
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << line;
 }
 

@@ -82,6 +82,7 @@ TEST_F(Reconnection, EveryDeviceMethodAnswersOnANewConnectionWithTheSameIdentifi
   int methods = 0;
   for (const Scenario& s : scenarios()) {
     if (!s.deviceOpen) continue;  // Open and DeviceTest make connections of their own
+    if (s.method == addin::kClose) continue;  // ends a connection that is gone (CloseOnAConnectionThatIsGone)
     SCOPED_TRACE(s.name);
     freshRegister(s.fiscal, s.shiftOpen, true);
     std::vector<tVariant> cleanOuts;
@@ -248,6 +249,51 @@ TEST_F(Reconnection, AnotherRegisterAtTheAddressGivesTwoUntilTheRightOneIsBack) 
 
   emulator().reset({{"serial", kTillSerial}, {"time", 1766397600}, {"state_file", statePath}});
   EXPECT_TRUE(call(addin::kGetLineLength, {deviceId(), out()})) << "code " << code();
+}
+
+// A library of a version Open refuses (response 7) refuses the reconnection
+// the same way: 8, not 3.
+TEST_F(Reconnection, AnIncompatibleLibraryGivesEightAsOpenDoes) {
+  freshRegister(true, true, false);
+  emulator().inject({{"export", "zelvar3_open"}, {"call", 1}, {"patch", {{"response", 7}}}});
+  EXPECT_TRUE(call(addin::kOpen, {out()}) == false);
+  EXPECT_EQ(codes::kIncompatibleVersion, code());
+
+  freshRegister(true, true, true);
+  emulator().restart();
+  emulator().inject({{"export", "zelvar3_open"}, {"patch", {{"response", 7}}}});
+  EXPECT_FALSE(call(addin::kGetLineLength, {deviceId(), out()}));
+  EXPECT_EQ(codes::kIncompatibleVersion, code());
+  EXPECT_FALSE(call(addin::kPrintXReport, {deviceId(), text("")}));  // connection lost: tried first
+  EXPECT_EQ(codes::kIncompatibleVersion, code());
+  emulator().clearFaults();
+  EXPECT_TRUE(call(addin::kGetLineLength, {deviceId(), out()})) << "code " << code();
+}
+
+// Close of a connection that is gone drops its handle and answers true: no
+// new connection is made only to be closed (no open, fiscal mode, cancel or
+// state read), whether the exit finds it gone or it was lost before.
+TEST_F(Reconnection, CloseOnAConnectionThatIsGone) {
+  freshRegister(true, true, true);
+  emulator().restart();
+  emulator().clearJournal();
+  EXPECT_TRUE(call(addin::kClose, {deviceId()})) << "code " << code();
+  EXPECT_EQ(codes::kOk, code());
+  const json seen = emulator().journal();
+  ASSERT_EQ(received(seen), std::vector<std::string>{"zelvar3_fremu_exit null"});
+  EXPECT_EQ(seen[0]["result"], -1);
+  // The identifier is closed: it names nothing now.
+  EXPECT_FALSE(call(addin::kGetLineLength, {deviceId(), out()}));
+  EXPECT_EQ(codes::kInvalidDeviceId, code());
+
+  freshRegister(true, true, true);
+  emulator().offline(true);
+  EXPECT_FALSE(call(addin::kGetLineLength, {deviceId(), out()}));  // lost, not made again
+  emulator().clearJournal();
+  EXPECT_TRUE(call(addin::kClose, {deviceId()})) << "code " << code();
+  EXPECT_TRUE(emulator().journal().empty()) << emulator().journal().dump();
+  emulator().offline(false);
+  EXPECT_TRUE(call(addin::kOpen, {out()})) << "code " << code();
 }
 
 // However often the library refuses the handle, one host call connects once.

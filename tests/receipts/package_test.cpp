@@ -344,3 +344,87 @@ TEST(Base64, DecodesTheStandardAlphabetOnly) {
 }
 
 }  // namespace
+namespace {
+
+// A text line as the host wrote it reaches the register the same from a
+// receipt and from a text document: references only the XML names resolve,
+// anything else after '&' is text, tabs and line feeds stay (a carriage
+// return is a line end), and a document type declaration declares nothing
+// that reaches a line.
+TEST(PackageText, OneRuleForBothReaders) {
+  const struct {
+    std::string document;
+    const char* line;
+  } cases[] = {
+      {"a&nbsp;b", "a&nbsp;b"},
+      {"a\tb", "a\tb"},
+      {"a\nb", "a\nb"},
+      {"a\r\nb", "a\nb"},
+      {"a\rb", "a\nb"},
+      {"a&#9;b&#x41;", "a\tbA"},
+      {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
+      {"&unknown", "&unknown"},
+      {"a&b", "a&b"},
+      {"&;", "&;"},
+      {"&copy;&#xZ;", "&copy;&#xZ;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    const std::string package = "<C><Positions><TextString Text=\"" + c.document + "\"/></Positions></C>";
+    const xml::CheckPackage receipt(package);
+    ASSERT_TRUE(receipt.wellFormed());
+    ASSERT_EQ(1u, receipt.positions.size());
+    EXPECT_EQ(c.line, receipt.positions[0].text);
+    const xml::DocumentPackage document(package);
+    EXPECT_TRUE(document.wellFormed);
+    ASSERT_EQ(1u, document.items.size());
+    EXPECT_EQ(c.line, document.items[0].text);
+  }
+  const struct {
+    const char* package;
+    const char* line;  // null: no line
+  } declared[] = {
+      {R"(<!DOCTYPE C [<!ENTITY x "ex">]><C><Positions><TextString Text="&x;"/></Positions></C>)", "&x;"},
+      {R"(<!DOCTYPE C [<!ENTITY a "&b;"><!ENTITY b "[>]">]><C><Positions><TextString Text="&a;"/></Positions></C>)",
+       "&a;"},
+      {R"(<!DOCTYPE C [<!ATTLIST Barcode Type CDATA "QR" Value CDATA "x">]><C><Positions><Barcode/></Positions></C>)",
+       nullptr},
+      {R"(<!DOCTYPE C SYSTEM "x.dtd"><C><Positions><TextString Text="&x;"/></Positions></C>)", "&x;"},
+      {R"(<!-- " <a b='	'> --><C><![CDATA[ &nbsp; < ]]><Positions>&nbsp;<TextString Text='a"	b'/></Positions></C>)",
+       "a\"\tb"},
+  };
+  for (const auto& c : declared) {
+    SCOPED_TRACE(c.package);
+    const xml::DocumentPackage document(c.package);
+    EXPECT_TRUE(document.wellFormed);
+    ASSERT_EQ(c.line ? 1u : 0u, document.items.size());
+    if (c.line) {
+      EXPECT_EQ(c.line, document.items[0].text);
+      const xml::CheckPackage receipt(c.package);
+      ASSERT_EQ(1u, receipt.positions.size());
+      EXPECT_EQ(c.line, receipt.positions[0].text);
+    }
+  }
+}
+
+// References, tabs and line ends wherever the stream reader's pieces cut
+// them: lines of every length around the cut, each read whole.
+TEST(PackageText, CutsBetweenPiecesKeepTheCharacters) {
+  std::string package = "<Document><Positions>";
+  std::vector<std::string> expected;
+  for (int i = 0; expected.size() < 20000; ++i) {
+    const std::string pad(static_cast<std::size_t>(i % 17), 'x');
+    package += "<TextString Text=\"" + pad + "&nbsp;\t&amp;\r\n&#65;\"/>";
+    expected.push_back(pad + "&nbsp;\t&\nA");
+  }
+  package += "</Positions></Document>";
+  ASSERT_GT(package.size(), 4u << 16);
+  std::vector<std::string> lines;
+  EXPECT_EQ(xml::DocumentRead::whole, xml::readDocumentItems(package, [&](xml::DocumentItem& item) {
+              lines.push_back(item.text);
+              return true;
+            }));
+  EXPECT_EQ(expected, lines);
+}
+
+}  // namespace

@@ -316,13 +316,17 @@ TEST_F(Receipt, FiscalNumbersAreUnsigned32Bit) {
 }
 
 // A close answer whose data do not read, or that has "response" 0 without
-// the document's fiscal data: the receipt is closed on the register, so the
-// host gets 1 "Protocol error" and no cancel is sent.
+// naming the document it printed (its number, at least 1, and its fiscal
+// sign): the receipt is closed on the register, so the host gets 1
+// "Protocol error", no cancel is sent, and the register's last document is
+// looked up.
 TEST_F(Receipt, CloseAnswerThatDoesNotRead) {
   const nlohmann::json patches[] = {
       {{"data", {{"fd_number", "three"}}}},
       {{"data", nullptr}},                   // no data at all
       {{"data", {{"fd_number", nullptr}}}},  // data without fd_number
+      {{"data", {{"fd_number", 0}}}},        // document numbers start at 1
+      {{"data", {{"fd_sign", nullptr}}}},    // data without fd_sign
       {{"data", "closed"}},
   };
   for (const nlohmann::json& patch : patches) {
@@ -335,7 +339,22 @@ TEST_F(Receipt, CloseAnswerThatDoesNotRead) {
     EXPECT_EQ(1, lastCode());
     EXPECT_EQ("<untouched>", output);
     EXPECT_EQ(0u, countOf("fremu_cancel_doc"));
+    EXPECT_EQ(2u, countOf("get_fdstate")) << "the baseline after the opening, and the printed document's look-up";
   }
+}
+
+// What the register may leave out of a close answer beside the number and
+// the sign takes its default; a member the receipt does not use cannot
+// make it fail.
+TEST_F(Receipt, CloseAnswerWithOnlyTheDocumentsIdentity) {
+  emulator().inject({{"export", "zelvar3_fremu_query"},
+                     {"call", 3},
+                     {"text", R"({"response":0,"data":{"fd_number":5,"fd_sign":77,"fd_waiting":70000,"sales":7}})"}});
+  std::string output;
+  ASSERT_TRUE(processCheck(receiptPackage(kSeller, kTea, R"(Cash="100")"), &output)) << lastCode();
+  EXPECT_NE(std::string::npos, output.find(R"(ShiftNumber="0" CheckNumber="5" FiscalSign="77" DateTime=")" +
+                                           localTimeText64(0) + "\""))
+      << output;
 }
 
 // The receipt printed, then the host's memory refused its result (the host

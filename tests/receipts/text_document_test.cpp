@@ -28,6 +28,19 @@ TEST_F(TextDocument, OnePrintRequestPerLine) {
   EXPECT_EQ(expected, deviceCalls());
 }
 
+// A line reaches the register as the host wrote it, as a receipt's text
+// line does: an entity XML does not name, a tab and a line feed stay.
+TEST_F(TextDocument, LinesAsTheHostWroteThem) {
+  ASSERT_TRUE(printTextDocument("<Document><Positions><TextString Text=\"a&nbsp;b\"/>"
+                                "<TextString Text=\"1\t2\n3\"/></Positions></Document>"))
+      << lastCode();
+  const std::vector<DeviceCall> expected = {
+      {"fremu_print", R"({"text":"a&nbsp;b","text_type":1})"},
+      {"fremu_print", R"({"text":"1\t2\n3","text_type":1})"},
+  };
+  EXPECT_EQ(expected, deviceCalls());
+}
+
 // A well-formed package without a printable line answers true.
 TEST_F(TextDocument, NothingToPrint) {
   for (const char* package : {"<Document/>", "<Document><Positions/></Document>",

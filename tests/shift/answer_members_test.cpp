@@ -1,7 +1,10 @@
 // Every number a result document writes from a device answer, at the edges
-// of the register's types: the operation answers 0 with the value written,
-// or 1 with no document when the answer does not hold such a number. The
-// answer is the register's own (a clean run), with that one member changed.
+// of the register's types, and absent: the operation answers 0 with the value
+// (an absent one's default) written, or 1 with no document when the answer
+// does not hold such a number. The answer is the register's own (a clean
+// run), with that one member changed. What names the printed document is
+// needed: a receipt without its number (or with 0) or its fiscal sign is
+// looked up, a shift without its number takes the drive's.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -13,19 +16,22 @@
 
 namespace {
 
-// The register's types as the issue states them, with the values each takes.
-enum class Kind { U32, Byte, U16, Seconds, Money, Flag };
+// The register's types as the protocol's tables state them, with the values
+// each takes.
+enum class Kind { U32, Byte, U16, Seconds, Money, Flag, Unused };
+// What an operation does without the member, or with 0 in it.
+enum class Need { nothing, document, shift };
 
 struct Value {
   const char* json;  // null: the member is absent
   std::int64_t number;
 };
-const Value kValues[] = {{"0", 0},   {"2147483648", 2147483648LL}, {"4294967295", 4294967295LL},
+const Value kValues[] = {{"0", 0},   {"70000", 70000}, {"2147483648", 2147483648LL}, {"4294967295", 4294967295LL},
                          {"4294967296", 4294967296LL}, {"-1", -1}, {"3.5", 0}, {"true", 1},
                          {"null", 0}, {nullptr, 0}};
 
 bool takes(Kind kind, const Value& v) {
-  if (!v.json) return false;  // every member here is one its document writes
+  if (!v.json || kind == Kind::Unused) return true;  // absent: its default; unused: whatever it holds
   const std::string text = v.json;
   if (text == "3.5" || text == "null") return false;
   if (text == "true") return kind == Kind::Flag;
@@ -35,7 +41,8 @@ bool takes(Kind kind, const Value& v) {
     case Kind::Byte:
     case Kind::U16: return v.number == 0;  // the others are beyond 16 bits
     case Kind::Seconds:
-    case Kind::Money: return true;
+    case Kind::Money:
+    case Kind::Unused: return true;
   }
   return false;
 }
@@ -45,7 +52,15 @@ std::string decimal(std::int64_t n) { return std::to_string(n); }
 // A date before 1970 has no local form: the host's empty date.
 std::string date(std::int64_t n) { return n < 0 ? "0001-01-01T00:00:00" : localTimeText64(n); }
 std::string flag(std::int64_t n) { return n ? "true" : "false"; }
-std::string shiftState(std::int64_t n) { return std::to_string(n + 1); }  // 0 closed is ShiftState 1
+// 0 closed is ShiftState 1; a state beyond 2 leaves the attribute out.
+std::string shiftState(std::int64_t n) { return n <= 2 ? std::to_string(n + 1) : "(absent)"; }
+// Bits 0 to 7 by number, as the taxation systems and agent types are listed.
+std::string bits(std::int64_t n) {
+  std::string text;
+  for (int bit = 0; bit < 8; ++bit)
+    if (n & (1LL << bit)) text += (text.empty() ? "" : ",") + std::to_string(bit);
+  return text;
+}
 std::string fiscal(std::int64_t n) { return flag(n & 0x100); }
 using Written = std::function<std::string(std::int64_t)>;
 
@@ -56,20 +71,21 @@ struct Row {
   Kind kind;
   const char* attribute;             // where the document writes it; null: no text compared
   Written written;
+  Need need = Need::nothing;
 };
 
 const Row kRows[] = {
-    {"ProcessCheck", "zelvar3_fremu_close_doc", {"fd_number"}, Kind::U32, "CheckNumber", decimal},
-    {"ProcessCheck", "zelvar3_fremu_close_doc", {"fd_sign"}, Kind::U32, "FiscalSign", decimal},
+    {"ProcessCheck", "zelvar3_fremu_close_doc", {"fd_number"}, Kind::U32, "CheckNumber", decimal, Need::document},
+    {"ProcessCheck", "zelvar3_fremu_close_doc", {"fd_sign"}, Kind::U32, "FiscalSign", decimal, Need::document},
     {"ProcessCheck", "zelvar3_fremu_close_doc", {"shift_id"}, Kind::U32, "ShiftNumber", decimal},
     {"ProcessCheck", "zelvar3_fremu_close_doc", {"fd_date"}, Kind::Seconds, "DateTime", date},
     {"OpenShift", "zelvar3_fremu_open_shift", {"fd_date"}, Kind::Seconds, "DateTime", date},
-    {"OpenShift", "zelvar3_fremu_open_shift", {"shift_id"}, Kind::U32, "ShiftNumber", decimal},
+    {"OpenShift", "zelvar3_fremu_open_shift", {"shift_id"}, Kind::U32, "ShiftNumber", decimal, Need::shift},
     {"OpenShift", "zelvar3_fremu_open_shift", {"fd_shift_state"}, Kind::Byte, "ShiftState", shiftState},
     {"OpenShift", "zelvar3_fremu_open_shift", {"fd_error"}, Kind::Flag, "FNError", flag},
     {"OpenShift", "zelvar3_fremu_open_shift", {"fd_fail"}, Kind::Flag, "FNFail", flag},
     {"OpenShift", "zelvar3_fremu_open_shift", {"fd_overflow"}, Kind::Flag, "FNOverflow", flag},
-    {"CloseShift", "zelvar3_fremu_close_shift", {"shift_id"}, Kind::U32, "ShiftNumber", decimal},
+    {"CloseShift", "zelvar3_fremu_close_shift", {"shift_id"}, Kind::U32, "ShiftNumber", decimal, Need::shift},
     {"CloseShift", "zelvar3_fremu_close_shift", {"shift_cash"}, Kind::Money, "CashBalance", nullptr},
     {"CloseShift", "zelvar3_fremu_close_shift", {"fd_waiting"}, Kind::U16, "BacklogDocumentsCounter", decimal},
     {"CloseShift", "zelvar3_fremu_close_shift", {"fd_waiting_document"}, Kind::U32, "BacklogDocumentFirstNumber",
@@ -89,26 +105,33 @@ const Row kRows[] = {
     {"ReportCurrentStatusOfSettlements", "zelvar3_fremu_report_state", {"shift_cash"}, Kind::Money, "CashBalance",
      nullptr},
     {"GetCurrentStatus", "zelvar3_get_fdstate", {"shift_id"}, Kind::U32, "ShiftNumber", decimal},
-    {"GetCurrentStatus", "zelvar3_get_fdstate", {"fd_shift_state"}, Kind::Byte, "ShiftState", shiftState},
+    {"GetCurrentStatus", "zelvar3_get_fdstate", {"fd_shift_state"}, Kind::U32, "ShiftState", shiftState},
     {"GetCurrentStatus", "zelvar3_get_fdstate", {"fd_last_doc"}, Kind::U32, "CheckNumber", decimal},
     {"GetCurrentStatus", "zelvar3_get_fdstate", {"shift_doc_number"}, Kind::U32, "ShiftClosingCheckNumber",
      decimal},
-    {"GetCurrentStatus", "zelvar3_get_fdstate", {"fd_waiting"}, Kind::U16, "BacklogDocumentsCounter", decimal},
+    {"GetCurrentStatus", "zelvar3_get_fdstate", {"fd_waiting"}, Kind::U32, "BacklogDocumentsCounter", decimal},
     {"GetCurrentStatus", "zelvar3_get_fdstate", {"fd_waiting_document"}, Kind::U32, "BacklogDocumentFirstNumber",
      decimal},
     {"GetCurrentStatus", "zelvar3_get_fdstate", {"fd_waiting_date"}, Kind::Seconds, "BacklogDocumentFirstDateTime",
      date},
     {"GetDataKKT", "zelvar3_get_fdstate", {"fd_reg_document"}, Kind::U32, "DocumentNumber", decimal},
     {"GetDataKKT", "zelvar3_get_fdstate", {"fd_reg_date"}, Kind::Seconds, "DateTime", date},
-    {"GetDataKKT", "zelvar3_get_fdstate", {"kkt_ffd_version"}, Kind::Byte, nullptr, nullptr},
-    {"GetDataKKT", "zelvar3_get_fdstate", {"ffd_version"}, Kind::Byte, nullptr, nullptr},
+    {"GetDataKKT", "zelvar3_get_fdstate", {"kkt_ffd_version"}, Kind::U32, nullptr, nullptr},
+    {"GetDataKKT", "zelvar3_get_fdstate", {"ffd_version"}, Kind::U32, nullptr, nullptr},
     {"GetDataKKT", "zelvar3_get_state", {"dev_context"}, Kind::U32, "Fiscal", fiscal},
-    {"GetDataKKT", "zelvar3_get_state", {"fd_mode"}, Kind::Byte, nullptr, nullptr},
-    {"GetDataKKT", "zelvar3_get_state", {"fd_ext_mode"}, Kind::Byte, nullptr, nullptr},
-    {"GetDataKKT", "zelvar3_get_state", {"agents"}, Kind::Byte, "AgentTypes", [](std::int64_t) { return std::string(); }},
-    {"GetDataKKT", "zelvar3_get_state", {"taxcode"}, Kind::Byte, "TaxationSystems",
-     [](std::int64_t) { return std::string(); }},
+    {"GetDataKKT", "zelvar3_get_state", {"fd_mode"}, Kind::U32, nullptr, nullptr},
+    {"GetDataKKT", "zelvar3_get_state", {"fd_ext_mode"}, Kind::U32, nullptr, nullptr},
+    {"GetDataKKT", "zelvar3_get_state", {"agents"}, Kind::U32, "AgentTypes", bits},
+    {"GetDataKKT", "zelvar3_get_state", {"taxcode"}, Kind::U32, "TaxationSystems", bits},
     {"GetLineLength", "zelvar3_get_info", {"line_length"}, Kind::U32, "", decimal},
+    // A member the operation does not use cannot make it fail.
+    {"GetDataKKT", "zelvar3_get_fdstate", {"fd_waiting"}, Kind::Unused, nullptr, nullptr},
+    {"GetDataKKT", "zelvar3_get_info", {"line_length"}, Kind::Unused, nullptr, nullptr},
+    {"GetCurrentStatus", "zelvar3_get_fdstate", {"fd_reg_date"}, Kind::Unused, nullptr, nullptr},
+    {"ProcessCheck", "zelvar3_fremu_close_doc", {"fd_waiting"}, Kind::Unused, nullptr, nullptr},
+    {"ProcessCheck", "zelvar3_fremu_close_doc", {"sales", "check_total"}, Kind::Unused, nullptr, nullptr},
+    {"OpenShift", "zelvar3_fremu_open_shift", {"shift_cash"}, Kind::Unused, nullptr, nullptr},
+    {"GetLineLength", "zelvar3_get_info", {"serial"}, Kind::Unused, nullptr, nullptr},
 };
 
 const char* const kSale =
@@ -192,6 +215,9 @@ TEST_F(AnswerMembers, EachNumberAtTheEdgesOfItsType) {
     const json clean = json::parse(emulator().calls(exportName)[static_cast<std::size_t>(occurrence - 1)]["answer"]
                             .get<std::string>());
     ASSERT_TRUE(clean.contains("data")) << clean.dump();
+    const std::string cleanWritten = row.attribute && *row.attribute
+                                         ? attribute(output, row.attribute).value_or("(absent)")
+                                         : std::string();
 
     for (const Value& v : kValues) {
       SCOPED_TRACE(v.json ? v.json : "absent");
@@ -207,16 +233,31 @@ TEST_F(AnswerMembers, EachNumberAtTheEdgesOfItsType) {
       prepare(row.operation);
       emulator().inject({{"export", exportName}, {"call", occurrence}, {"text", answer.dump()}});
       const bool answered = run(row.operation, output);
-      if (takes(row.kind, v)) {
+      const bool noneOrZero = !v.json || std::string(v.json) == "0";
+      const bool zeroNames = row.need == Need::document && row.path[0] == "fd_number";
+      if (row.need == Need::document && (!v.json || (zeroNames && noneOrZero))) {
+        // Not known as what the register printed it: looked up, and told so.
+        EXPECT_FALSE(answered);
+        EXPECT_EQ(1, code());
+        EXPECT_EQ("", output) << "no document";
+        std::string message;
+        lastError(&message);
+        EXPECT_NE(std::string::npos, message.find("The receipt was printed as fiscal document")) << message;
+      } else if (row.need == Need::shift && noneOrZero) {
+        // The shift's number from the drive's state; the rest as answered.
+        EXPECT_TRUE(answered) << "code " << code();
+        EXPECT_EQ(cleanWritten, attribute(output, row.attribute).value_or("(absent)"));
+        // The register's last document before the task, then the shift's number.
+        EXPECT_EQ(2u, emulator().calls("zelvar3_get_fdstate").size());
+      } else if (takes(row.kind, v)) {
         EXPECT_TRUE(answered) << "code " << code();
         EXPECT_EQ(0, code());
         if (row.attribute && *row.attribute) {
-          const std::optional<std::string> written = attribute(output, row.attribute);
-          ASSERT_TRUE(written.has_value()) << output;
+          const std::string written = attribute(output, row.attribute).value_or("(absent)");
           if (row.written) {
-            EXPECT_EQ(row.written(v.number), *written);
+            EXPECT_EQ(row.written(v.number), written) << output;
           } else {  // money: ten-thousandths cut to hundredths
-            EXPECT_DOUBLE_EQ(static_cast<double>(v.number / 100) / 100.0, std::stod(*written));
+            EXPECT_DOUBLE_EQ(static_cast<double>(v.number / 100) / 100.0, std::stod(written));
           }
         } else if (row.attribute) {
           EXPECT_EQ(row.written(v.number), output);
@@ -230,17 +271,50 @@ TEST_F(AnswerMembers, EachNumberAtTheEdgesOfItsType) {
   }
 }
 
-// OpenShift and CloseShift whose answer has no data write nothing: 1.
+// OpenShift and CloseShift whose answer has no data still opened or closed
+// the shift: its number is the drive's, every other member its default.
+// When the drive's state does not tell it either, 1, and the cashier is told
+// what the register did.
 TEST_F(AnswerMembers, ShiftAnswersWithoutData) {
-  for (const char* operation : {"OpenShift", "CloseShift"}) {
-    SCOPED_TRACE(operation);
+  const struct {
+    const char* operation;
+    const char* told;
+  } cases[] = {{"OpenShift", "The register opened the shift, but did not say its number; do not open it again."},
+               {"CloseShift", "The register closed the shift, but did not say its number; do not close it again."}};
+  const std::string zero = localTimeText64(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
     resetDevice();
-    prepare(operation);
+    prepare(c.operation);
     emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 1}, {"text", R"({"response":0,"extended":0})"}});
     std::string output;
-    EXPECT_FALSE(run(operation, output));
-    EXPECT_EQ(1, code());
-    EXPECT_EQ("", output);
+    ASSERT_TRUE(run(c.operation, output)) << "code " << code();
+    EXPECT_EQ("1", attribute(output, "ShiftNumber").value_or("(absent)"));
+    EXPECT_EQ(zero, attribute(output, "DateTime").value_or("(absent)"));
+    EXPECT_EQ("false", attribute(output, "FNError").value_or("(absent)"));
+
+    // The drive's state fails, or has no number either.
+    for (const json& drive : {json{{"result", -3}}, json{{"patch", {{"data", {{"shift_id", nullptr}}}}}}}) {
+      SCOPED_TRACE(drive.dump());
+      resetDevice();
+      prepare(c.operation);
+      emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 1}, {"text", R"({"response":0,"extended":0})"}});
+      json fault = drive;
+      fault["export"] = "zelvar3_get_fdstate";
+      fault["call"] = 2;  // the first is the register's last document before the task
+      emulator().inject(fault);
+      EXPECT_FALSE(run(c.operation, output));
+      EXPECT_EQ(1, code());
+      EXPECT_EQ("", output);
+      std::string message;
+      EXPECT_EQ(1, lastError(&message));
+      EXPECT_EQ(std::string("Protocol error. ") + c.told, message);
+      const std::vector<std::string> logged =
+          log->messages(std::string("AddInZelvar::") + (c.operation[0] == 'O' ? "openShift" : "closeShift"));
+      EXPECT_NE(logged.end(), std::find_if(logged.begin(), logged.end(), [&](const std::string& m) {
+                  return m.rfind(c.told, 0) == 0;
+                })) << "no log record of what the register did";
+    }
   }
 }
 

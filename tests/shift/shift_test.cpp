@@ -100,7 +100,7 @@ TEST_F(Shift, CloseReportsCashBacklogAndCountersInTheirOrder) {
                                      counters));
 }
 
-TEST_F(Shift, CloseCountsCorrectionsAndRefusesAMissingCounter) {
+TEST_F(Shift, CloseCountsCorrectionsAndTakesAMissingCounterAsNone) {
   std::string document;
   ASSERT_TRUE(callWithDocument("OpenShift", "", document));
   makeDocument(0, 999900);
@@ -120,15 +120,21 @@ TEST_F(Shift, CloseCountsCorrectionsAndRefusesAMissingCounter) {
                                          " BacklogDocumentFirstDateTime=\"" + epoch + "\"",
                                      counters));
 
-  // An answer that lacks a counter would write it as 0 and 0: the close
-  // answers 1 and writes no document.
+  // A counter the register leaves out (it counted nothing there) is 0 and
+  // 0; the others are read. The shift is closed all the same.
   ASSERT_TRUE(callWithDocument("OpenShift", "", document));
+  makeDocument(0, 999900);
   emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 1},
-                     {"patch", {{"data", {{"buys_return", nullptr}}}}}});
+                     {"patch", {{"data", {{"buys_return", nullptr}, {"buys_correction", nullptr}}}}}});
   document.clear();
+  ASSERT_TRUE(callWithDocument("CloseShift", "", document)) << "code " << code();
+  EXPECT_NE(std::string::npos, document.find(R"(<CountersOperationType4><Parameters CheckCount="0" TotalChecksAmount="0")"
+                                             R"( CorrectionCheckCount="0" TotalCorrectionChecksAmount="0"/>)"))
+      << document;
+  EXPECT_NE(std::string::npos, document.find(R"(<CountersOperationType1><Parameters CheckCount="1" TotalChecksAmount="99.989999999999995")"))
+      << document;
   EXPECT_FALSE(callWithDocument("CloseShift", "", document));
-  EXPECT_EQ(code(), 1);
-  EXPECT_EQ(document, "");
+  EXPECT_EQ(code(), 15);  // it was closed
 }
 
 TEST_F(Shift, ARefusedShiftCallLeavesTheDocumentUnwritten) {

@@ -28,19 +28,19 @@ TEST_F(Status, CurrentStatusOfAnOpenShift) {
   EXPECT_EQ(log->messages("AddInZelvar::getCurrentStatus"), std::vector<std::string>{expected});
 }
 
-// A shift state the table does not name leaves ShiftState out; a backlog
-// beyond 16 bits is no count the document can hold: code 1, no document.
+// A shift state the table does not name leaves ShiftState out; the drive's
+// backlog is a 32-bit count, written whole.
 TEST_F(Status, CurrentStatusOfAnUnknownStateOrABacklogBeyond16Bits) {
   emulator().inject({{"export", "zelvar3_get_fdstate"}, {"call", 1}, {"patch", {{"data", {{"fd_shift_state", 9}}}}}});
   std::string document;
   ASSERT_TRUE(callWithDocument("GetCurrentStatus", "", document)) << "code " << code();
   EXPECT_EQ(document, outputDocument(R"( ShiftNumber="0" CheckNumber="1" ShiftClosingCheckNumber="0")" +
                                      backlog("0", "0", 0)));
-  emulator().inject({{"export", "zelvar3_get_fdstate"}, {"call", 1}, {"patch", {{"data", {{"fd_waiting", 65537}}}}}});
+  emulator().inject({{"export", "zelvar3_get_fdstate"}, {"call", 1}, {"patch", {{"data", {{"fd_waiting", 70000}}}}}});
   document.clear();
-  EXPECT_FALSE(callWithDocument("GetCurrentStatus", "", document));
-  EXPECT_EQ(code(), 1);
-  EXPECT_EQ(document, "");
+  ASSERT_TRUE(callWithDocument("GetCurrentStatus", "", document)) << "code " << code();
+  EXPECT_EQ(document, outputDocument(R"( ShiftNumber="0" ShiftState="1" CheckNumber="1" ShiftClosingCheckNumber="0")" +
+                                     backlog("70000", "0", 0)));
 }
 
 TEST_F(Status, SettlementReport) {

@@ -407,7 +407,8 @@ std::string withoutStamp(const std::string& line) {
 // own: the record that ends each host call (ConsoleLogGrades), the call's
 // arguments and the device library's answers (ConsoleReplay).
 bool addedSinceExpected(const std::string& record) {
-  static const std::regex callEnd(R"(^DEBUG \[AddInZelvar::CallAsFunc\] \w+: (true|false), -?\d+ .*, \d+ ms$)");
+  static const std::regex callEnd(
+      R"(^DEBUG \[AddInZelvar::CallAsFunc\] \w+: (true|false), (-?\d+ .*|no result code of its own), \d+ ms$)");
   static const std::regex argument(R"(^DEBUG \[AddInZelvar::CallAsFunc\] argument \d+ .*$)");
   return std::regex_match(record, callEnd) || std::regex_match(record, argument) ||
          record.rfind("DEBUG [ZelvarIntf::exchange] ", 0) == 0;
@@ -641,7 +642,7 @@ TEST(ConsoleLogGrades, RefusalsWarnOtherFailuresAreErrors) {
   std::filesystem::remove(log);
   writeText(folder + "config", "[logs]\r\npath = " + log + "\r\nenabled = true\r\n");
   writeText("grades.scenario", std::string("Open\nProcessCheck $id @") + ZC_EXAMPLES +
-                                   "sale.xml\nClose zelvar99\nClose $id\n");
+                                   "sale.xml\nClose zelvar99\nPrintCheckCopy $id 1\nClose $id\n");
   const ConsoleRun run = runConsole({"--keep-going", "run", "grades.scenario"});
   EXPECT_EQ(run.status, 1) << run.output;
 
@@ -656,7 +657,7 @@ TEST(ConsoleLogGrades, RefusalsWarnOtherFailuresAreErrors) {
     const bool afterTheReceipt = !ends.empty() && ends.back().find("ProcessCheck") != std::string::npos;
     if (context == "AddInZelvar::CallAsFunc" && message == "call Close as func" && afterTheReceipt)
       inWrongClose = true;
-    static const std::regex end(R"(^(\w+: (true|false), -?\d+ [^,]*), \d+ ms$)");
+    static const std::regex end(R"(^(\w+: (true|false), (-?\d+ [^,]*|no result code of its own)), \d+ ms$)");
     std::smatch e;
     const bool isEnd = context == "AddInZelvar::CallAsFunc" && std::regex_match(message, e, end);
     if (inWrongClose) closeRecords.push_back(severity + " " + (isEnd ? e[1].str() : message));
@@ -666,12 +667,14 @@ TEST(ConsoleLogGrades, RefusalsWarnOtherFailuresAreErrors) {
     }
   }
   const std::vector<std::string> expected = {
-      "DEBUG GetDescription: true, 0 No error",
-      "DEBUG SetParameter: true, 0 No error",
-      "DEBUG SetParameter: true, 0 No error",
+      "DEBUG GetDescription: true, no result code of its own",
+      "DEBUG SetParameter: true, no result code of its own",
+      "DEBUG SetParameter: true, no result code of its own",
       "DEBUG Open: true, 0 No error",
       "WARN  ProcessCheck: false, 15 Shift is already closed",
       "ERROR Close: false, 3 Invalid Device ID",
+      // Neither the code of the Close before it nor its grade.
+      "WARN  PrintCheckCopy: false, no result code of its own",
       "DEBUG Close: true, 0 No error",
   };
   // The console's own GetLastError after each call is left out.

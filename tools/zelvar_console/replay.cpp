@@ -30,6 +30,7 @@ struct LoggedCall {
   bool ended = false;
   bool value = false;
   int code = 0;
+  bool codeSet = true;  // false: a method with no result code of its own
   std::string message;
 };
 
@@ -39,10 +40,17 @@ struct Day {
   int unfinished = 0;  // calls the log does not see to their end
 };
 
-// "<Method>: <true|false>, <code> <message>, <n> ms"
+// "<Method>: <true|false>, <code> <message>, <n> ms", or for a method that
+// keeps no code "<Method>: <true|false>, no result code of its own, <n> ms"
 bool readEnd(const std::string& message, LoggedCall& call) {
   static const std::regex end(R"(^(\S+): (true|false), (-?\d+) (.*), \d+ ms$)");
+  static const std::regex noCode(R"(^(\S+): (true|false), no result code of its own, \d+ ms$)");
   std::smatch m;
+  if (std::regex_match(message, m, noCode) && m[1] == call.method) {
+    call.value = m[2] == "true";
+    call.codeSet = false;
+    return true;
+  }
   if (!std::regex_match(message, m, end) || m[1] != call.method) return false;
   call.value = m[2] == "true";
   call.code = std::stoi(m[3]);
@@ -135,7 +143,8 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::string result(bool value, int code, const std::string& message) {
+std::string result(bool value, bool codeSet, int code, const std::string& message) {
+  if (!codeSet) return std::string(value ? "true" : "false") + " (no result code of its own)";
   return std::string(value ? "true" : "false") + " " + std::to_string(code) + " " + message;
 }
 
@@ -211,9 +220,9 @@ int replayLogs(const std::vector<std::string>& logs, const std::string& addinPat
     device.answers(joinLines(call.answers).c_str());
     const CallResult r = session.call(*method, arguments);
     ++replayed;
-    const std::string logged = result(call.value, call.code, call.message);
-    const std::string again = result(r.ok(), r.code, r.message);
-    const bool same = call.value == r.ok() && call.code == r.code;
+    const std::string logged = result(call.value, call.codeSet, call.code, call.message);
+    const std::string again = result(r.ok(), call.codeSet && r.codeSet, r.code, r.message);
+    const bool same = call.value == r.ok() && (!call.codeSet || !r.codeSet || call.code == r.code);
     if (!same) ++differ;
     std::string line = number + ": logged " + logged + " | replayed " + again + (same ? "" : "  DIFFERS");
     const int missed = device.missed(), left = device.left();
