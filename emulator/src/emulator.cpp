@@ -45,6 +45,8 @@ void Emulator::apply(const Config& config) {
   last_task_undo_.reset();
   pending_undo_.reset();
   if (config.state_file.empty()) return;
+  std::unique_ptr<FileLock> shared;
+  if (config.shared) shared = std::make_unique<FileLock>(config.state_file + ".lock");
   std::string text;
   if (!load_state(config.state_file, reg_)) {
     reg_ = fresh_register(config);

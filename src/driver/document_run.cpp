@@ -226,8 +226,10 @@ Code Session::sendDocument(const FiscalDocument& d, codes::Subject subject, std:
     keepOwnDocument();
     return closed;
   }
-  if (!mayHaveDone(*intf, thrown)) {
-    // Refused (a payment it cannot take): the document is still open.
+  // Refused (a payment it cannot take): the document is still open. A
+  // connection gone before the close is settled on the new one, as one cut
+  // after it.
+  if (!mayHaveDone(*intf, thrown) && !intf->handleTrace().gone) {
     cancelOwnDocument(handle, where);
     return closed;
   }

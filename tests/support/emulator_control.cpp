@@ -30,6 +30,8 @@ void EmulatorControl::reset(const nlohmann::json& config) {
   control.clearJournal();
 }
 
+nlohmann::json EmulatorControl::tapeLayout() const { return nlohmann::json::parse(control.tapeLayout()); }
+
 void EmulatorControl::injectLostQueries(int call, const nlohmann::json& what) {
   for (int i = 0; i < 4; ++i) {
     nlohmann::json fault = what;

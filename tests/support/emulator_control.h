@@ -43,6 +43,10 @@ class EmulatorControl {
   // off the network and comes back; its state stays.
   void restart() { control.restart(); }
   void offline(bool on) { control.offline(on ? 1 : 0); }
+  // What the register printed, and where each document of it starts
+  // ({"documents":[{"at","fd"}],...}).
+  std::string tape() const { return control.tape(); }
+  nlohmann::json tapeLayout() const;
   // The journal's calls, oldest first; the task queries (zelvar3_fremu_query)
   // only with `withQueries`. The one reader of the journal for the fixtures.
   std::vector<JournalCall> journalCalls(bool withQueries = true) const;
