@@ -160,7 +160,9 @@ TEST_F(Reconnection, AReceiptCutByARestartAtEachStepIsNeverPrintedTwiceNorReport
       const std::string printedAs = "printed as fiscal document " + std::to_string(first + 1) + ",";
       EXPECT_EQ(at > closeAt, told.find(printedAs) != std::string::npos) << told;
       EXPECT_EQ(std::string::npos, told.find("may have been printed")) << told;
-      EXPECT_EQ(std::string::npos, told.find("was not printed")) << told;
+      // One whose close found the connection gone is cancelled on the new
+      // one: not printed, as the cancel proves.
+      EXPECT_EQ(at == closeAt, told.find("was not printed") != std::string::npos) << told;
     }
     EXPECT_FALSE(documentOpen()) << "the new connection's cancel closes what the cut left open";
 
