@@ -243,3 +243,104 @@ TEST(LostAnswers, AClosingWithoutAConfirmedAnswerIsLookedUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shift's opening or closing, the settlement report, a deposit or a
+// withdrawal whose answer was lost: the register's drive state (its last
+// document against the one before, and the shift's state) or this till's own
+// cancel tells the cashier what was done, in both languages; the code stays
+// that of the lost answer.
+TEST(LostAnswers, ShiftTasksReportsAndCashMovementsAreToldAsTheRegisterProvesThem) {
+  enum class Before { nothing, shiftOpen, cash };
+  const struct {
+    const char* what;
+    Before before;
+    long method;
+    std::vector<std::string> args;  // "<id>" for the device identifier
+    double amount;                  // CashInOutcome's, when it is the method
+    std::vector<json> faults;
+    int code;
+    const char* english;
+    const char* russian;
+    bool numbered;       // the sentence names the register's last document
+    std::int64_t moved;  // the drawer, in ten-thousandths
+  } rows[] = {
+      {"OpenShift, every answer lost", Before::nothing, addin::kOpenShift, {"<id>", kCashier, ""}, 0,
+       {fault("zelvar3_fremu_query", kLostQuery)}, 1, "The shift was opened as fiscal document %N; do not open it again.",
+       "Смена открыта, фискальный документ № %N; не открывайте её повторно.", true, 0},
+      {"OpenShift, the task never reached the register", Before::nothing, addin::kOpenShift, {"<id>", kCashier, ""}, 0,
+       {fault("zelvar3_fremu_open_shift", {{"result", -3}})}, 1, "The shift was not opened.", "Смена не открыта.",
+       false, 0},
+      {"CloseShift, every answer lost", Before::shiftOpen, addin::kCloseShift, {"<id>", kCashier, ""}, 0,
+       {fault("zelvar3_fremu_query", kLostQuery)}, 1, "The shift was closed as fiscal document %N; do not close it again.",
+       "Смена закрыта, фискальный документ № %N; не закрывайте её повторно.", true, 0},
+      {"the settlement report, every answer lost", Before::shiftOpen, addin::kReportCurrentStatusOfSettlements,
+       {"<id>", "", ""}, 0, {fault("zelvar3_fremu_query", kLostQuery)}, 1,
+       "The settlement report was printed as fiscal document %N; do not print it again.",
+       "Отчёт о текущем состоянии расчётов напечатан, фискальный документ № %N; не печатайте его повторно.", true, 0},
+      {"the settlement report, the register not answering after it", Before::shiftOpen,
+       addin::kReportCurrentStatusOfSettlements, {"<id>", "", ""}, 0,
+       {fault("zelvar3_fremu_query", kLostQuery), fault("zelvar3_get_fdstate", {{"result", -3}, {"call", 2}})}, 1,
+       "The settlement report may have been printed: look at the tape before printing it again.",
+       "Отчёт о текущем состоянии расчётов мог быть напечатан: посмотрите ленту, прежде чем печатать его повторно.",
+       false, 0},
+      {"a deposit, its close's answers lost", Before::shiftOpen, addin::kCashInOutcome, {}, 100,
+       {[] {
+         json f = fault("zelvar3_fremu_query", kLostQuery);
+         f["call"] = 2;  // the opening's poll, then the close's
+         return f;
+       }()},
+       1, "The deposit of 100.00 was made; do not repeat it.", "Внесение 100.00 выполнено; не повторяйте его.", false,
+       1000000},
+      {"a withdrawal whose close never reached the register", Before::cash, addin::kCashInOutcome, {}, -50,
+       {fault("zelvar3_fremu_close_doc", {{"result", -3}})}, 1, "The withdrawal of 50.00 was not made.",
+       "Выплата 50.00 не выполнена.", false, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const platform::WideString state = stateFile("lost-task");
+    std::filesystem::remove(testfiles::fsPath(state));
+    Till till(state);
+    const std::string id = till.open();
+    auto cash = [&](double amount) {
+      platform::WideString idText = wide(id), cashier = wide(kCashier);
+      std::vector<tVariant> p = {textValue(idText), textValue(cashier), emptyValue()};
+      p[2].vt = VTYPE_R8;
+      p[2].dblVal = amount;
+      return till.callBool(addin::kCashInOutcome, p);
+    };
+    if (row.before != Before::nothing) ASSERT_TRUE(till.openShift(id)) << "code " << till.lastError();
+    if (row.before == Before::cash) ASSERT_TRUE(cash(500)) << "code " << till.lastError();
+    const json before = json::parse(testfiles::readFile(state))["register"];
+    for (const json& f : row.faults) injectFault(f);
+    bool answered = false;
+    if (row.method == addin::kCashInOutcome) {
+      answered = cash(row.amount);
+    } else {
+      std::vector<std::string> args = row.args;
+      args[0] = id;
+      answered = till.call(row.method, args);
+    }
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(row.code, till.lastError());
+    const json after = json::parse(testfiles::readFile(state))["register"];
+    std::string english = row.english, russian = row.russian;
+    if (row.numbered) {
+      const std::string n = std::to_string(after["drive"]["last_doc"].get<std::uint32_t>());
+      EXPECT_EQ(before["drive"]["last_doc"].get<std::uint32_t>() + 1, after["drive"]["last_doc"].get<std::uint32_t>());
+      english.replace(english.find("%N"), 2, n);
+      russian.replace(russian.find("%N"), 2, n);
+    }
+    EXPECT_EQ(std::string("Protocol error. ") + english, description(till, "en"));
+    EXPECT_EQ(std::string("Ошибка протокола обмена с ККТ. ") + russian, description(till, "ru"));
+    if (row.method == addin::kCashInOutcome) {
+      // The drawer moved as the sentence says, once.
+      const std::int64_t moved = after["shift"]["cash"].get<std::int64_t>() - before["shift"]["cash"].get<std::int64_t>();
+      EXPECT_EQ(row.moved, moved);
+      EXPECT_FALSE(after["document"]["open"].get<bool>());
+    }
+  }
+}
+
+}  // namespace
