@@ -92,6 +92,9 @@ class ZelvarIntf {
   // The "extended" of the latest task's refusal in so many words; 0 unless
   // it ended so.
   std::int32_t lastRefusal() const { return taskEnd == TaskEnd::refused ? refusal : 0; }
+  // Whether the register took the latest task (its first answer accepted
+  // it): then it does the task, whatever became of the answers after.
+  bool lastTaskAccepted() const { return accepted; }
 
   // What the calls on a handle told since the last clearTrace(): that one
   // found its handle gone (kHandleGone), and whether a call that acts on the
@@ -145,6 +148,7 @@ class ZelvarIntf {
   SessionPace pace{};
   TaskEnd taskEnd = TaskEnd::unsure;
   std::int32_t refusal = 0;
+  bool accepted = false;
   HandleTrace trace{};
 };
 

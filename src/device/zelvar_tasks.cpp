@@ -44,6 +44,7 @@ codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const c
   // A request the library would not take, or a handle it does not know:
   // nothing reached the register.
   refusal = 0;
+  accepted = false;
   if (started == kTaskRequestRefused || started == kHandleGone) taskEnd = TaskEnd::refused;
   if (const codes::ResultCode code = resultCode(kTaskResults, started)) return code;
   std::int32_t response = 0, extended = 0;
@@ -55,6 +56,7 @@ codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const c
     }
     return *code;
   }
+  accepted = true;
   return poll(handle, task, number, startedUs, result);
 }
 

@@ -104,6 +104,10 @@ Session::Cancelled Session::cancelOwnDocument(std::int32_t handle, const zlog::W
     found = Cancelled::yes;
   } else if (!thrown && intf->lastRefusal() == kAlreadySo) {
     found = Cancelled::noneOpen;
+  } else if (!thrown && intf->lastTaskAccepted()) {
+    // Taken, its answer lost: it is not sent again, since by the time it
+    // would be, the document open may be another till's.
+    found = Cancelled::accepted;
   }
   if (found != Cancelled::unsure) {
     own = OwnDocument();
@@ -138,6 +142,7 @@ codes::DocumentNotice Session::settleOwnDocument(std::int32_t handle, const zlog
       // The close went through: a deposit leaves no number to show it.
       if (!isReceipt(was)) return told(was, codes::Fate::done);
       return now ? told(was, codes::Fate::mayHave, *now) : unknownOf(was);
+    case Cancelled::accepted:
     case Cancelled::unsure: break;
   }
   return now ? told(was, codes::Fate::mayHave, *now) : unknownOf(was);

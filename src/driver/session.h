@@ -189,7 +189,8 @@ class Session {
   codes::DocumentNotice lookUpClosed(std::int32_t handle);
   // The document's fate once the host call's connection is settled.
   codes::DocumentNotice closeFate(codes::Subject subject, std::int64_t amount, const zlog::Where& where);
-  enum class Cancelled : std::uint8_t { yes, noneOpen, unsure };
+  // accepted: the register took the cancel, its end unseen.
+  enum class Cancelled : std::uint8_t { yes, noneOpen, accepted, unsure };
   Cancelled cancelOwnDocument(std::int32_t handle, const zlog::Where& where);
   // Keeps `own` in the record.
   void keepOwnDocument() { record.keep(own); }
