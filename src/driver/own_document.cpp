@@ -46,14 +46,6 @@ bool readFile(const platform::WideString& path, std::string& text) {
   return ok;
 }
 
-// Letters and digits of the serial number only: the name stays one file name.
-std::string fileSafe(const std::string& serial) {
-  std::string name;
-  for (char c : serial)
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) name += c;
-  return name;
-}
-
 }  // namespace
 
 std::uint64_t beginSession() {
@@ -70,69 +62,91 @@ void endSession(std::uint64_t session) {
   s.live.erase(session);
 }
 
+namespace {
+
+const char* const kRecordPrefix = "open-document-";
+// Every write is this long (blanks after the JSON), so that one write in
+// place leaves no tail of a longer one.
+constexpr std::size_t kRecordBytes = 1024;
+
+}  // namespace
+
+// A document that may still be open is left to the next session to find.
+DocumentRecord::~DocumentRecord() {
+  file_.close();
+  if (!path_.empty() && !written_) platform::removeFile(path_);
+}
+
 void DocumentRecord::setRegister(const std::string& serial, const std::string& address) {
   serial_ = serial;
   address_ = address;
 }
 
-platform::WideString DocumentRecord::path() const {
-  if (folder_.empty()) return {};
-  return folder_ + platform::utf8ToUtf16("open-document-" + fileSafe(serial_) + ".json");
-}
-
-bool DocumentRecord::mine(const std::string& text) const {
-  const json j = json::parse(text, nullptr, false);
-  return j.is_object() && j.value("process", 0u) == platform::currentProcessId() &&
-         j.value("session", std::uint64_t{0}) == session_;
-}
-
 void DocumentRecord::keep(const OwnDocument& d) {
-  const platform::WideString file = path();
-  if (file.empty()) return;
-  if (!d.mayBeOpen) {
-    // Another till's component may have written it since: only ours goes.
-    std::string text;
-    if (readFile(file, text) && mine(text)) platform::removeFile(file);
-    return;
+  if (folder_.empty() || (!d.mayBeOpen && !written_)) return;
+  if (!file_.isOpen()) {
+    path_ = folder_ + platform::utf8ToUtf16(kRecordPrefix + std::to_string(platform::currentProcessId()) + "-" +
+                                            std::to_string(session_) + ".json");
+    if (!file_.open(path_)) {
+      path_.clear();
+      return;
+    }
   }
   const int subject = static_cast<int>(d.subject);
   json j = {{"register", {{"serial", serial_}, {"address", address_}}},
             {"process", platform::currentProcessId()},
             {"session", session_},
+            {"open", d.mayBeOpen},
             {"subject", subject < 3 ? kSubjects[subject] : "receipt"},
             {"close_sent", d.closeSent},
             {"amount", d.amount},
             {"baseline", d.baseline ? json(*d.baseline) : json(nullptr)}};
-  platform::replaceFile(file, j.dump(2) + "\n");
+  std::string text = j.dump();
+  if (text.size() >= kRecordBytes) return;
+  text.resize(kRecordBytes - 1, ' ');
+  text += '\n';
+  file_.rewrite(text);
+  written_ = d.mayBeOpen;
 }
 
-std::optional<OwnDocument> DocumentRecord::orphan() const {
-  const platform::WideString file = path();
-  std::string text;
-  if (file.empty() || !readFile(file, text)) return std::nullopt;
-  const json j = json::parse(text, nullptr, false);
-  if (!j.is_object() || !j.contains("register") || !j["register"].is_object()) return std::nullopt;
-  try {
-    if (j["register"].value("serial", "") != serial_ || j["register"].value("address", "") != address_)
-      return std::nullopt;
-    const std::uint32_t process = j.value("process", 0u);
-    const std::uint64_t session = j.value("session", std::uint64_t{0});
-    const bool gone = process == platform::currentProcessId() ? session != session_ && !sessionLive(session)
-                                                              : !platform::processRunning(process);
-    if (!gone) return std::nullopt;
-    OwnDocument d;
-    d.mayBeOpen = true;
-    d.closeSent = j.value("close_sent", false);
-    d.amount = j.value("amount", std::int64_t{0});
-    const std::string subject = j.value("subject", "receipt");
-    for (int i = 0; i < 3; ++i)
-      if (subject == kSubjects[i]) d.subject = static_cast<codes::Subject>(i);
-    if (j.contains("baseline") && j["baseline"].is_number_unsigned())
-      d.baseline = j["baseline"].get<std::uint32_t>();
-    return d;
-  } catch (const json::exception&) {
-    return std::nullopt;
+std::optional<OwnDocument> DocumentRecord::orphan() {
+  if (folder_.empty()) return std::nullopt;
+  for (const platform::WideString& name : platform::filesStartingWith(folder_, platform::utf8ToUtf16(kRecordPrefix))) {
+    const platform::WideString path = folder_ + name;
+    if (path == path_) continue;
+    std::string text;
+    if (!readFile(path, text)) continue;
+    const json j = json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("register") || !j["register"].is_object()) continue;
+    try {
+      const std::uint32_t process = j.value("process", 0u);
+      const std::uint64_t session = j.value("session", std::uint64_t{0});
+      const bool gone = process == platform::currentProcessId() ? !sessionLive(session)
+                                                                : !platform::processRunning(process);
+      if (!gone) continue;
+      // A writer gone with no document open leaves nothing to take over.
+      if (!j.value("open", false)) {
+        platform::removeFile(path);
+        continue;
+      }
+      if (j["register"].value("serial", "") != serial_ || j["register"].value("address", "") != address_)
+        continue;
+      OwnDocument d;
+      d.mayBeOpen = true;
+      d.closeSent = j.value("close_sent", false);
+      d.amount = j.value("amount", std::int64_t{0});
+      const std::string subject = j.value("subject", "receipt");
+      for (int i = 0; i < 3; ++i)
+        if (subject == kSubjects[i]) d.subject = static_cast<codes::Subject>(i);
+      if (j.contains("baseline") && j["baseline"].is_number_unsigned())
+        d.baseline = j["baseline"].get<std::uint32_t>();
+      platform::removeFile(path);
+      return d;
+    } catch (const json::exception&) {
+      continue;
+    }
   }
+  return std::nullopt;
 }
 
 }  // namespace driver

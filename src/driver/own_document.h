@@ -10,6 +10,7 @@
 #include <string>
 
 #include "codes/document_fates.h"
+#include "platform/platform.h"
 #include "platform/wide.h"
 
 namespace driver {
@@ -31,28 +32,34 @@ struct OwnDocument {
 std::uint64_t beginSession();
 void endSession(std::uint64_t session);
 
+// Each session's record is a file of its own in the component folder,
+// `open-document-<process>-<session>.json`, kept open and rewritten in place
+// (one write a change, no rename, no wait for the disk), removed when the
+// session ends with no document of its own open. A process that ends, or a
+// session that ends with one open, leaves it for the next to find.
 class DocumentRecord {
  public:
   explicit DocumentRecord(std::uint64_t session) : session_(session) {}
+  ~DocumentRecord();
+  DocumentRecord(const DocumentRecord&) = delete;
+  DocumentRecord& operator=(const DocumentRecord&) = delete;
   // The component folder (ending in a separator); empty: no record is kept.
   void setFolder(const platform::WideString& folder) { folder_ = folder; }
   // The register the records are of.
   void setRegister(const std::string& serial, const std::string& address);
-  // Keeps the document's state, or removes this session's record when it can
-  // no longer be open.
+  // Keeps the document's state (not open: says so).
   void keep(const OwnDocument& document);
-  // A record of this register whose writer is gone: its process ended, or its
-  // session in this process did. Nothing when there is none, it does not
-  // read, or its writer still runs (another till's component).
-  std::optional<OwnDocument> orphan() const;
+  // A record of a document that may be open on this register whose writer is
+  // gone: its process ended, or its session in this process did. It is taken
+  // over (removed). Nothing when there is none that reads so.
+  std::optional<OwnDocument> orphan();
 
  private:
-  platform::WideString path() const;
-  bool mine(const std::string& text) const;
-
   std::uint64_t session_;
-  platform::WideString folder_;
+  platform::WideString folder_, path_;
   std::string serial_, address_;
+  platform::InPlaceFile file_;
+  bool written_ = false;  // the file holds a document that may be open
 };
 
 }  // namespace driver

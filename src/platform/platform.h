@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/wide.h"
 
@@ -78,8 +79,10 @@ std::FILE* openRegularFile(const WideString& path, const char* mode);
 // over the path, so the path holds either its old or its whole new contents,
 // never a part. False, with the old file as it was and no new file left, when
 // it cannot: a full disk, no rights, or a path or new file that is not a
-// regular file.
-bool replaceFile(const WideString& path, const std::string& bytes);
+// regular file. Not `durable`: it does not wait for the disk, so a process
+// that ends still leaves the old or the whole new contents, a power cut may
+// leave the old.
+bool replaceFile(const WideString& path, const std::string& bytes, bool durable = true);
 
 // A file that several processes append whole records to (append): no other
 // writer's bytes land in or over them. The file may be renamed while it is
@@ -132,6 +135,32 @@ class AppendFile {
 bool renameFile(const WideString& from, const WideString& to);
 // Removes a file (not a folder); true when it is gone or was not there.
 bool removeFile(const WideString& path);
+
+// A small file kept open and rewritten in place, each time as one write of
+// the same length at its start: a process that ends, or a reader, finds the
+// old or the new contents whole, and a write costs one call. Opened as a
+// regular file only (no link followed); any other process may read, rename
+// or remove it meanwhile.
+class InPlaceFile {
+ public:
+  InPlaceFile() = default;
+  ~InPlaceFile() { close(); }
+  InPlaceFile(const InPlaceFile&) = delete;
+  InPlaceFile& operator=(const InPlaceFile&) = delete;
+  bool open(const WideString& path);
+  bool isOpen() const { return handle_ != kNone; }
+  // All of `bytes` at offset 0; the caller keeps every write one length.
+  bool rewrite(const std::string& bytes);
+  void close();
+
+ private:
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;
+};
+
+// The names (not paths) of the regular files in a folder that begin with
+// `prefix`; empty when it cannot be read.
+std::vector<WideString> filesStartingWith(const WideString& folder, const WideString& prefix);
 
 // This process's number, and whether a process of that number runs now (true
 // too when it cannot be told: a process of another account).

@@ -1,4 +1,5 @@
 // Linux side of the platform layer. Paths are UTF-8 with '/' separators.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -173,14 +174,14 @@ std::FILE* openRegularFile(const WideString& path, const char* mode) {
   return file;
 }
 
-bool replaceFile(const WideString& path, const std::string& bytes) {
+bool replaceFile(const WideString& path, const std::string& bytes, bool durable) {
   const std::string target = nativeNarrowPath(path);
   const std::string fresh = target + ".new";
   if (fileKind(path) != FileKind::regular && fileKind(path) != FileKind::missing) return false;
   // O_NOFOLLOW: a link put there must not send the write elsewhere.
   const int fd = openRegular(fresh, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
   if (fd < 0) return false;
-  bool written = writeAll(fd, bytes) && fsync(fd) == 0;
+  bool written = writeAll(fd, bytes) && (!durable || fsync(fd) == 0);
   written = close(fd) == 0 && written;
   if (written && rename(fresh.c_str(), target.c_str()) == 0) return true;
   unlink(fresh.c_str());
@@ -190,6 +191,40 @@ bool replaceFile(const WideString& path, const std::string& bytes) {
 ComScope::ComScope() {}
 
 ComScope::~ComScope() {}
+
+bool InPlaceFile::open(const WideString& path) {
+  close();
+  const int fd = openRegular(nativeNarrowPath(path), O_RDWR | O_CREAT | O_NOFOLLOW);
+  if (fd < 0) return false;
+  handle_ = fd;
+  return true;
+}
+
+bool InPlaceFile::rewrite(const std::string& bytes) {
+  if (handle_ == kNone) return false;
+  return pwrite(static_cast<int>(handle_), bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+}
+
+void InPlaceFile::close() {
+  if (handle_ == kNone) return;
+  ::close(static_cast<int>(handle_));
+  handle_ = kNone;
+}
+
+std::vector<WideString> filesStartingWith(const WideString& folder, const WideString& prefix) {
+  std::vector<WideString> names;
+  DIR* dir = opendir(nativeNarrowPath(folder).c_str());
+  if (!dir) return names;
+  const std::string start = utf16ToUtf8(prefix);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, start.size(), start) != 0) continue;
+    const WideString wideName = utf8ToUtf16(name);
+    if (fileKind(folder + wideName) == FileKind::regular) names.push_back(wideName);
+  }
+  closedir(dir);
+  return names;
+}
 
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(getpid()); }
 

@@ -240,7 +240,7 @@ std::FILE* openRegularFile(const WideString& path, const char* mode) {
   return file;
 }
 
-bool replaceFile(const WideString& path, const std::string& bytes) {
+bool replaceFile(const WideString& path, const std::string& bytes, bool durable) {
   const WideString fresh = path + L".new";
   for (const WideString* p : {&path, &fresh}) {
     const FileKind kind = fileKind(*p);
@@ -249,10 +249,10 @@ bool replaceFile(const WideString& path, const std::string& bytes) {
   const HANDLE handle = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
-  bool written = isDiskFile(handle) && writeAll(handle, bytes) && FlushFileBuffers(handle);
+  bool written = isDiskFile(handle) && writeAll(handle, bytes) && (!durable || FlushFileBuffers(handle));
   written = CloseHandle(handle) && written;
   if (written && MoveFileExW(fresh.c_str(), path.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                             MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0)))
     return true;
   DeleteFileW(fresh.c_str());
   return false;
@@ -262,6 +262,50 @@ ComScope::ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APA
 
 ComScope::~ComScope() {
   if (initialised_) CoUninitialize();
+}
+
+bool InPlaceFile::open(const WideString& path) {
+  close();
+  const FileKind kind = fileKind(path);
+  if (kind != FileKind::regular && kind != FileKind::missing) return false;
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (!isDiskFile(handle)) {
+    CloseHandle(handle);
+    return false;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  return true;
+}
+
+bool InPlaceFile::rewrite(const std::string& bytes) {
+  if (handle_ == kNone) return false;
+  OVERLAPPED at{};
+  DWORD written = 0;
+  return WriteFile(reinterpret_cast<HANDLE>(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at) &&
+         written == bytes.size();
+}
+
+void InPlaceFile::close() {
+  if (handle_ == kNone) return;
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = kNone;
+}
+
+std::vector<WideString> filesStartingWith(const WideString& folder, const WideString& prefix) {
+  std::vector<WideString> names;
+  WideString pattern = folder + prefix + L"*";
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
+      names.push_back(found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
 }
 
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
