@@ -202,6 +202,30 @@ TEST_F(SharedRegister, AnotherTillsReceiptInProgressIsLeftToPrint) {
   EXPECT_TRUE(a.sell()) << "code " << a.lastError();
 }
 
+// A component that ends while its receipt may still be open (its close and
+// its cancel both lost) leaves its record: the next component of the process
+// takes the receipt as the till's own and cancels it; while the first one
+// lived, another component left it alone.
+TEST_F(SharedRegister, AComponentGoneLeavesItsOpenReceiptToTheNext) {
+  auto a = std::make_unique<SharedTill>(kCashierA);
+  ASSERT_TRUE(a->openShift()) << "code " << a->lastError();
+  emulator().inject({{"export", "zelvar3_fremu_close_doc"}, {"call", 1}, {"result", -3}});
+  emulator().inject({{"export", "zelvar3_fremu_cancel_doc"}, {"call", 1}, {"result", -3}});
+  EXPECT_FALSE(a->sell());
+  ASSERT_TRUE(registerIn(state)["document"]["open"].get<bool>()) << "A's receipt is still open";
+  {
+    SharedTill b(kCashierB);
+    EXPECT_FALSE(b.sell()) << "A still runs: its receipt is not B's to cancel";
+    EXPECT_EQ(14, b.lastError());
+  }
+  emulator().clearJournal();
+  a.reset();
+  SharedTill c(kCashierB);
+  EXPECT_EQ(1u, emulator().calls("zelvar3_fremu_cancel_doc").size()) << "C's Open cancels what A left";
+  EXPECT_FALSE(registerIn(state)["document"]["open"].get<bool>());
+  EXPECT_TRUE(c.sell()) << "code " << c.lastError();
+}
+
 // A restart cuts a deposit: before its close reached the register, or after
 // the register made it. The cashier is told which, and the drawer moved once.
 TEST_F(SharedRegister, ADepositCutByARestartSaysWhetherItWasMadeAndTheDrawerMovesOnce) {
