@@ -324,14 +324,31 @@ TEST(SharedRegisterChild, SellsOnTheSharedRegister) {
   if (!platform::getEnv(wide(kChildVariable), spec)) GTEST_SKIP() << "runs as the child of the two-process rows";
   const json job = json::parse(platform::utf16ToUtf8(spec));
   installEmulatorAsDeviceLibrary();
-  resetEmulator(json::object(), {{"serial", kTillSerial},
-                                 {"state_file", job["state"].get<std::string>()},
-                                 {"shared", true},
-                                 {"task_ms", job.value("task_ms", 0)}});
+  json config = {{"serial", kTillSerial},
+                 {"state_file", job["state"].get<std::string>()},
+                 {"shared", true},
+                 {"task_ms", job.value("task_ms", 0)}};
+  if (job.contains("tape")) config["tape_file"] = job["tape"];
+  resetEmulator(json::object(), config);
   SharedTill b(kCashierB);
   std::string output;
-  ASSERT_TRUE(b.sell(&output, job.value("positions", 1))) << "code " << b.lastError() << ": " << b.told();
-  testfiles::writeFile(platform::utf8ToUtf16(job["out"].get<std::string>()), attributeOf(output, "CheckNumber"));
+  if (!job.contains("stop")) {
+    ASSERT_TRUE(b.sell(&output, job.value("positions", 1))) << "code " << b.lastError() << ": " << b.told();
+    testfiles::writeFile(platform::utf8ToUtf16(job["out"].get<std::string>()), attributeOf(output, "CheckNumber"));
+    return;
+  }
+  // Sells until the parent's stop file shows; then what it was told.
+  const platform::WideString stop = platform::utf8ToUtf16(job["stop"].get<std::string>());
+  json answered = json::array(), told = json::array();
+  while (!testfiles::exists(stop)) {
+    if (b.sell(&output)) {
+      answered.push_back(std::stoul(attributeOf(output, "CheckNumber")));
+    } else if (const std::uint32_t n = printedAs(b.told())) {
+      told.push_back(n);
+    }
+  }
+  testfiles::writeFile(platform::utf8ToUtf16(job["out"].get<std::string>()),
+                       json{{"answered", answered}, {"told", told}}.dump());
 }
 
 class TwoProcesses : public SharedRegister {
@@ -394,6 +411,93 @@ TEST_F(TwoProcesses, TheOtherProcesssReceiptInProgressIsLeftToPrint) {
   EXPECT_FALSE(childNumber().empty()) << "the other process's receipt printed";
   EXPECT_EQ(0u, emulator().calls("zelvar3_fremu_cancel_doc").size());
   EXPECT_TRUE(a.sell()) << "code " << a.lastError();
+}
+
+// The cashier each fiscal document of a tape file names, by its number:
+// documents are separated by blank lines, the number on the line of "ФД".
+std::map<std::uint32_t, std::string> cashiersInTapeFile(const platform::WideString& path) {
+  std::map<std::uint32_t, std::string> by;
+  const std::string tape = testfiles::exists(path) ? testfiles::readFile(path) : "";
+  std::size_t from = 0;
+  while (from < tape.size()) {
+    std::size_t to = tape.find("\n\n", from);
+    if (to == std::string::npos) to = tape.size();
+    const std::string block = tape.substr(from, to - from);
+    from = to + 2;
+    std::size_t at = 0;
+    std::uint32_t number = 0;
+    while ((at = block.find("ФД", at)) != std::string::npos) {
+      const std::size_t digits = block.find_first_not_of(' ', at + std::string("ФД").size());
+      if (digits != std::string::npos && block[digits] >= '0' && block[digits] <= '9' &&
+          (at == 0 || block[at - 1] == '\n'))
+        number = static_cast<std::uint32_t>(std::stoul(block.substr(digits)));
+      at += 1;
+    }
+    if (number == 0) continue;
+    for (const char* cashier : {kCashierA, kCashierB})
+      if (block.find(cashier) != std::string::npos) by[number] = cashier;
+  }
+  return by;
+}
+
+// Two processes sell for 3 s on one register while it restarts every 3 ms.
+TEST_F(TwoProcesses, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
+  const platform::WideString tape = programDataFile("shared-tape.txt");
+  const platform::WideString stop = programDataFile("shared-stop");
+  std::filesystem::remove(testfiles::fsPath(tape));
+  std::filesystem::remove(testfiles::fsPath(stop));
+  resetEmulator(json::object(), {{"serial", kTillSerial},
+                                 {"state_file", platform::utf16ToUtf8(state)},
+                                 {"shared", true},
+                                 {"tape_file", platform::utf16ToUtf8(tape)}});
+  SharedTill a(kCashierA);
+  ASSERT_TRUE(a.openShift()) << "code " << a.lastError();
+  json childJob = job(1, 0);
+  childJob["tape"] = platform::utf16ToUtf8(tape);
+  childJob["stop"] = platform::utf16ToUtf8(stop);
+  ChildProcess child("SharedRegisterChild.SellsOnTheSharedRegister", kChildVariable, childJob.dump(),
+                     platform::utf16ToUtf8(output));
+  ASSERT_TRUE(child.started());
+  std::vector<std::uint32_t> answered, told;
+  std::atomic<bool> done{false};
+  std::thread seller([&] {
+    while (!done) {
+      std::string out;
+      if (a.sell(&out)) {
+        answered.push_back(static_cast<std::uint32_t>(std::stoul(attributeOf(out, "CheckNumber"))));
+      } else if (const std::uint32_t n = printedAs(a.told())) {
+        told.push_back(n);
+      }
+    }
+  });
+  int restarts = 0;
+  const auto end = std::chrono::steady_clock::now() + 3s;
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(3ms);
+    emulator().restart();
+    ++restarts;
+  }
+  done = true;
+  seller.join();
+  testfiles::writeFile(stop, "stop");
+  EXPECT_EQ(0, child.wait()) << testfiles::readFile(output);
+  ASSERT_TRUE(a.sell()) << "code " << a.lastError();
+  const json theirs = json::parse(childNumber(), nullptr, false);
+  ASSERT_TRUE(theirs.is_object()) << testfiles::readFile(output);
+
+  const std::map<std::uint32_t, std::string> cashiers = cashiersInTapeFile(tape);
+  auto whose = [&](std::uint32_t n) {
+    const auto it = cashiers.find(n);
+    return it == cashiers.end() ? std::string("(none)") : it->second;
+  };
+  EXPECT_FALSE(answered.empty());
+  EXPECT_FALSE(theirs["answered"].empty()) << "the other process printed nothing in 3 s";
+  for (std::uint32_t n : answered) EXPECT_EQ(kCashierA, whose(n)) << "answered true with document " << n;
+  for (std::uint32_t n : told) EXPECT_EQ(kCashierA, whose(n)) << "told printed as " << n;
+  for (const json& n : theirs["answered"]) EXPECT_EQ(kCashierB, whose(n.get<std::uint32_t>())) << n;
+  for (const json& n : theirs["told"]) EXPECT_EQ(kCashierB, whose(n.get<std::uint32_t>())) << n;
+  std::printf("two processes: A %zu true, %zu told printed; B %zu true, %zu told printed; %d restarts\n",
+              answered.size(), told.size(), theirs["answered"].size(), theirs["told"].size(), restarts);
 }
 
 }  // namespace
