@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,7 +51,9 @@ class SharedTill : public HostedComponent {
   explicit SharedTill(const char* cashier) : cashier(cashier) {
     installEmulatorAsDeviceLibrary();
     EXPECT_TRUE(bindToEmulator(*this, true));
-    id = open();
+    // A register that restarts every few milliseconds may cut Open too: the
+    // host tries again.
+    for (int attempt = 0; attempt < 100 && id.empty(); ++attempt) id = open();
     EXPECT_FALSE(id.empty()) << "code " << lastError();
   }
   bool sell(std::string* output = nullptr, int positions = 1) {
@@ -413,29 +416,24 @@ TEST_F(TwoProcesses, TheOtherProcesssReceiptInProgressIsLeftToPrint) {
   EXPECT_TRUE(a.sell()) << "code " << a.lastError();
 }
 
-// The cashier each fiscal document of a tape file names, by its number:
-// documents are separated by blank lines, the number on the line of "ФД".
+// The cashier each fiscal document of a tape file names, by its number: a
+// document's "КАССИР" line comes before its "ФД" line. (Two processes each
+// separate their own documents by a blank line, not each other's.)
 std::map<std::uint32_t, std::string> cashiersInTapeFile(const platform::WideString& path) {
   std::map<std::uint32_t, std::string> by;
-  const std::string tape = testfiles::exists(path) ? testfiles::readFile(path) : "";
-  std::size_t from = 0;
-  while (from < tape.size()) {
-    std::size_t to = tape.find("\n\n", from);
-    if (to == std::string::npos) to = tape.size();
-    const std::string block = tape.substr(from, to - from);
-    from = to + 2;
-    std::size_t at = 0;
-    std::uint32_t number = 0;
-    while ((at = block.find("ФД", at)) != std::string::npos) {
-      const std::size_t digits = block.find_first_not_of(' ', at + std::string("ФД").size());
-      if (digits != std::string::npos && block[digits] >= '0' && block[digits] <= '9' &&
-          (at == 0 || block[at - 1] == '\n'))
-        number = static_cast<std::uint32_t>(std::stoul(block.substr(digits)));
-      at += 1;
+  std::istringstream tape(testfiles::exists(path) ? testfiles::readFile(path) : "");
+  const std::string cashierMark = "КАССИР ", numberMark = "ФД ";
+  std::string cashier;
+  for (std::string line; std::getline(tape, line);) {
+    if (line.rfind(cashierMark, 0) == 0) {
+      for (const char* name : {kCashierA, kCashierB})
+        if (line.find(name) != std::string::npos) cashier = name;
+    } else if (line.rfind(numberMark, 0) == 0) {
+      const std::size_t digits = line.find_first_not_of(' ', numberMark.size());
+      if (digits != std::string::npos && !cashier.empty())
+        by[static_cast<std::uint32_t>(std::stoul(line.substr(digits)))] = cashier;
+      cashier.clear();
     }
-    if (number == 0) continue;
-    for (const char* cashier : {kCashierA, kCashierB})
-      if (block.find(cashier) != std::string::npos) by[number] = cashier;
   }
   return by;
 }
