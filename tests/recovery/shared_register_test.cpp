@@ -438,7 +438,8 @@ std::map<std::uint32_t, std::string> cashiersInTapeFile(const platform::WideStri
   return by;
 }
 
-// Two processes sell for 3 s on one register while it restarts every 3 ms.
+// Two processes sell for 3 s on one register while it restarts every 3 ms
+// (every 30 ms under Wine, whose file locks and renames take milliseconds).
 TEST_F(TwoProcesses, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
   const platform::WideString tape = programDataFile("shared-tape.txt");
   const platform::WideString stop = programDataFile("shared-stop");
@@ -471,7 +472,7 @@ TEST_F(TwoProcesses, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
   int restarts = 0;
   const auto end = std::chrono::steady_clock::now() + 3s;
   while (std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(3ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ZELVAR_SHARED_RESTART_MS));
     emulator().restart();
     ++restarts;
   }
