@@ -438,6 +438,52 @@ std::map<std::uint32_t, std::string> cashiersInTapeFile(const platform::WideStri
   return by;
 }
 
+// After the other process printed: A's receipt cut by a restart once the
+// register printed it, A's receipt with one lost poll answer, and A's deposit
+// cut by a restart once the register made it.
+TEST_F(TwoProcesses, ARestartOrALostAnswerAfterTheOtherProcessPrintedIsToldTrue) {
+  const platform::WideString tape = programDataFile("shared-tape-rows.txt");
+  std::filesystem::remove(testfiles::fsPath(tape));
+  resetEmulator(json::object(), {{"serial", kTillSerial},
+                                 {"state_file", platform::utf16ToUtf8(state)},
+                                 {"shared", true},
+                                 {"tape_file", platform::utf16ToUtf8(tape)}});
+  SharedTill a(kCashierA);
+  ASSERT_TRUE(a.openShift()) << "code " << a.lastError();
+  auto otherProcessSells = [&] {
+    json childJob = job(1, 0);
+    childJob["tape"] = platform::utf16ToUtf8(tape);
+    ChildProcess child("SharedRegisterChild.SellsOnTheSharedRegister", kChildVariable, childJob.dump(),
+                       platform::utf16ToUtf8(output));
+    EXPECT_TRUE(child.started());
+    EXPECT_EQ(0, child.wait()) << testfiles::readFile(output);
+  };
+
+  otherProcessSells();
+  // The register printed A's receipt; a restart comes before the close's poll.
+  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 3}, {"restart", true}});
+  EXPECT_FALSE(a.sell());
+  const std::uint32_t n = printedAs(a.told());
+  ASSERT_NE(0u, n) << a.told();
+  EXPECT_EQ(n, registerIn(state)["drive"]["last_doc"].get<std::uint32_t>());
+  EXPECT_EQ(kCashierA, cashiersInTapeFile(tape)[n]) << "document " << n << " on the tape is A's";
+
+  otherProcessSells();
+  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 3}, {"result", -3}});
+  std::string printed;
+  ASSERT_TRUE(a.sell(&printed)) << "code " << a.lastError();
+  EXPECT_EQ(std::to_string(registerIn(state)["drive"]["last_doc"].get<std::uint32_t>()),
+            attributeOf(printed, "CheckNumber"));
+
+  otherProcessSells();
+  const std::int64_t before = registerIn(state)["shift"]["cash"].get<std::int64_t>();
+  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 2}, {"restart", true}});
+  EXPECT_FALSE(a.deposit(100));
+  EXPECT_EQ("Invalid Device ID. The deposit of 100.00 was made; do not repeat it.", a.told());
+  EXPECT_EQ(before + 1000000, registerIn(state)["shift"]["cash"].get<std::int64_t>()) << "the drawer moved once";
+  EXPECT_FALSE(registerIn(state)["document"]["open"].get<bool>());
+}
+
 // Two processes sell for 3 s on one register while it restarts every 3 ms
 // (every 30 ms under Wine, whose file locks and renames take milliseconds).
 TEST_F(TwoProcesses, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
