@@ -104,8 +104,17 @@ std::map<std::uint32_t, std::string> cashiersOnTheTape() {
   return by;
 }
 
+// The register in its state file. Another process may be replacing the file
+// just then (Windows cannot open it for that moment): read again, for at most
+// two seconds.
 json registerIn(const platform::WideString& state) {
-  return json::parse(testfiles::readFile(state), nullptr, false)["register"];
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    const json j = json::parse(testfiles::exists(state) ? testfiles::readFile(state) : "", nullptr, false);
+    if (j.is_object() && j.contains("register") && j["register"].is_object()) return j["register"];
+    std::this_thread::sleep_for(1ms);
+  }
+  ADD_FAILURE() << "the state file does not read";
+  return {{"document", {{"open", false}}}, {"drive", {{"last_doc", 0}}}, {"shift", {{"cash", 0}}}};
 }
 
 // "printed as fiscal document N," in a description: N, or 0.
