@@ -332,9 +332,9 @@ TEST_F(SharedRegister, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
 // register the state file shares. "sell": one receipt, its number written
 // out. "slow": one receipt of eight positions at 20 ms a task.
 TEST(SharedRegisterChild, SellsOnTheSharedRegister) {
-  platform::WideString spec;
-  if (!platform::getEnv(wide(kChildVariable), spec)) GTEST_SKIP() << "runs as the child of the two-process rows";
-  const json job = json::parse(platform::utf16ToUtf8(spec));
+  platform::WideString jobText;
+  if (!platform::getEnv(wide(kChildVariable), jobText)) GTEST_SKIP() << "runs as the child of the two-process rows";
+  const json job = json::parse(platform::utf16ToUtf8(jobText));
   installEmulatorAsDeviceLibrary();
   json config = {{"serial", kTillSerial},
                  {"state_file", job["state"].get<std::string>()},
