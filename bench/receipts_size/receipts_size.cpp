@@ -98,13 +98,25 @@ class Till {
     std::vector<std::string> args = {deviceId, "", text, ""};
     return call(addin::kProcessCheck, args, 3);
   }
-  // The same document's device calls alone, its requests built beforehand.
+  // The same document's device calls alone, its requests built beforehand:
+  // the opening, the lines and the close.
   bool sendOnly(const driver::FiscalDocument& document) {
+    const std::int32_t handle = std::stoi(deviceId.substr(6));
+    if (direct.fremuOpenDoc(handle, document.open) != codes::kOk) return false;
+    for (const driver::DocumentLine& line : document.lines) {
+      codes::ResultCode code = codes::kOk;
+      switch (line.call) {
+        case driver::LineCall::AddText: code = direct.fremuAddText(handle, line.request); break;
+        case driver::LineCall::AddItem: code = direct.fremuAddItem(handle, line.request); break;
+        case driver::LineCall::SetAgent: code = direct.fremuSetAgent(handle, line.request); break;
+      }
+      if (code != codes::kOk) {
+        direct.fremuCancelDoc(handle);
+        return false;
+      }
+    }
     std::string closeAnswer;
-    bool unsure = false;
-    bool closeUnconfirmed = false;
-    return driver::sendDocument(direct, std::stoi(deviceId.substr(6)), document, ZLOG_HERE("bench"), closeAnswer,
-                                unsure, closeUnconfirmed) == codes::kOk;
+    return direct.fremuCloseDoc(handle, document.close, &closeAnswer) == codes::kOk;
   }
   int32_t code() const { return component.lastResultCode(); }
 

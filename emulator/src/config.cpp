@@ -122,6 +122,7 @@ const Setting kSettings[] = {
     {"time", clock_time},
     {"state_file", text<&Config::state_file>},
     {"tape_file", text<&Config::tape_file>},
+    {"shared", flag<&Config::shared>},
     {"fd_number", registration_text<&Registration::fd_number>},
     {"regnum", registration_text<&Registration::regnum>},
     {"company_name", registration_text<&Registration::company_name>},

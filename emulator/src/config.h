@@ -29,6 +29,10 @@ struct Config {
   bool has_time = false;
   std::int64_t time = 0;  // with has_time: the clock stands at this time
   std::string state_file, tape_file;
+  // The register is shared by every process whose configuration names the
+  // same state_file: each call reads the file under a lock and writes back
+  // what changed.
+  bool shared = false;
   Registration registration;
   int ffd_version = 2;
   int kkt_ffd_version = 2;

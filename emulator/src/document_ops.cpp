@@ -16,9 +16,12 @@ json document_data(const Register& r) {
   return {{"doc_kind", r.document.kind}, {"position", r.document.positions}, {"check_total", r.document.total}};
 }
 
-// A document must be open, and the shift may not have run out under it.
-Refusal unless_document_works(const Register& r) {
+// A document must be open, by this connection, and the shift may not have
+// run out under it.
+Refusal unless_document_works(const Device& d) {
+  const Register& r = d.reg;
   if (!r.document.open) return failed(kNotAllowed, "no document is open");
+  if (r.document.opener != d.connection) return failed(kNotAllowed, "another connection's document is open");
   if (shift_state(r) == kShiftExpired) return failed(kShiftTooLong, "the shift is open for 24 hours or more");
   return std::nullopt;
 }
@@ -82,12 +85,15 @@ Outcome close_receipt(Device& d, const DocKind& kind, Payments paid) {
 Outcome open_doc(Device& d, const json& request) {
   Register& r = d.reg;
   if (auto no = unless_fiscal(r)) return *no;
+  if (r.document.open && r.document.opener != d.connection)
+    return failed(kNotAllowed, "another connection's document is open");
   if (auto no = if_document_open(r)) return *no;
   if (auto no = unless_shift_works(r)) return *no;
   const DocKind* kind = find_doc_kind(static_cast<int>(integer_of(request, "doc_kind", -1)));
   if (!kind) return failed(kBadParameters, "unknown doc_kind");
   Document doc;
   doc.open = true;
+  doc.opener = d.connection;
   doc.kind = kind->code;
   doc.cashier = text_of(request, "user_name");
   doc.cashier_inn = text_of(request, "user_inn");
@@ -113,7 +119,7 @@ Outcome open_doc(Device& d, const json& request) {
 
 Outcome add_item(Device& d, const json& request) {
   Register& r = d.reg;
-  if (auto no = unless_document_works(r)) return *no;
+  if (auto no = unless_document_works(d)) return *no;
   if (!is_receipt(*find_doc_kind(r.document.kind))) return failed(kNotAllowed, "a cash document takes no positions");
   Position p;
   p.name = text_of(request, "name");
@@ -150,7 +156,7 @@ Outcome add_item(Device& d, const json& request) {
 
 Outcome add_text(Device& d, const json& request) {
   Register& r = d.reg;
-  if (auto no = unless_document_works(r)) return *no;
+  if (auto no = unless_document_works(d)) return *no;
   DocLine line;
   line.text_type = static_cast<int>(integer_of(request, "text_type"));
   line.text = text_of(request, "text");
@@ -162,7 +168,7 @@ Outcome add_text(Device& d, const json& request) {
 
 Outcome set_agent(Device& d, const json& request) {
   Register& r = d.reg;
-  if (auto no = unless_document_works(r)) return *no;
+  if (auto no = unless_document_works(d)) return *no;
   std::int64_t agent = integer_of(request, "agent", 0);
   if (agent < 1 || agent > kMaxAgent) return failed(kBadParameters, "agent is not 1 to 7");
   for (auto it = r.document.lines.rbegin(); it != r.document.lines.rend(); ++it) {
@@ -175,7 +181,7 @@ Outcome set_agent(Device& d, const json& request) {
 
 Outcome close_doc(Device& d, const json& request) {
   Register& r = d.reg;
-  if (auto no = unless_document_works(r)) return *no;
+  if (auto no = unless_document_works(d)) return *no;
   Payments paid;
   paid.cash = integer_of(request, "cash");
   paid.credit = integer_of(request, "credit");
@@ -188,9 +194,11 @@ Outcome close_doc(Device& d, const json& request) {
   return is_receipt(kind) ? close_receipt(d, kind, paid) : close_cash_document(d, kind, paid);
 }
 
+// Any connection may cancel the open document, as a technician does; with
+// none open the answer says so in a code of its own ("already so").
 Outcome cancel_doc(Device& d, const json&) {
   Register& r = d.reg;
-  if (!r.document.open) return failed(kNotAllowed, "no document is open");
+  if (!r.document.open) return failed(kAlreadyInMode, "no document is open");
   print_cancelled(d.tape, r);
   r.document = Document();
   return done(status_data(r));

@@ -45,6 +45,8 @@ void Emulator::apply(const Config& config) {
   last_task_undo_.reset();
   pending_undo_.reset();
   if (config.state_file.empty()) return;
+  std::unique_ptr<FileLock> shared;
+  if (config.shared) shared = std::make_unique<FileLock>(config.state_file + ".lock");
   std::string text;
   if (!load_state(config.state_file, reg_)) {
     reg_ = fresh_register(config);
@@ -52,7 +54,26 @@ void Emulator::apply(const Config& config) {
     if (read_file(config.state_file, text)) rename_file(config.state_file, config.state_file + ".bad");
   }
   reg_.flags = config.drive_flags;
-  save_state(config.state_file, reg_);
+  // Connections are a process's own unless the register is shared.
+  if (!config.shared) reg_.links = Links();
+  save_state(config.state_file, reg_, config.shared);
+}
+
+std::unique_ptr<FileLock> Emulator::share() {
+  if (!config_.shared || config_.state_file.empty()) return nullptr;
+  auto lock = std::make_unique<FileLock>(config_.state_file + ".lock");
+  Register shared;
+  if (load_state(config_.state_file, shared)) {
+    shared.flags = config_.drive_flags;
+    reg_ = shared;
+  }
+  return lock;
+}
+
+void Emulator::change_register(const std::function<void()>& change) {
+  const std::unique_ptr<FileLock> shared = share();
+  change();
+  if (!config_.state_file.empty()) save_state(config_.state_file, reg_, config_.shared);
 }
 
 namespace {
@@ -69,6 +90,8 @@ bool reports_success(const std::string& answer) {
 
 Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<CallResult()>& body) {
   start();
+  const std::unique_ptr<FileLock> shared = share();
+  const Links links_before = reg_.links;
   size_t tape_before = tape_.size();
   std::optional<Fault> fault = faults_.take(entry.export_name);
   if (fault && fault->kind == Fault::Kind::restart) {
@@ -123,7 +146,9 @@ Emulator::CallResult Emulator::run(JournalEntry& entry, const std::function<Call
   pending_undo_.reset();
   if (!config_.tape_file.empty() && tape_.size() > tape_before)
     append_file(config_.tape_file, tape_.contents().substr(tape_before));
-  if (out.changed && !config_.state_file.empty() && !save_state(config_.state_file, reg_))
+  const bool relinked = config_.shared && (reg_.links.next_handle != links_before.next_handle ||
+                                           reg_.links.restarts != links_before.restarts);
+  if ((out.changed || relinked) && !config_.state_file.empty() && !save_state(config_.state_file, reg_, config_.shared))
     out.note += (out.note.empty() ? "" : "; ") + std::string("the state file was not saved");
   entry.answer = out.answer;
   entry.result = out.result;
@@ -177,7 +202,9 @@ int Emulator::internal_failure(const char** response) {
 
 Emulator::Connection* Emulator::connection(int handle) {
   auto it = connections_.find(handle);
-  return it == connections_.end() ? nullptr : &it->second;
+  // A restart (by any process sharing the register) ended those before it.
+  if (it == connections_.end() || it->second.restarts != reg_.links.restarts) return nullptr;
+  return &it->second;
 }
 
 int Emulator::reset(const char* config_json) {
@@ -241,13 +268,13 @@ void Emulator::clear_tape() {
 
 void Emulator::advance_clock(long long seconds) {
   start();
-  reg_.clock.advance(seconds);
-  if (!config_.state_file.empty()) save_state(config_.state_file, reg_);
+  change_register([&] { reg_.clock.advance(seconds); });
 }
 
 void Emulator::drop_connections() {
   for (const auto& c : connections_) tasks_.drop_handle(c.first);
   connections_.clear();
+  ++reg_.links.restarts;
   // A patched poll can no longer undo a task of a connection that is gone.
   last_task_undo_.reset();
 }
@@ -261,13 +288,13 @@ void Emulator::note_event(const char* event, const char* note) {
 
 void Emulator::restart() {
   start();
-  drop_connections();
+  change_register([&] { drop_connections(); });
   note_event("zelvar3emu_restart", "every connection dropped; the register keeps its state");
 }
 
 void Emulator::set_offline(bool offline) {
   start();
-  if (offline) drop_connections();
+  if (offline) change_register([&] { drop_connections(); });
   offline_ = offline;
   note_event("zelvar3emu_offline", offline ? "the register does not answer; every connection dropped"
                                            : "the register answers again");

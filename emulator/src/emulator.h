@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "config.h"
 #include "faults.h"
 #include "journal.h"
+#include "platform.h"
 #include "register_state.h"
 #include "tape.h"
 #include "tasks.h"
@@ -63,6 +65,7 @@ class Emulator {
  private:
   struct Connection {
     bool entered = false;
+    std::int64_t restarts = 0;  // the register's restarts when it was made
   };
   struct CallResult {
     int result = 0;
@@ -91,8 +94,13 @@ class Emulator {
   const char* hand_out(const CallResult& out, const char** response);
   Connection* connection(int handle);
   bool refused(int handle, bool out_arguments, CallResult& r);
-  // Every connection goes, with its tasks.
+  // Every connection goes, with its tasks (of every process, when shared).
   void drop_connections();
+  // A shared register: its lock taken and its state read from the file
+  // (null when not shared). What changed is saved before the lock goes.
+  std::unique_ptr<FileLock> share();
+  // A change of the control side, saved in the state file.
+  void change_register(const std::function<void()>& change);
   // A control event in the journal, among the calls.
   void note_event(const char* event, const char* note);
   // A refusal patched into a task's final answer: the register had refused,
@@ -104,7 +112,6 @@ class Emulator {
   Config config_;
   Register reg_;
   std::map<int, Connection> connections_;
-  int next_handle_ = 1;  // never reused: a dropped handle stays unknown
   bool offline_ = false;
   TaskTable tasks_;
   Tape tape_;

@@ -83,8 +83,8 @@ int Emulator::open(const char* connection_text, std::uint16_t timeout, const cha
       r.result = 0;
       r.note = "no register answers at " + address;
     } else {
-      r.result = next_handle_++;
-      connections_[r.result] = Connection();
+      r.result = static_cast<int>(reg_.links.next_handle++);
+      connections_[r.result] = Connection{false, reg_.links.restarts};
       Outcome o = done({{"serial", config_.serial}, {"version", config_.version}});
       leave_out(config_.leave_out, "zelvar3_open", o.data);
       r.answer = envelope(o);
@@ -215,7 +215,7 @@ int Emulator::task(const char* name, int handle, std::uint16_t timeout, int* tas
     if (!c->entered) {
       o = failed(kNotAllowed, "the connection has not entered fiscal mode");
     } else {
-      Device device{config_, reg_, tape_};
+      Device device{config_, reg_, tape_, handle};
       o = find_task_operation(name)(device, body);
     }
     leave_out(config_.leave_out, name, o.data);

@@ -17,6 +17,7 @@ struct Device {
   const Config& config;
   Register& reg;
   Tape& tape;
+  int connection;  // the handle the task came on
 };
 
 using Operation = Outcome (*)(Device& device, const nlohmann::json& request);

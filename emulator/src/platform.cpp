@@ -1,11 +1,15 @@
 #include "platform.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #if defined(_WIN32)
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstdlib>
 #endif
 
@@ -164,5 +168,37 @@ std::tm local_time(std::int64_t seconds) {
 }
 
 std::int64_t system_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+FileLock::FileLock(const std::string& path) {
+#if defined(_WIN32)
+  HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  handle_ = h;
+  OVERLAPPED at{};
+  held_ = LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0;
+#else
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return;
+  int locked;
+  while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  held_ = locked == 0;
+#endif
+}
+
+FileLock::~FileLock() {
+#if defined(_WIN32)
+  if (!handle_) return;
+  if (held_) {
+    OVERLAPPED at{};
+    UnlockFileEx(static_cast<HANDLE>(handle_), 0, 1, 0, &at);
+  }
+  CloseHandle(static_cast<HANDLE>(handle_));
+#else
+  if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+#endif
+}
 
 }  // namespace zemu

@@ -19,4 +19,20 @@ std::string parent_dir(const std::string& path);
 std::tm local_time(std::int64_t seconds);     // all zero fields when the system cannot convert
 std::int64_t system_seconds();
 
+// An exclusive lock on a file (made when missing) that holds across
+// processes until the object goes; held() is false when it could not be taken.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  void* handle_ = nullptr;  // a Windows handle
+  int fd_ = -1;             // a POSIX descriptor
+  bool held_ = false;
+};
+
 }  // namespace zemu

@@ -96,6 +96,14 @@ struct Document {
   std::vector<DocLine> lines;
   std::int64_t total = 0;
   int positions = 0;
+  int opener = 0;  // the connection that opened it: only it adds to and closes it
+};
+
+// How the register numbers its connections: handles count up and are never
+// given out again, and a restart ends every connection made before it.
+struct Links {
+  std::int64_t next_handle = 1;
+  std::int64_t restarts = 0;
 };
 
 struct Register {
@@ -105,6 +113,7 @@ struct Register {
   Document document;
   RegisterClock clock;
   DriveFlags flags;
+  Links links;
 };
 
 const std::array<const char*, kCounterCount>& counter_names();

@@ -22,8 +22,10 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Position, name, intcode, mark_ty
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DocLine, text_type, text, position)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Document, open, kind, taxcode, cashier, cashier_inn, client_name,
                                                 client_inn, client_contact, correction_kind, correction_date,
-                                                correction_document, correction_description, lines, total, positions)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Register, registration, drive, shift, document, clock)
+                                                correction_document, correction_description, lines, total, positions,
+                                                opener)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Links, next_handle, restarts)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Register, registration, drive, shift, document, clock, links)
 
 namespace {
 constexpr const char* kFormat = "zelvar3-emulator-state/1";
@@ -42,8 +44,9 @@ bool load_state(const std::string& path, Register& r) {
   return true;
 }
 
-bool save_state(const std::string& path, const Register& r) {
+bool save_state(const std::string& path, const Register& r, bool links) {
   json j = {{"format", kFormat}, {"register", r}};
+  if (!links) j["register"].erase("links");
   return replace_file(path, j.dump(2));
 }
 

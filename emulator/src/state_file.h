@@ -9,6 +9,7 @@ namespace zemu {
 
 // False when the file is missing or does not read as a saved register.
 bool load_state(const std::string& path, Register& r);
-bool save_state(const std::string& path, const Register& r);
+// The connections' numbering is kept only for a register shared by processes.
+bool save_state(const std::string& path, const Register& r, bool links);
 
 }  // namespace zemu

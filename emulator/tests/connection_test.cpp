@@ -1,6 +1,8 @@
 // Connections: which texts open one, handles, fiscal mode, and -1 for a
 // handle that names no open device on every export that takes one.
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -182,6 +184,91 @@ TEST_F(Connections, ARestartOrAnOutageDropsEveryConnectionAndKeepsTheRegister) {
     EXPECT_EQ(entries[0]["export"], c.event);
     EXPECT_EQ(entries[0]["handle"], 0);
   }
+}
+
+// The register holds one document, opened by one connection: only that one
+// adds to it and closes it, another's opening is refused, and any connection
+// cancels it (as a technician's tool does). A cancel with nothing open
+// answers "already so" (3/101), not a refusal. A restart leaves the document
+// open with no connection of its own. The journal names each call's handle.
+TEST_F(Connections, OneDocumentOfOneConnectionThatAnyConnectionCancels) {
+  open_shift();
+  const int other = zemu_client::open_entered();
+  ASSERT_GT(other, handle);
+  const json sale = {{"user_name", "Кассир"}, {"doc_kind", 0}, {"taxcode", 1}};
+  const json item = {{"name", "Хлеб"}, {"price", 450000}, {"quant", 10000}, {"tax_id", 3}, {"dept_id", 1}};
+  const json pay = {{"cash", 450000}};
+  auto step = [](int h, zemu_client::TaskWithRequest f, const json& request) {
+    const Answer a = zemu_client::run(f, h, request);
+    return std::make_pair(a.response(), a.extended());
+  };
+  auto cancel = [](int h) {
+    const Answer a = zemu_client::run(zelvar3_fremu_cancel_doc, h);
+    return std::make_pair(a.response(), a.extended());
+  };
+  const std::pair<int, int> ok{0, 0}, refused{3, 113}, noneOpen{3, 101};
+  zelvar3emu_clear_journal();
+  EXPECT_EQ(step(handle, zelvar3_fremu_open_doc, sale), ok);
+  EXPECT_EQ(step(other, zelvar3_fremu_open_doc, sale), refused) << "another connection's opening";
+  EXPECT_EQ(step(other, zelvar3_fremu_add_item, item), refused) << "another connection adds nothing";
+  EXPECT_EQ(step(other, zelvar3_fremu_close_doc, pay), refused) << "nor closes it";
+  EXPECT_EQ(step(handle, zelvar3_fremu_add_item, item), ok);
+  EXPECT_EQ(cancel(other), ok) << "any connection cancels";
+  EXPECT_EQ(cancel(other), noneOpen);
+  EXPECT_EQ(cancel(handle), noneOpen);
+  EXPECT_EQ(fdstate()["fd_last_doc"], 2) << "nothing printed but the shift's opening";
+
+  // A journal entry per call, each with the handle it came on.
+  std::vector<int> handles;
+  for (const json& e : journal())
+    if (e["export"] != "zelvar3_fremu_query") handles.push_back(e["handle"].get<int>());
+  EXPECT_EQ(handles, (std::vector<int>{handle, other, other, other, handle, other, other, handle, handle}));
+
+  // The document outlives its connection's restart; no connection owns it then.
+  EXPECT_EQ(step(other, zelvar3_fremu_open_doc, sale), ok);
+  zelvar3emu_restart();
+  handle = zemu_client::open_entered();
+  EXPECT_EQ(step(handle, zelvar3_fremu_open_doc, sale), refused);
+  EXPECT_EQ(step(handle, zelvar3_fremu_add_item, item), refused);
+  EXPECT_EQ(cancel(handle), ok);
+  EXPECT_EQ(step(handle, zelvar3_fremu_open_doc, sale), ok);
+  EXPECT_EQ(step(handle, zelvar3_fremu_add_item, item), ok);
+  EXPECT_EQ(step(handle, zelvar3_fremu_close_doc, pay), ok);
+}
+
+// A register shared through its state file: what one process changed is seen
+// by the next call of another, handles are counted across them, and a
+// restart ends every process's connections. A second reset with the same
+// file stands in for the other process (its connections are its own).
+TEST_F(Connections, ASharedRegisterIsOneRegisterForEveryProcess) {
+  const std::string path = std::string(EMULATOR_TEST_DIR) + "/shared-register.json";
+  std::remove(path.c_str());
+  const json shared = {{"state_file", path}, {"shared", true}};
+  reset(shared);
+  open_shift();
+  open_doc(0);
+  const int first = handle;
+  reset(shared);  // "the other process"
+  EXPECT_GT(handle, first) << "handles are counted across processes";
+  EXPECT_EQ(run(zelvar3_fremu_open_doc, {{"user_name", "Б"}, {"doc_kind", 0}, {"taxcode", 1}}).extended(), 113)
+      << "the first process's document is open";
+
+  // Another process's change in the file is what the next call finds.
+  json saved = json::parse(std::ifstream(path), nullptr, false);
+  ASSERT_TRUE(saved.is_object());
+  saved["register"]["document"]["open"] = false;
+  saved["register"]["links"]["restarts"] = saved["register"]["links"]["restarts"].get<int>() + 1;
+  { std::ofstream(path) << saved.dump(); }
+  const char* text = nullptr;
+  EXPECT_EQ(zelvar3_get_fdstate(handle, kTimeout, &text), -1) << "a restart by another process ended it";
+  handle = zemu_client::open_entered();
+  open_doc(0);
+  ASSERT_EQ(add_item(450000).response(), 0);
+  ASSERT_EQ(close_doc(450000).response(), 0);
+  saved = json::parse(std::ifstream(path), nullptr, false);
+  EXPECT_EQ(saved["register"]["drive"]["last_doc"], 3) << saved.dump();
+  EXPECT_GT(saved["register"]["links"]["next_handle"].get<int>(), handle);
+  reset();
 }
 
 }  // namespace

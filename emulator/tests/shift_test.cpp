@@ -66,7 +66,7 @@ TEST_F(Shifts, ADocumentBlocksTheShiftAndTheReports) {
       {"X report", &Shifts::x_report, 3, 113},
       {"settlement report", &Shifts::state_report, 3, 113},
       {"cancel", &Shifts::cancel, 0, 0},
-      {"cancel again", &Shifts::cancel, 3, 113},
+      {"cancel again: none open", &Shifts::cancel, 3, 101},
       {"close the shift", &Shifts::close, 0, 0},
   });
 }

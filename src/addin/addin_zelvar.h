@@ -71,7 +71,7 @@ class AddInZelvar final : public IComponentBase {
   int32_t resultCode = 0;
   // What became of a receipt whose close the register did not confirm, kept
   // with the code; GetLastError's description tells it.
-  codes::ReceiptNotice resultNotice{};
+  codes::DocumentNotice resultNotice{};
   // One call at a time per component; destruction waits for a running call.
   std::mutex callLock;
   // The thread inside a call, while one runs.

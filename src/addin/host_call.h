@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "codes/receipt_fates.h"
+#include "codes/document_fates.h"
 #include "codes/result_codes.h"
 #include "driver/session.h"
 #include "host/memory_manager.h"
@@ -18,7 +18,7 @@ namespace addin {
 struct Reply {
   codes::ResultCode code;
   bool value;
-  codes::ReceiptNotice notice{};
+  codes::DocumentNotice notice{};
 };
 
 // A method that writes no parameter.
@@ -47,6 +47,10 @@ class HostCall {
   // the output parameter (the value says whether that worked).
   static Reply answer(driver::Code code) { return {code, code == 0}; }
   Reply answer(const driver::Result<std::string>& result);
+  // An operation without output that may tell a document's fate.
+  static Reply answer(const driver::Result<bool>& result) {
+    return {result.code, result.code == 0, result.code ? result.notice : codes::DocumentNotice{}};
+  }
   Reply answer(const driver::Result<std::int64_t>& result);
 
  private:

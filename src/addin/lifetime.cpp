@@ -63,7 +63,10 @@ bool AddInZelvar::initialise(void* hostConnection) {
     config::AddInConfig config;
     // A library path read relative to the host's current folder could name
     // any file: without a program-data folder nothing is loaded.
-    if (config.available()) session.loadLibrary(config::readLibraryPath());
+    if (config.available()) {
+      session.loadLibrary(config::readLibraryPath());
+      session.setRecordFolder(config.folder());
+    }
   } catch (...) {
   }
   zlog::flush();

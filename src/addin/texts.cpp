@@ -36,7 +36,7 @@ const char* text(int index) {
 
 const char* errorMessage(int32_t code) { return codes::resultMessage(code, russian()); }
 
-std::string errorDescription(int32_t code, const codes::ReceiptNotice& notice) {
+std::string errorDescription(int32_t code, const codes::DocumentNotice& notice) {
   const bool inRussian = russian();
   const char* message = codes::resultMessage(code, inRussian);
   if (!message) return std::string();

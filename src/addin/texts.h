@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "codes/receipt_fates.h"
+#include "codes/document_fates.h"
 
 // X(index, English, Russian): one row per text the host shows.
 #define ZELVAR_UI_TEXTS(X)                                           \
@@ -30,6 +30,6 @@ const char* text(int index);
 const char* errorMessage(int32_t code);
 // What GetLastError tells: the code's message, then the receipt's notice
 // when there is one; empty for a code without a message.
-std::string errorDescription(int32_t code, const codes::ReceiptNotice& notice);
+std::string errorDescription(int32_t code, const codes::DocumentNotice& notice);
 
 }  // namespace addin

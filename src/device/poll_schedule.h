@@ -128,7 +128,9 @@ class PunctualClock : public PollClock {
   unsigned kept = 0, next = 0;
 };
 
-enum class PollAnswer { running, done, failed };
+// `lost`: the query brought no answer the register gave (its call failed, or
+// its text is not JSON); the task is queried again a shortest wait later.
+enum class PollAnswer { running, done, failed, lost };
 enum class PollEnd { done, failed, hung };
 
 // Queries a task started at `startedUs` until `query` answers other than
@@ -148,6 +150,13 @@ PollEnd pollTask(const PollSchedule& s, PollClock& clock, ExportTiming& timing,
     const std::uint64_t askedUs = clock.nowUs() - startedUs;
     const PollAnswer answer = query();
     if (answer == PollAnswer::failed) return PollEnd::failed;
+    if (answer == PollAnswer::lost) {
+      // Nothing learnt of the task: the schedule goes on as it was.
+      const std::uint64_t lostUs = clock.nowUs() - startedUs;
+      if (s.limitMs != 0 && lostUs >= s.limitMs * 1000) return PollEnd::hung;
+      clock.sleepUs(s.shortestWaitMs * 1000ull);
+      continue;
+    }
     if (answer == PollAnswer::done) {
       if (s.learns) learnTiming(timing, pace, plannedUs, sawRunning, lastRunningUs, askedUs);
       return PollEnd::done;

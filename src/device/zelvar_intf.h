@@ -29,6 +29,9 @@ constexpr std::uint16_t kDeviceTimeout = 5000;
 // at least 5 ms and at most 200 ms, the first query after the export's usual
 // duration in this session; after 120 s it has hung (code 5).
 constexpr PollSchedule kPollSchedule = {5, 200, 25, 120000, true};
+// Lost answers of a running task's query (a failed call, a text that is not
+// JSON) asked again in a row before the wait ends.
+constexpr int kLostAnswersAskedAgain = 3;
 
 class ZelvarIntf {
  public:
@@ -86,6 +89,12 @@ class ZelvarIntf {
                std::string* result = nullptr);
   // How the latest task call ended; unsure until one has.
   TaskEnd lastTaskEnd() const { return taskEnd; }
+  // The "extended" of the latest task's refusal in so many words; 0 unless
+  // it ended so.
+  std::int32_t lastRefusal() const { return taskEnd == TaskEnd::refused ? refusal : 0; }
+  // Whether the register took the latest task (its first answer accepted
+  // it): then it does the task, whatever became of the answers after.
+  bool lastTaskAccepted() const { return accepted; }
 
   // What the calls on a handle told since the last clearTrace(): that one
   // found its handle gone (kHandleGone), and whether a call that acts on the
@@ -140,6 +149,8 @@ class ZelvarIntf {
   std::array<ExportTiming, kExportCount> timings{};
   SessionPace pace{};
   TaskEnd taskEnd = TaskEnd::unsure;
+  std::int32_t refusal = 0;
+  bool accepted = false;
   HandleTrace trace{};
 };
 

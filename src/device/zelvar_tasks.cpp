@@ -1,4 +1,6 @@
 // Task calls: start a task, then query it until it ends (device/poll_schedule.h).
+#include <nlohmann/json.hpp>
+
 #include "codes/result_codes.h"
 #include "device/answer_codes.h"
 #include "device/exchange_log.h"
@@ -49,20 +51,34 @@ codes::ResultCode ZelvarIntf::runTask(std::int32_t handle, Export task, const ch
   noteResult(started, true);
   // A request the library would not take, or a handle it does not know:
   // nothing reached the register.
+  refusal = 0;
+  accepted = false;
   if (started == kTaskRequestRefused || started == kHandleGone) taskEnd = TaskEnd::refused;
   if (const codes::ResultCode code = resultCode(kTaskResults, started)) return code;
   std::int32_t response = 0, extended = 0;
   if (!readStatus(text, response, extended)) return codes::kProtocolError;
   if (const std::optional<codes::ResultCode> code = answerCode(kFirstTaskAnswers, response, extended)) {
-    if (clearRefusal(response, extended)) taskEnd = TaskEnd::refused;
+    if (clearRefusal(response, extended)) {
+      taskEnd = TaskEnd::refused;
+      refusal = extended;
+    }
     return *code;
   }
+  accepted = true;
   return poll(handle, task, number, startedUs, result);
 }
 
 codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
                      std::uint64_t startedUs, std::string* result) {
   codes::ResultCode code = codes::kOk;
+  int lostInRow = 0;
+  // A query whose answer went missing is asked again, a few times in a row:
+  // the task runs on, and ending the wait there would cancel a document the
+  // register may be about to print.
+  const auto lost = [&](codes::ResultCode why) {
+    code = why;
+    return ++lostInRow <= kLostAnswersAskedAgain ? PollAnswer::lost : PollAnswer::failed;
+  };
   const PollEnd end = pollTask(
       pollSchedule, pollClock, timings[task], pace, startedUs, [&] {
         const char* text = nullptr;
@@ -71,17 +87,24 @@ codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_
         logExchange(kFremuQuery, queried, number, text);
         noteResult(queried, false);
         code = resultCode(kReadResults, queried);
-        if (code != codes::kOk) return PollAnswer::failed;
+        if (queried == kHandleGone) return PollAnswer::failed;
+        if (code != codes::kOk) return lost(code);
         std::int32_t response = 0, extended = 0;
         if (!readStatus(text, response, extended)) {
+          // The register's own answer, whole or not, ends the wait.
+          if (!text || !nlohmann::json::accept(text)) return lost(codes::kProtocolError);
           code = codes::kProtocolError;
           return PollAnswer::failed;
         }
+        lostInRow = 0;
         const std::optional<codes::ResultCode> ended = answerCode(kPollAnswers, response, extended);
         if (!ended) return PollAnswer::running;
         code = *ended;
         if (code != codes::kOk) {
-          if (clearRefusal(response, extended)) taskEnd = TaskEnd::refused;
+          if (clearRefusal(response, extended)) {
+            taskEnd = TaskEnd::refused;
+            refusal = extended;
+          }
           return PollAnswer::failed;
         }
         if (result) *result = text;

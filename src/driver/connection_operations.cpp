@@ -16,7 +16,6 @@ Result<bool> Session::openDevice(const HandOver& handOver) {
   leaveOpenDevice();
   std::int32_t handle = 0;
   if (const Code code = connect(handle)) return {code};
-  documentUnsure = false;
   const std::string id = deviceIdOf(handle);
   ZLOG(id);
   if (!handOver(id)) {

@@ -1,10 +1,7 @@
 #include "driver/fiscal_document.h"
 
-#include <exception>
-
 #include "codes/result_codes.h"
 #include "device/request.h"
-#include "device/zelvar_intf.h"
 #include "driver/receipt_requests.h"
 #include "xml/item_kind.h"
 #include "zlog/log.h"
@@ -80,105 +77,6 @@ codes::ResultCode buildCorrection(const xml::CheckPackage& p, FiscalDocument& d)
   }
   return buildEnds(p, openCorrectionRequest(p, docKind), d) ? codes::kOk
                                                             : codes::kInputParametersError;
-}
-
-namespace {
-
-void logException(const zlog::Where& where, const char* what) noexcept {
-  try {
-    ZLOG_AT(where, "exception: ", what);
-  } catch (...) {
-  }
-}
-
-// One device call of the document; an exception from the library (or memory
-// running out) ends it as code 5, logged, and as an answer not confirmed.
-template <typename Call>
-codes::ResultCode guardedCall(const zlog::Where& where, Call&& call) noexcept {
-  try {
-    return call();
-  } catch (const std::exception& e) {
-    logException(where, e.what());
-  } catch (...) {
-    logException(where, "not a standard exception");
-  }
-  return codes::kUnknownError;
-}
-
-// The lines; the first failing call's code.
-codes::ResultCode sendLines(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
-                            const zlog::Where& where) {
-  for (const DocumentLine& line : d.lines) {
-    if (line.logLabel) {
-      ZLOG_AT(where, line.logLabel);
-      ZLOG_AT(where, line.request);
-    }
-    const codes::ResultCode code = guardedCall(where, [&] {
-      switch (line.call) {
-        case LineCall::AddText: return intf.fremuAddText(handle, line.request);
-        case LineCall::AddItem: return intf.fremuAddItem(handle, line.request);
-        case LineCall::SetAgent: return intf.fremuSetAgent(handle, line.request);
-      }
-      return codes::kUnknownError;
-    });
-    if (code != codes::kOk) return code;
-  }
-  return codes::kOk;
-}
-
-// The one cancel after a failure; the document stays unsure unless the
-// register confirms it.
-void cancelOpenDocument(device::ZelvarIntf& intf, std::int32_t handle, const zlog::Where& where, bool& unsure) {
-  unsure = guardedCall(where, [&] { return intf.fremuCancelDoc(handle); }) != codes::kOk;
-}
-
-// Whether a failed task may have done its work: anything but the register's
-// clear refusal (a thrown call included).
-bool mayHaveDone(const device::ZelvarIntf& intf, bool thrown) {
-  return thrown || intf.lastTaskEnd() != device::TaskEnd::refused;
-}
-
-}  // namespace
-
-codes::ResultCode sendDocument(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d,
-                               const zlog::Where& where, std::string& closeAnswer, bool& unsure,
-                               bool& closeUnconfirmed) {
-  closeUnconfirmed = false;
-  // A document an earlier operation may have left open would refuse this one.
-  if (unsure) {
-    guardedCall(where, [&] { return intf.fremuCancelDoc(handle); });
-    unsure = false;
-  }
-  // An opening the register did not clearly refuse may have opened the
-  // document: it gets the cancel a failed line gets.
-  bool thrown = true;
-  const codes::ResultCode opened = guardedCall(where, [&] {
-    const codes::ResultCode code = intf.fremuOpenDoc(handle, d.open);
-    thrown = false;
-    return code;
-  });
-  if (opened != codes::kOk) {
-    if (mayHaveDone(intf, thrown)) cancelOpenDocument(intf, handle, where, unsure);
-    return opened;
-  }
-  unsure = true;
-  if (const codes::ResultCode code = sendLines(intf, handle, d, where)) {
-    cancelOpenDocument(intf, handle, where, unsure);
-    return code;
-  }
-  thrown = true;
-  const codes::ResultCode closed = guardedCall(where, [&] {
-    const codes::ResultCode code = intf.fremuCloseDoc(handle, d.close, &closeAnswer);
-    thrown = false;
-    return code;
-  });
-  if (closed == codes::kOk) {
-    unsure = false;
-    return closed;
-  }
-  closeUnconfirmed = mayHaveDone(intf, thrown);
-  cancelOpenDocument(intf, handle, where, unsure);
-  return closed;
 }
 
 }  // namespace driver

@@ -1,10 +1,11 @@
 // Fiscal receipts and correction receipts: the package is read and turned
 // into the whole device document before the register sees any of it. A
 // receipt whose close the register did not confirm is looked up: the
-// register's last fiscal document tells whether it was printed.
+// register's last fiscal document against the one just after it opened
+// tells whether it was printed (driver/document_run.cpp).
 #include <optional>
 
-#include "codes/receipt_fates.h"
+#include "codes/document_fates.h"
 #include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
@@ -43,14 +44,6 @@ bool receiptOutput(const std::string& closeAnswer, const zlog::Where& where, std
   return true;
 }
 
-// What became of a receipt whose close was not confirmed, from the
-// register's last fiscal document before it and now.
-codes::ReceiptNotice fateOf(std::optional<std::uint32_t> before, std::optional<std::uint32_t> now) {
-  if (!before || !now) return {codes::ReceiptFate::unknown, 0};
-  if (*now != *before) return {codes::ReceiptFate::printed, *now};
-  return {codes::ReceiptFate::notPrinted, 0};
-}
-
 // A receipt run on the identifier's connection ends with the code the
 // connection gives (2 for another register after a reconnection), and gives
 // its output only on 0.
@@ -75,54 +68,39 @@ std::optional<std::uint32_t> Session::askLastFiscalDocument(std::int32_t handle)
   return state->fd_last_doc.value;
 }
 
-void Session::afterFiscalTask(Code code, const device::Field<std::uint32_t>* number) {
-  if (code == codes::kOk && number && number->present) {
-    lastFiscalDocument = number->value;
-  } else if (code == codes::kOk || intf->lastTaskEnd() != device::TaskEnd::refused) {
-    lastFiscalDocument.reset();
-  }
-}
-
 Result<std::string> Session::runReceipt(const std::string& packageText, BuildDocument build,
-                                        const zlog::Where& where, ReceiptRun& run) {
-  run = {};
+                                        const zlog::Where& where, bool& closeUnconfirmed) {
+  closeUnconfirmed = false;
   FiscalDocument document;
   if (const Code code = build(xml::CheckPackage(packageText), document)) return {code};
-  // Known from the session's last answer that carried it; asked only when not.
-  if (!lastFiscalDocument) lastFiscalDocument = askLastFiscalDocument(deviceHandle);
-  run.before = lastFiscalDocument;
-
   std::string closeAnswer;
   Result<std::string> done;
-  done.code = sendDocument(*intf, deviceHandle, document, where, closeAnswer, documentUnsure, run.closeUnconfirmed);
-  if (done.code == codes::kOk) {
-    std::uint32_t number = 0;
-    if (receiptOutput(closeAnswer, where, done.value, number)) {
-      lastFiscalDocument = number;
-      return done;
-    }
-    // The register closed it, but its answer does not say as what.
-    done.value.clear();
-    done.code = codes::kProtocolError;
-    run.closeUnconfirmed = true;
-  }
-  // Unknown when the handle is gone; a new connection then asks again.
-  if (run.closeUnconfirmed) lastFiscalDocument = askLastFiscalDocument(deviceHandle);
+  done.code =
+      sendDocument(document, codes::Subject::receipt, 0, where, closeAnswer, closeUnconfirmed, done.notice);
+  if (done.code != codes::kOk) return done;
+  std::uint32_t number = 0;
+  if (receiptOutput(closeAnswer, where, done.value, number)) return done;
+  // The register closed it, but its answer does not say as what.
+  done.value.clear();
+  done.code = codes::kProtocolError;
+  done.notice = lookUpClosed(deviceHandle);
+  ZLOG_AT(where, codes::noticeText(done.notice, false));
   return done;
 }
 
 Result<std::string> Session::receiptCall(const std::string& packageText, BuildDocument build,
                                          const zlog::Where& where) {
-  ReceiptRun run;
+  settled = {};
+  bool closeUnconfirmed = false;
   Result<std::string> done;
   const Code code = onConnection([&] {
-    done = runReceipt(packageText, build, where, run);
+    done = runReceipt(packageText, build, where, closeUnconfirmed);
     return done.code;
   });
-  // Decided after the connection is settled: a restart that cut the close
-  // leaves the register's last document known only to the new connection.
-  if (run.closeUnconfirmed) {
-    done.notice = fateOf(run.before, lastFiscalDocument);
+  // Decided once the connection is settled: a restart that cut the close
+  // leaves it to the new connection.
+  if (closeUnconfirmed) {
+    done.notice = closeFate(codes::Subject::receipt, 0, where);
     ZLOG_AT(where, codes::noticeText(done.notice, false));
   }
   return onConnectionEnd(done, code);

@@ -1,5 +1,7 @@
 // Keeping the identifier's connection: a register that restarted or dropped
 // off the network is connected again by the next call, without Close and Open.
+#include <optional>
+
 #include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "driver/session.h"
@@ -22,12 +24,18 @@ Code Session::connect(std::int32_t& handle) {
     intf->close(handle);
     return code;
   }
-  // A document a killed host, a lost answer or a restart left open would
-  // refuse every later one; "no document open" is the usual answer.
-  intf->fremuCancelDoc(handle);
-  // What a receipt whose answer gets lost is compared with; on a new
-  // connection, also what the register did while it was away.
-  lastFiscalDocument = askLastFiscalDocument(handle);
+  // A document this till left open (an answer lost, a restart, a process
+  // of this till's that ended mid-receipt: its record) would refuse every
+  // later one; another client's stays open.
+  record.setRegister(serialNumber, ipAddress);
+  if (!own.mayBeOpen) {
+    if (const std::optional<OwnDocument> left = record.orphan()) {
+      ZLOG("a document left open by a process or component of this till that is gone: taken as this one's");
+      own = *left;
+      keepOwnDocument();
+    }
+  }
+  if (own.mayBeOpen) settled = settleOwnDocument(handle, ZLOG_HERE("AddInZelvar::connect"));
   return codes::kOk;
 }
 
@@ -65,8 +73,8 @@ Code Session::onConnection(const std::function<Code()>& attempt) {
   if (trace.acted) {
     // What reached the register is not sent twice: the document or task it
     // cut ends with its own code (3 for the call that found the handle
-    // gone), and the next document cancels first what it may have left open.
-    documentUnsure = true;
+    // gone); a document of this till's it left open was settled by the
+    // reconnection.
     return refusedByOpen(again) ? again : code;
   }
   if (again) return again;

@@ -99,7 +99,6 @@ Code Session::readDataKKT(std::string& text) {
   std::optional<device::ZelvarResponseGetFdState> fdState;
   if (const Code code = readAnswer(fdState, kUse, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
     return code;
-  if (fdState->fd_last_doc.present) lastFiscalDocument = fdState->fd_last_doc.value;
   doc.setDocumentNumber(fdState->fd_reg_document.value);
   doc.setDateTime(fdState->fd_reg_date.value);
   doc.setFfdVersionKkt(fdState->kkt_ffd_version.value);
@@ -125,20 +124,12 @@ Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const 
   if (type.value == kRegister || type.value == kChangeRegistration) {
     if (!addRegistration(request, registration, type.value)) return codes::kInputParametersError;
     const std::string text = request.text();
-    return onConnection([&] {
-      const Code code = intf->fremuRegistration(deviceHandle, text);
-      afterFiscalTask(code, nullptr);  // its answer is not read: the number is unknown
-      return code;
-    });
+    return onConnection([&] { return intf->fremuRegistration(deviceHandle, text); });
   }
   if (type.value == kCloseArchive) {
     const std::string text = request.text();
     ZLOG(text);
-    return onConnection([&] {
-      const Code code = intf->fremuCloseArchive(deviceHandle, text);
-      afterFiscalTask(code, nullptr);
-      return code;
-    });
+    return onConnection([&] { return intf->fremuCloseArchive(deviceHandle, text); });
   }
   return codes::kInputParametersError;
 }

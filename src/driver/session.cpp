@@ -9,8 +9,9 @@ namespace driver {
 
 Session::Session() : intf(std::make_unique<device::ZelvarIntf>()) {}
 
-// The binding goes; the device library it loaded stays in the process.
-Session::~Session() = default;
+// The binding goes; the device library it loaded stays in the process. A
+// record of a document it may have left open is then a later session's.
+Session::~Session() { endSession(session); }
 
 void Session::setLog(bool enabled, const platform::WideString& path) {
   logEnabled = enabled;

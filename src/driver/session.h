@@ -9,9 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "codes/receipt_fates.h"
+#include "codes/document_fates.h"
 #include "codes/result_codes.h"
 #include "device/answer_rows.h"
+#include "driver/own_document.h"
 #include "platform/wide.h"
 #include "xml/description_documents.h"
 
@@ -46,13 +47,14 @@ struct Input {
 };
 using Text = Input<std::string>;
 
-// An operation's code, its output when the code is 0, and for a receipt
-// whose close the register did not confirm, what became of it.
+// An operation's code, its output when the code is 0, and for a document
+// whose end the register did not confirm, what became of it (or why the
+// register would not take it).
 template <typename T>
 struct Result {
   Code code = codes::kOk;
   T value{};
-  codes::ReceiptNotice notice{};
+  codes::DocumentNotice notice{};
 };
 
 // The driver's name and description in the host's language.
@@ -76,6 +78,9 @@ class Session {
   // Set-up by the component: what the description reports of the log, and
   // the device library.
   void setLog(bool enabled, const platform::WideString& path);
+  // The component folder, where the record of this till's open document is
+  // kept; empty: none is kept.
+  void setRecordFolder(const platform::WideString& folder) { record.setFolder(folder); }
   void loadLibrary(const platform::WideString& path);
   bool deviceLoaded() const;
 
@@ -102,7 +107,7 @@ class Session {
   // Shifts and cash (shift_operations.cpp), status reports (status_operations.cpp).
   Result<std::string> openShift(const Text& id, const Text& parameters);
   Result<std::string> closeShift(const Text& id, const Text& parameters);
-  Code cashInOutcome(const Text& id, const Text& parameters, const Input<double>& amount);
+  Result<bool> cashInOutcome(const Text& id, const Text& parameters, const Input<double>& amount);
   Result<std::string> getCurrentStatus(const Text& id);
   Result<std::string> reportCurrentStatusOfSettlements(const Text& id);
 
@@ -118,9 +123,9 @@ class Session {
   // text or names no open device.
   Code admit(const Text& id) const;
   // Open's steps on a new connection: zelvar3_open at the configured
-  // address, the serial check, fiscal mode, the stale-document cancel and
-  // the register's last fiscal document.
-  // The handle is closed again when a step fails.
+  // address, the serial check, fiscal mode, then what became of a document
+  // this till may have left open (its own, or a record's whose writer is
+  // gone). The handle is closed again when a step fails.
   Code connect(std::int32_t& handle);
   // Makes the connection of the identifier again on a new handle, logged
   // with both handles and the outcome: 0, 2 for another register, 8 for a
@@ -138,29 +143,60 @@ class Session {
   // number neither tells gives 1 with `unnumbered` as its notice.
   using ShiftTask = Code (device::ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
   struct ShiftRun;  // shift_operations.cpp
-  Code runShiftTask(ShiftTask task, device::Uses use, codes::ReceiptFate unnumbered, const Text& id,
+  Code runShiftTask(ShiftTask task, device::Uses use, codes::Subject subject, const Text& id,
                     const Text& parameters, ShiftRun& run);
   // The open shift's number from the drive's state; nothing when it cannot
   // be read or is not there.
   std::optional<std::uint32_t> askShiftNumber();
+  // A task that prints a fiscal document by itself (a shift's opening or
+  // closing, the settlement report) on the identifier's connection: the
+  // register's last document is read before it, and when the task's end is
+  // not confirmed the drive's state after it tells what it did (`notice`).
+  Code fiscalTask(codes::Subject subject, const std::function<Code()>& task, codes::DocumentNotice& notice);
   // GetDataKKT's reads: the registration table document.
   Code readDataKKT(std::string& text);
   // ProcessCheck's and ProcessCorrectionCheck's common steps (receipt_operations.cpp).
   using BuildDocument = Code (*)(const xml::CheckPackage&, FiscalDocument&);
-  // What a receipt's run leaves to decide once its connection is settled.
-  struct ReceiptRun {
-    std::optional<std::uint32_t> before;  // the last fiscal document before it
-    bool closeUnconfirmed = false;
-  };
   Result<std::string> receiptCall(const std::string& packageText, BuildDocument build, const zlog::Where& where);
   Result<std::string> runReceipt(const std::string& packageText, BuildDocument build, const zlog::Where& where,
-                                 ReceiptRun& run);
+                                 bool& closeUnconfirmed);
   // The register's last fiscal document, asked once (zelvar3_get_fdstate);
   // nothing when it cannot be asked.
   std::optional<std::uint32_t> askLastFiscalDocument(std::int32_t handle);
-  // After a task that may make a fiscal document: the number its answer
-  // carried, else unknown, unless the register refused the task.
-  void afterFiscalTask(Code code, const device::Field<std::uint32_t>* number);
+
+  // This till's own documents on the register (document_run.cpp).
+  // Opens the document, sends its lines, closes it with the close answer
+  // into `closeAnswer`. The first failing call ends it with that call's code
+  // (5 for an exception from the library, which is logged at `where` and
+  // goes no further). Just after the opening the register's last fiscal
+  // document is read: the baseline its fate is told by. A failure before
+  // the close cancels the document (once), as does an opening the register
+  // did not clearly refuse; an opening refused with 14 tells in `notice`
+  // whether another client's document stands in the way. A close that
+  // failed without the register's clear refusal leaves `closeUnconfirmed`
+  // and the document to settleOwnDocument once the connection is settled.
+  Code sendDocument(const FiscalDocument& document, codes::Subject subject, std::int64_t amount,
+                    const zlog::Where& where, std::string& closeAnswer, bool& closeUnconfirmed,
+                    codes::DocumentNotice& notice);
+  // What became of this till's document that may still be open, told for
+  // one whose close was sent: the register's number moved on from the
+  // baseline (so it is no longer open: no cancel), else the cancel that only
+  // then goes out and what it finds. Nothing is cancelled when the number
+  // cannot be read.
+  codes::DocumentNotice settleOwnDocument(std::int32_t handle, const zlog::Where& where);
+  // The notice of a receipt whose close the register confirmed without an
+  // answer that says as what: the number against its baseline.
+  codes::DocumentNotice lookUpClosed(std::int32_t handle);
+  // The document's fate once the host call's connection is settled.
+  codes::DocumentNotice closeFate(codes::Subject subject, std::int64_t amount, const zlog::Where& where);
+  // accepted: the register took the cancel, its end unseen.
+  enum class Cancelled : std::uint8_t { yes, noneOpen, accepted, unsure };
+  Cancelled cancelOwnDocument(std::int32_t handle, const zlog::Where& where);
+  // Keeps `own` in the record.
+  void keepOwnDocument() { record.keep(own); }
+  // After an opening refused with 14: whether the register holds a document
+  // open (another client's, as this till's own was settled first).
+  codes::DocumentNotice busyNotice(std::int32_t handle);
 
   std::unique_ptr<device::ZelvarIntf> intf;
   // The handle the host's identifier names (what Open gave), and the
@@ -175,14 +211,14 @@ class Session {
   std::string driverVersion;
   bool logEnabled = true;
   platform::WideString logPath;
-  // A document operation ended without a confirmed close or cancel: the
-  // register may still hold its document open (driver/fiscal_document.h).
-  bool documentUnsure = false;
-  // The number of the register's last fiscal document as this session last
-  // learnt it (at Open, or from an answer that carried one); nothing when an
-  // operation since may have made another unseen (registration, a failed shift
-  // task). A receipt whose close is not confirmed is compared with it.
-  std::optional<std::uint32_t> lastFiscalDocument;
+  // This till's own document while the register may still hold it open,
+  // its record, and what settling it last found (a reconnection settles it
+  // for the host call whose close a restart cut).
+  std::uint64_t session = beginSession();
+  OwnDocument own;
+  DocumentRecord record{session};
+  codes::DocumentNotice settled{};
+  std::optional<std::uint32_t> openedBaseline;  // of the latest document opened
 };
 
 // 9 unless the argument was given as its kind.

@@ -43,38 +43,37 @@ constexpr int kWithdrawalKind = 3;
 struct Session::ShiftRun {
   std::optional<device::ZelvarResponseQuery> answer;
   std::uint32_t shift = 0;
-  codes::ReceiptNotice notice{};
+  codes::DocumentNotice notice{};
 };
 
-Code Session::runShiftTask(ShiftTask task, device::Uses use, codes::ReceiptFate unnumbered, const Text& id,
+Code Session::runShiftTask(ShiftTask task, device::Uses use, codes::Subject subject, const Text& id,
                            const Text& parameters, ShiftRun& run) {
   if (const Code code = admit(id)) return code;
   if (const Code code = need(parameters)) return code;
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
   const std::string request = cashierRequest(cashier).text();
-  // The number is learnt in the attempt: a reconnection's own cancel would
-  // be the latest task.
-  return onConnection([&] {
-    const Code code =
-        readAnswer(run.answer, use, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
-    afterFiscalTask(code, run.answer ? &run.answer->fd_document_number : nullptr);
-    if (code) return code;
-    // Shifts are numbered from 1; the register has done the task either way.
-    const device::Field<std::uint32_t>& told = run.answer->shift_id;
-    if (told.present && told.value > 0) {
-      run.shift = told.value;
-      return codes::kOk;
-    }
-    if (const std::optional<std::uint32_t> number = askShiftNumber()) {
-      run.shift = *number;
-      return codes::kOk;
-    }
-    run.notice = {unnumbered, 0};
-    const bool opened = unnumbered == codes::ReceiptFate::shiftOpened;
-    ZLOG_AS(opened ? "AddInZelvar::openShift" : "AddInZelvar::closeShift", codes::noticeText(run.notice, false),
-            " (no shift_id in its answer, and none read from the drive's state)");
-    return codes::kProtocolError;
-  });
+  const Code code = fiscalTask(
+      subject,
+      [&] {
+        return readAnswer(run.answer, use, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
+      },
+      run.notice);
+  if (code) return code;
+  // Shifts are numbered from 1; the register has done the task either way.
+  const device::Field<std::uint32_t>& told = run.answer->shift_id;
+  if (told.present && told.value > 0) {
+    run.shift = told.value;
+    return codes::kOk;
+  }
+  if (const std::optional<std::uint32_t> number = askShiftNumber()) {
+    run.shift = *number;
+    return codes::kOk;
+  }
+  run.notice = {subject, codes::Fate::unnumbered};
+  const bool opened = subject == codes::Subject::shiftOpening;
+  ZLOG_AS(opened ? "AddInZelvar::openShift" : "AddInZelvar::closeShift", codes::noticeText(run.notice, false),
+          " (no shift_id in its answer, and none read from the drive's state)");
+  return codes::kProtocolError;
 }
 
 std::optional<std::uint32_t> Session::askShiftNumber() {
@@ -92,7 +91,7 @@ std::optional<std::uint32_t> Session::askShiftNumber() {
 Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
   ShiftRun run;
   if (const Code code = runShiftTask(&device::ZelvarIntf::fremuOpenShift, device::use::shiftOpened,
-                                     codes::ReceiptFate::shiftOpened, id, parameters, run))
+                                     codes::Subject::shiftOpening, id, parameters, run))
     return {code, {}, run.notice};
   xml::ShiftOutputDocument doc;
   writeShiftAnswer(doc, *run.answer, run.shift);
@@ -102,7 +101,7 @@ Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
 Result<std::string> Session::closeShift(const Text& id, const Text& parameters) {
   ShiftRun run;
   if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed,
-                                     codes::ReceiptFate::shiftClosed, id, parameters, run))
+                                     codes::Subject::shiftClosing, id, parameters, run))
     return {code, {}, run.notice};
   const Answer& answer = *run.answer;
   xml::ShiftOutputDocument doc;
@@ -121,15 +120,15 @@ Result<std::string> Session::closeShift(const Text& id, const Text& parameters) 
   return {codes::kOk, doc.toText()};
 }
 
-Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<double>& amount) {
-  if (const Code code = admit(id)) return code;
-  if (const Code code = need(parameters)) return code;
+Result<bool> Session::cashInOutcome(const Text& id, const Text& parameters, const Input<double>& amount) {
+  if (const Code code = admit(id)) return {code};
+  if (const Code code = need(parameters)) return {code};
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
 
   // Any number kind counts; text, dates and amounts the device cannot hold do not.
   int64_t cash = 0;
   if (need(amount) || !device::moneyValue(std::fabs(amount.value), cash))
-    return codes::kInputParametersError;
+    return {codes::kInputParametersError};
   ZLOG(amount.value);
 
   device::Request open = cashierRequest(cashier);
@@ -138,12 +137,23 @@ Code Session::cashInOutcome(const Text& id, const Text& parameters, const Input<
   close.set(device::key::cash, cash);
   // The close's code is the one that counts; a failure after the open cancels.
   const FiscalDocument document{open.text(), {}, close.text()};
+  const codes::Subject subject = amount.value >= 0 ? codes::Subject::deposit : codes::Subject::withdrawal;
+  const std::int64_t hundredths = cash / 100;
+  const zlog::Where where = ZLOG_HERE("AddInZelvar::cashInOutcome");
+  settled = {};
   std::string closeAnswer;
-  bool closeUnconfirmed = false;  // no fiscal document: nothing to look for
-  return onConnection([&] {
-    return sendDocument(*intf, deviceHandle, document, ZLOG_HERE("AddInZelvar::cashInOutcome"),
-                        closeAnswer, documentUnsure, closeUnconfirmed);
+  bool closeUnconfirmed = false;
+  Result<bool> done;
+  done.code = onConnection([&] {
+    return sendDocument(document, subject, hundredths, where, closeAnswer, closeUnconfirmed, done.notice);
   });
+  // The drawer moved or not: what this till's own cancel finds tells.
+  if (closeUnconfirmed) {
+    done.notice = closeFate(subject, hundredths, where);
+    ZLOG_AT(where, codes::noticeText(done.notice, false));
+  }
+  done.value = done.code == codes::kOk;
+  return done;
 }
 
 }  // namespace driver

@@ -24,7 +24,6 @@ Result<std::string> Session::getCurrentStatus(const Text& id) {
       }))
     return {code};
   const device::ZelvarResponseGetFdState& state = *found;
-  if (state.fd_last_doc.present) lastFiscalDocument = state.fd_last_doc.value;
   doc.setShiftNumber(state.shift_id.value);
   writeShiftState(doc, state.fd_shift_state.value);
   doc.setCheckNumber(state.fd_last_doc.value);
@@ -43,13 +42,16 @@ Result<std::string> Session::reportCurrentStatusOfSettlements(const Text& id) {
   xml::ShiftOutputDocument doc;
 
   std::optional<device::ZelvarResponseQuery> found;
-  const Code code = onConnection([&] {
-    const Code read = readAnswer(found, device::use::settlementReport,
-                                 [&](std::string* t) { return intf->fremuReportState(deviceHandle, t); });
-    afterFiscalTask(read, found ? &found->fd_document_number : nullptr);  // the report is a fiscal document
-    return read;
-  });
-  if (code) return {code};
+  codes::DocumentNotice notice;
+  // The report is a fiscal document.
+  const Code code = fiscalTask(
+      codes::Subject::settlementReport,
+      [&] {
+        return readAnswer(found, device::use::settlementReport,
+                          [&](std::string* t) { return intf->fremuReportState(deviceHandle, t); });
+      },
+      notice);
+  if (code) return {code, {}, notice};
   const device::ZelvarResponseQuery& answer = *found;
   writeShiftState(doc, answer.fd_shift_state.value);
   doc.setBacklogDocumentsCounter(answer.fd_waiting.value);

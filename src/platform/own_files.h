@@ -45,6 +45,12 @@ std::intptr_t openOwnFileToAppend(const WideString& path, OwnFile& result);
 // Opens a configuration file for reading; null with the reason when it may
 // not be read (`failed` also for a missing file).
 std::FILE* openOwnFileToRead(const WideString& path, OwnFile& result);
+// Opens a record of the add-in's own for reading and rewriting in place,
+// made (0660) when missing.
+std::intptr_t openOwnFileToUpdate(const WideString& path, OwnFile& result);
+// Opens such a record for reading: another account sharing the folder's group
+// may have written it, so its owner is not asked; the other rules hold.
+std::FILE* openOwnRecordToRead(const WideString& path, OwnFile& result);
 // Writes the bytes as a new file beside the path ("<path>.new", made under
 // the same rules) and renames it over the path: the path holds its old or its
 // whole new contents, never a part. The path itself must pass the rules.

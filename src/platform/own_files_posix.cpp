@@ -202,6 +202,28 @@ std::intptr_t openOwnFileToAppend(const WideString& path, OwnFile& result) {
   return fd < 0 ? kNoHandle : fd;
 }
 
+std::intptr_t openOwnFileToUpdate(const WideString& path, OwnFile& result) {
+  Place place;
+  result = reach(nativeNarrowPath(path), place);
+  if (result != OwnFile::ok) return kNoHandle;
+  const int fd = openBeneath(place, O_RDWR, true, result);
+  return fd < 0 ? kNoHandle : fd;
+}
+
+std::FILE* openOwnRecordToRead(const WideString& path, OwnFile& result) {
+  Place place;
+  result = reach(nativeNarrowPath(path), place);
+  if (result != OwnFile::ok) return nullptr;
+  const int fd = openBeneath(place, O_RDONLY, false, result);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    result = OwnFile::failed;
+  }
+  return file;
+}
+
 std::FILE* openOwnFileToRead(const WideString& path, OwnFile& result) {
   Place place;
   result = reach(nativeNarrowPath(path), place);

@@ -131,15 +131,14 @@ std::intptr_t openOwnFileToAppend(const WideString& path, OwnFile& result) {
   return handle == INVALID_HANDLE_VALUE ? kNoHandle : reinterpret_cast<std::intptr_t>(handle);
 }
 
-std::FILE* openOwnFileToRead(const WideString& path, OwnFile& result) {
-  const HANDLE handle = openChecked(path, GENERIC_READ | READ_CONTROL, OPEN_EXISTING, result);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  if (!trustedOwner(handle)) {
-    CloseHandle(handle);
-    SetLastError(ERROR_ACCESS_DENIED);
-    result = OwnFile::foreignOwner;
-    return nullptr;
-  }
+std::intptr_t openOwnFileToUpdate(const WideString& path, OwnFile& result) {
+  const HANDLE handle = openChecked(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, result);
+  return handle == INVALID_HANDLE_VALUE ? kNoHandle : reinterpret_cast<std::intptr_t>(handle);
+}
+
+namespace {
+
+std::FILE* readStream(HANDLE handle, OwnFile& result) {
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
   if (fd < 0) {
     CloseHandle(handle);
@@ -152,6 +151,25 @@ std::FILE* openOwnFileToRead(const WideString& path, OwnFile& result) {
     result = OwnFile::failed;
   }
   return file;
+}
+
+}  // namespace
+
+std::FILE* openOwnRecordToRead(const WideString& path, OwnFile& result) {
+  const HANDLE handle = openChecked(path, GENERIC_READ, OPEN_EXISTING, result);
+  return handle == INVALID_HANDLE_VALUE ? nullptr : readStream(handle, result);
+}
+
+std::FILE* openOwnFileToRead(const WideString& path, OwnFile& result) {
+  const HANDLE handle = openChecked(path, GENERIC_READ | READ_CONTROL, OPEN_EXISTING, result);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (!trustedOwner(handle)) {
+    CloseHandle(handle);
+    SetLastError(ERROR_ACCESS_DENIED);
+    result = OwnFile::foreignOwner;
+    return nullptr;
+  }
+  return readStream(handle, result);
 }
 
 OwnFile replaceOwnFile(const WideString& path, const std::string& bytes) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/wide.h"
 
@@ -121,6 +122,37 @@ class AppendFile {
 bool renameFile(const WideString& from, const WideString& to);
 // Removes a file (not a folder); true when it is gone or was not there.
 bool removeFile(const WideString& path);
+
+// A small file kept open and rewritten in place, each time as one write of
+// the same length at its start: a process that ends, or a reader, finds the
+// old or the new contents whole, and a write costs one call. Opened as a
+// regular file only (no link followed); any other process may read, rename
+// or remove it meanwhile.
+class InPlaceFile {
+ public:
+  InPlaceFile() = default;
+  ~InPlaceFile() { close(); }
+  InPlaceFile(const InPlaceFile&) = delete;
+  InPlaceFile& operator=(const InPlaceFile&) = delete;
+  bool open(const WideString& path);
+  bool isOpen() const { return handle_ != kNone; }
+  // All of `bytes` at offset 0; the caller keeps every write one length.
+  bool rewrite(const std::string& bytes);
+  void close();
+
+ private:
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;
+};
+
+// The names (not paths) of the regular files in a folder that begin with
+// `prefix`; empty when it cannot be read.
+std::vector<WideString> filesStartingWith(const WideString& folder, const WideString& prefix);
+
+// This process's number, and whether a process of that number runs now (true
+// too when it cannot be told: a process of another account).
+std::uint32_t currentProcessId();
+bool processRunning(std::uint32_t id);
 
 // The system's component services (COM) initialised on the calling thread for
 // the scope's life; nothing on systems without them. The host does this for its

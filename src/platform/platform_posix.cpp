@@ -1,6 +1,8 @@
 // Linux side of the platform layer. Paths are UTF-8 with '/' separators.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/own_files.h"
 #include "platform/platform.h"
 #include "platform/utf.h"
 
@@ -121,5 +124,45 @@ std::FILE* openFile(const WideString& path, const char* mode) {
 ComScope::ComScope() {}
 
 ComScope::~ComScope() {}
+
+bool InPlaceFile::open(const WideString& path) {
+  close();
+  OwnFile result = OwnFile::ok;
+  handle_ = openOwnFileToUpdate(path, result);
+  return handle_ != kNone;
+}
+
+bool InPlaceFile::rewrite(const std::string& bytes) {
+  if (handle_ == kNone) return false;
+  return pwrite(static_cast<int>(handle_), bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+}
+
+void InPlaceFile::close() {
+  if (handle_ == kNone) return;
+  ::close(static_cast<int>(handle_));
+  handle_ = kNone;
+}
+
+std::vector<WideString> filesStartingWith(const WideString& folder, const WideString& prefix) {
+  std::vector<WideString> names;
+  DIR* dir = opendir(nativeNarrowPath(folder).c_str());
+  if (!dir) return names;
+  const std::string start = utf16ToUtf8(prefix);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, start.size(), start) != 0) continue;
+    const WideString wideName = utf8ToUtf16(name);
+    if (fileKind(folder + wideName) == FileKind::regular) names.push_back(wideName);
+  }
+  closedir(dir);
+  return names;
+}
+
+std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(getpid()); }
+
+bool processRunning(std::uint32_t id) {
+  if (id == 0) return false;
+  return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <cwctype>
 #include <mutex>
 
+#include "platform/own_files.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -212,6 +213,52 @@ ComScope::ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APA
 
 ComScope::~ComScope() {
   if (initialised_) CoUninitialize();
+}
+
+bool InPlaceFile::open(const WideString& path) {
+  close();
+  OwnFile result = OwnFile::ok;
+  handle_ = openOwnFileToUpdate(path, result);
+  return handle_ != kNone;
+}
+
+bool InPlaceFile::rewrite(const std::string& bytes) {
+  if (handle_ == kNone) return false;
+  OVERLAPPED at{};
+  DWORD written = 0;
+  return WriteFile(reinterpret_cast<HANDLE>(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at) &&
+         written == bytes.size();
+}
+
+void InPlaceFile::close() {
+  if (handle_ == kNone) return;
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = kNone;
+}
+
+std::vector<WideString> filesStartingWith(const WideString& folder, const WideString& prefix) {
+  std::vector<WideString> names;
+  WideString pattern = folder + prefix + L"*";
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
+      names.push_back(found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
+
+bool processRunning(std::uint32_t id) {
+  if (id == 0) return false;
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
 }
 
 }  // namespace platform

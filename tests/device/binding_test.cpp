@@ -334,8 +334,11 @@ TEST_F(Binding, TaskFinalAnswerMapping) {
     }
     std::string text = kUnchanged;
     EXPECT_EQ(c.code, intf.fremuReportState(handle, &text));
+    // A failed query or one answered with no JSON is asked again, three times.
+    const bool lost = c.fault.contains("result") ? c.fault["result"] != -1
+                                                 : c.fault.contains("text") && !json::accept(c.fault["text"].get<std::string>());
     const auto polls = emulator().calls("zelvar3_fremu_query");
-    ASSERT_EQ(1u, polls.size());
+    ASSERT_EQ(lost ? 4u : 1u, polls.size());
     EXPECT_EQ(c.code == kOk ? member(polls[0], "answer") : kUnchanged, text);
   }
 }

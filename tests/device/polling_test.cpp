@@ -143,6 +143,50 @@ TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
   EXPECT_EQ(queries, polls().size());
 }
 
+// A query whose answer is lost (a failed call, a text that is not JSON) is
+// sent again, up to three times in a row; the register's own answer, whole
+// or not, and a handle gone end the wait at once.
+TEST_F(Polling, LostQueryAnswersAreAskedAgainThreeTimesInARow) {
+  const json lost = {{"result", -3}};
+  const json notJson = {{"text", "link busy"}};
+  const json malformed = {{"patch", {{"extended", 4294967296LL}}}};
+  const json gone = {{"result", -1}};
+  const struct {
+    const char* what;
+    int running;               // the register's "still running" answers before its final one
+    std::vector<json> faults;  // on the task's queries 1, 2, ... (null: none)
+    ResultCode code;
+    std::size_t queries;
+  } rows[] = {
+      {"one lost", 0, {lost}, kOk, 2},
+      {"three lost in a row", 0, {lost, notJson, lost}, kOk, 4},
+      {"four lost in a row", 0, {lost, lost, notJson, lost}, kProtocolError, 4},
+      {"lost, still running, lost three times", 1, {lost, json(), lost, lost, lost}, kOk, 6},
+      {"the register's malformed answer", 0, {malformed}, kProtocolError, 1},
+      {"the handle gone", 0, {gone}, kInvalidDeviceId, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    SteppedClock clock;
+    intf.setPolling(kPollSchedule, &clock);
+    const std::int32_t handle = connect({{"task_polls", row.running}});
+    for (std::size_t i = 0; i < row.faults.size(); ++i) {
+      if (row.faults[i].is_null()) continue;
+      json f = row.faults[i];
+      f["export"] = "zelvar3_fremu_query";
+      f["call"] = i + 1;
+      emulator().inject(f);
+    }
+    std::string text;
+    EXPECT_EQ(row.code, intf.fremuReportState(handle, &text));
+    EXPECT_EQ(row.queries, polls().size());
+    if (row.code == kOk) {
+      EXPECT_EQ(polls().back()["answer"].get<std::string>(), text);
+    }
+    emulator().clearFaults();
+  }
+}
+
 // With the system's clock a task of 30 ms device time costs about that;
 // waiting 200 ms between queries it would cost at least 200 ms. A loaded
 // machine may wake the thread late once, so the best of a few tries counts:

@@ -122,10 +122,17 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
         ++cases;
         freshRegister(s.fiscal, s.shiftOpen, s.deviceOpen);
         const json before = registerState();
-        json fault = inj.fault;
-        fault["export"] = target.exportName;
-        fault["call"] = target.occurrence;
-        emulator().inject(fault);
+        // A query whose answer is lost is asked again three times: all four lost.
+        const bool lostQuery =
+            kind == CallKind::Poll && (failure == Failure::LibraryResult || failure == Failure::NotJson);
+        if (lostQuery) {
+          emulator().injectLostQueries(target.occurrence, inj.fault);
+        } else {
+          json fault = inj.fault;
+          fault["export"] = target.exportName;
+          fault["call"] = target.occurrence;
+          emulator().inject(fault);
+        }
 
         std::vector<tVariant> outs;
         const bool answered = call(s.method, s.args, &outs);
@@ -145,10 +152,11 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
 
         // The failing call was the last but for the clean-up: one cancel
         // once the document is open, else none.
-        ASSERT_GT(calls.size(), at);
-        EXPECT_EQ(target.exportName, calls[at].exportName);
+        const std::size_t askedAgain = lostQuery ? 3 : 0;
+        ASSERT_GT(calls.size(), at + askedAgain);
+        for (std::size_t i = at; i <= at + askedAgain; ++i) EXPECT_EQ(target.exportName, calls[i].exportName);
         int cancels = 0;
-        for (std::size_t i = at + 1; i < calls.size(); ++i) {
+        for (std::size_t i = at + 1 + askedAgain; i < calls.size(); ++i) {
           const std::string& name = calls[i].exportName;
           if (name == "zelvar3_fremu_cancel_doc") {
             ++cancels;
@@ -163,7 +171,10 @@ TEST_F(FaultMatrix, EveryHandlerEveryCallEveryFailure) {
         // opened nothing; any other failure may have opened the document.
         const bool opening = at + 1 >= openedAt && at <= openedAt;
         const bool mayBeOpen = at > openedAt || (opening && failure != Failure::Refusal);
-        EXPECT_EQ(s.document && mayBeOpen ? 1 : 0, cancels);
+        // A receipt's close whose answers were all lost was printed: the
+        // register's number moved on, so it is no longer open.
+        const bool printedUnseen = lostQuery && at > workAt && std::string(s.name).rfind("Process", 0) == 0;
+        EXPECT_EQ(s.document && mayBeOpen && !printedUnseen ? 1 : 0, cancels);
         // A failed final poll of the opening leaves what the register did
         // in place: the document may be open, and the rule sends no cancel
         // before a successful open.

@@ -190,8 +190,13 @@ TEST_F(LawfulShapes, EveryMethodTakesEveryAnswerThatLeavesAMemberOut) {
         EXPECT_EQ(clean.answered, lawful.answered);
         EXPECT_EQ(clean.code, lawful.code);
         ASSERT_EQ(clean.outputs.size(), lawful.outputs.size());
+        // A document method reads the drive's state only for the register's
+        // last document, the baseline a lost answer is told by: its output
+        // takes nothing from it.
+        const bool baselineOnly = std::string(exportName) == "zelvar3_get_fdstate" &&
+                                  std::string(s.name) != "GetCurrentStatus" && std::string(s.name) != "GetDataKKT";
         for (std::size_t i = 0; i < clean.outputs.size(); ++i)
-          EXPECT_EQ(withDefaults(clean.outputs[i], shape.changes), lawful.outputs[i]);
+          EXPECT_EQ(baselineOnly ? clean.outputs[i] : withDefaults(clean.outputs[i], shape.changes), lawful.outputs[i]);
       }
       EXPECT_TRUE(reached) << "no method reads this answer";
     }

@@ -31,8 +31,7 @@ const char* const kRegistration =
 const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> rows = {
       // name, method, arguments, fiscal, shift open, device open, document, work, clean-up
-      {"Open", addin::kOpen, {out()}, true, true, false, nullptr, nullptr, {"zelvar3_close"},
-       {"zelvar3_fremu_cancel_doc", "zelvar3_get_fdstate"}},
+      {"Open", addin::kOpen, {out()}, true, true, false, nullptr, nullptr, {"zelvar3_close"}},
       {"Close", addin::kClose, {deviceId()}, true, true, true, nullptr, nullptr, {}},
       {"DeviceTest", addin::kDeviceTest, {out(), out()}, true, true, false, nullptr, nullptr,
        {"zelvar3_close"}},
@@ -48,23 +47,30 @@ const std::vector<Scenario>& scenarios() {
        false, true, nullptr, "zelvar3_fremu_registration", {}},
       {"OperationFN archive", addin::kOperationFN, {deviceId(), whole(3), text(kOperation)}, true,
        false, true, nullptr, "zelvar3_fremu_close_archive", {}},
+      // The register's last document is read before a task that prints one
+      // by itself, and after it when its end is not confirmed; the read
+      // before only tells the fate of a lost answer.
       {"OpenShift", addin::kOpenShift, {deviceId(), text(kOperation), out()}, true, false, true,
-       nullptr, "zelvar3_fremu_open_shift", {}},
+       nullptr, "zelvar3_fremu_open_shift", {"zelvar3_get_fdstate"}, {"zelvar3_get_fdstate"}},
       {"CloseShift", addin::kCloseShift, {deviceId(), text(kOperation), out()}, true, true, true,
-       nullptr, "zelvar3_fremu_close_shift", {}},
+       nullptr, "zelvar3_fremu_close_shift", {"zelvar3_get_fdstate"}, {"zelvar3_get_fdstate"}},
+      // A document's is read just after its opening, and before the cancel of
+      // one whose close is not confirmed; an opening refused with 14 reads the
+      // register's state (another client's document in the way?).
       {"CashInOutcome deposit", addin::kCashInOutcome, {deviceId(), text(kOperation), amount(500)},
-       true, true, true, "zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc", {}},
+       true, true, true, "zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc", {"zelvar3_get_fdstate", "zelvar3_get_state"},
+       {"zelvar3_get_fdstate"}},
       {"GetCurrentStatus", addin::kGetCurrentStatus, {deviceId(), text(kOperation), out()}, true,
        true, true, nullptr, nullptr, {}},
       {"ReportCurrentStatusOfSettlements", addin::kReportCurrentStatusOfSettlements,
        {deviceId(), text(kOperation), out()}, true, true, true, nullptr,
-       "zelvar3_fremu_report_state", {}},
-      // A receipt whose close is not confirmed asks for the last fiscal document.
+       "zelvar3_fremu_report_state", {"zelvar3_get_fdstate"}, {"zelvar3_get_fdstate"}},
       {"ProcessCheck", addin::kProcessCheck, {deviceId(), text(""), text(kReceipt), out()}, true,
-       true, true, "zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc", {"zelvar3_get_fdstate"}},
+       true, true, "zelvar3_fremu_open_doc", "zelvar3_fremu_close_doc", {"zelvar3_get_fdstate", "zelvar3_get_state"},
+       {"zelvar3_get_fdstate"}},
       {"ProcessCorrectionCheck", addin::kProcessCorrectionCheck,
        {deviceId(), text(kCorrection), out()}, true, true, true, "zelvar3_fremu_open_doc",
-       "zelvar3_fremu_close_doc", {"zelvar3_get_fdstate"}},
+       "zelvar3_fremu_close_doc", {"zelvar3_get_fdstate", "zelvar3_get_state"}, {"zelvar3_get_fdstate"}},
       {"PrintTextDocument", addin::kPrintTextDocument, {deviceId(), text(kTextDocument)}, true,
        true, true, nullptr, nullptr, {}},
   };

@@ -160,18 +160,20 @@ TEST_F(Reconnection, AReceiptCutByARestartAtEachStepIsNeverPrintedTwiceNorReport
       const std::string printedAs = "printed as fiscal document " + std::to_string(first + 1) + ",";
       EXPECT_EQ(at > closeAt, told.find(printedAs) != std::string::npos) << told;
       EXPECT_EQ(std::string::npos, told.find("may have been printed")) << told;
-      EXPECT_EQ(std::string::npos, told.find("was not printed")) << told;
+      // One whose close found the connection gone is cancelled on the new
+      // one: not printed, as the cancel proves.
+      EXPECT_EQ(at == closeAt, told.find("was not printed") != std::string::npos) << told;
     }
     EXPECT_FALSE(documentOpen()) << "the new connection's cancel closes what the cut left open";
 
-    // The next receipt prints with the same identifier and no Open; after a
-    // cut it cancels first.
+    // The next receipt prints with the same identifier and no Open, and
+    // cancels nothing: the reconnection settled what the cut left.
     emulator().clearJournal();
     const std::int64_t before = lastDocument();
     EXPECT_TRUE(call(addin::kProcessCheck, {deviceId(), text(""), text(kReceipt), out()}, &outs));
     EXPECT_EQ(lastDocument(), before + 1);
     EXPECT_EQ(countOf(emulator().journal(), "zelvar3_open"), 0u);
-    EXPECT_EQ(emulator().journal()[0]["export"], at == 0 ? "zelvar3_fremu_open_doc" : "zelvar3_fremu_cancel_doc");
+    EXPECT_EQ(emulator().journal()[0]["export"], "zelvar3_fremu_open_doc");
   }
 }
 

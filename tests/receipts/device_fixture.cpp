@@ -56,8 +56,10 @@ bool ComponentOnRegister::printTextDocument(const std::string& package) {
 
 std::vector<DeviceCall> ComponentOnRegister::deviceCalls() {
   std::vector<DeviceCall> calls;
-  for (const JournalCall& c : emulator().journalCalls(false))
+  for (const JournalCall& c : emulator().journalCalls(false)) {
+    if (c.exportName == "zelvar3_get_fdstate") continue;
     calls.push_back({c.exportName.substr(c.exportName.rfind("zelvar3_", 0) == 0 ? 8 : 0), c.request});
+  }
   return calls;
 }
 

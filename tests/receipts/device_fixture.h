@@ -39,7 +39,8 @@ class ComponentOnRegister : public ::testing::Test, public HostedComponent {
   bool printTextDocument(const std::string& package);
   int32_t lastCode() const { return code(); }
 
-  // The calls since the last clear, polls left out.
+  // The calls since the last clear, polls and the reads of the register's last
+  // document (the baseline a lost answer is told by) left out.
   static std::vector<DeviceCall> deviceCalls();
   // Requests of one export (named without "zelvar3_") since the last clear.
   static std::vector<std::string> requestsOf(const std::string& call) {

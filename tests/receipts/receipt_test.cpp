@@ -339,7 +339,7 @@ TEST_F(Receipt, CloseAnswerThatDoesNotRead) {
     EXPECT_EQ(1, lastCode());
     EXPECT_EQ("<untouched>", output);
     EXPECT_EQ(0u, countOf("fremu_cancel_doc"));
-    EXPECT_EQ(1u, countOf("get_fdstate")) << "the printed document is looked up";
+    EXPECT_EQ(2u, countOf("get_fdstate")) << "the baseline after the opening, and the printed document's look-up";
   }
 }
 

@@ -44,13 +44,25 @@ bool printDocument(Till& till, const std::string& id, bool correction, std::stri
 
 json fault(const char* exportName, json what) {
   what["export"] = exportName;
-  what["call"] = 1;
+  if (!what.contains("call")) what["call"] = 1;
   return what;
 }
 
+// A query's answer lost each time it is asked (a failed call).
+const json kLostQuery = {{"lost", true}};
+
+void injectFault(const json& f) {
+  if (f.value("lost", false)) {
+    emulator().injectLostQueries(f["call"].get<int>());
+  } else {
+    emulator().inject(f);
+  }
+}
+
 using Calls = std::vector<std::string>;
-const Calls kClean = {"open_doc", "add_item", "close_doc"};
-const Calls kCancelFirst = {"cancel_doc", "open_doc", "add_item", "close_doc"};
+// The register's last document is read just after the opening.
+const Calls kClean = {"open_doc", "get_fdstate", "add_item", "close_doc"};
+const Calls kCancelFirst = {"cancel_doc", "open_doc", "get_fdstate", "add_item", "close_doc"};
 
 TEST(LostAnswers, AnOpeningNotClearlyRefusedIsCancelled) {
   const struct {
@@ -63,21 +75,21 @@ TEST(LostAnswers, AnOpeningNotClearlyRefusedIsCancelled) {
     Calls next;           // of the next document
   } rows[] = {
       // The register opened the document; its answer was lost, the cancel closes it.
-      {"the opening's answer lost", {fault("zelvar3_fremu_query", {{"result", -3}})}, false, 1,
+      {"the opening's answer lost", {fault("zelvar3_fremu_query", kLostQuery)}, false, 1,
        {"open_doc", "cancel_doc"}, false, kClean},
       {"the opening's answer out of range",
        {fault("zelvar3_fremu_query", {{"patch", {{"extended", 4294967296LL}}}})}, false, 1,
        {"open_doc", "cancel_doc"}, false, kClean},
       // The cancel is lost too: the register holds the document, the next cancels first.
       {"the opening's answer and its cancel lost",
-       {fault("zelvar3_fremu_query", {{"result", -3}}), fault("zelvar3_fremu_cancel_doc", {{"result", -3}})},
+       {fault("zelvar3_fremu_query", kLostQuery), fault("zelvar3_fremu_cancel_doc", {{"result", -3}})},
        false, 1, {"open_doc", "cancel_doc"}, true, kCancelFirst},
-      // The opening never reached the register: the cancel is refused ("no
-      // document open"), so it confirms nothing and the next cancels first.
+      // The opening never reached the register: the cancel answers that no
+      // document is open, so nothing is left to cancel before the next.
       {"the opening answered with no JSON", {fault("zelvar3_fremu_open_doc", {{"text", "register busy"}})}, false,
-       1, {"open_doc", "cancel_doc"}, false, kCancelFirst},
+       1, {"open_doc", "cancel_doc"}, false, kClean},
       {"the opening thrown", {fault("zelvar3_fremu_open_doc", {{"throw", "link lost"}})}, true, 5,
-       {"open_doc", "cancel_doc"}, false, kCancelFirst},
+       {"open_doc", "cancel_doc"}, false, kClean},
       // A clear refusal opened nothing: no cancel now or before the next.
       {"the opening refused", {fault("zelvar3_fremu_open_doc", {{"patch", {{"response", 3}, {"extended", 114}}}})},
        false, 15, {"open_doc"}, false, kClean},
@@ -91,7 +103,7 @@ TEST(LostAnswers, AnOpeningNotClearlyRefusedIsCancelled) {
       Till till(state);
       const std::string id = till.open();
       ASSERT_TRUE(till.openShift(id)) << "code " << till.lastError();
-      for (const json& f : row.faults) emulator().inject(f);
+      for (const json& f : row.faults) injectFault(f);
       emulator().clearJournal();
       EXPECT_FALSE(printDocument(till, id, correction));
       EXPECT_EQ(row.code, till.lastError());
@@ -131,7 +143,7 @@ std::string reportedLastDocument(Till& till, const std::string& id) {
 enum class Told { Printed, NotPrinted, MayBe, Nothing };
 
 TEST(LostAnswers, AClosingWithoutAConfirmedAnswerIsLookedUp) {
-  const json lostPoll = {{"result", -3}};
+  const json lostPoll = kLostQuery;
   const struct {
     const char* what;
     std::vector<json> faults;
@@ -141,27 +153,33 @@ TEST(LostAnswers, AClosingWithoutAConfirmedAnswerIsLookedUp) {
     Told told;
     Calls next;   // of the next document
   } rows[] = {
-      // The register printed it; the poll's answer was lost. The cancel
-      // finds no document open, so the next one cancels first.
+      // The register printed it; the poll's answer was lost every time it was
+      // asked. The register's last document is the one after the baseline:
+      // printed, and nothing is cancelled.
       {"the close's answer lost", {fault("zelvar3_fremu_query", lostPoll)}, false, 1,
-       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::Printed, kCancelFirst},
+       {"open_doc", "get_fdstate", "add_item", "close_doc", "get_fdstate"}, Told::Printed, kClean},
       // Printed, with an answer whose document number no register has: no
       // cancel (the close succeeded), but the number is looked up.
       {"the close's answer out of range",
        {fault("zelvar3_fremu_query", {{"patch", {{"data", {{"fd_number", 4294967296LL}}}}}})}, false, 1,
-       {"open_doc", "add_item", "close_doc", "get_fdstate"}, Told::Printed, kClean},
-      // The close never reached the register: the cancel closes the document.
+       {"open_doc", "get_fdstate", "add_item", "close_doc", "get_fdstate"}, Told::Printed, kClean},
+      // The close never reached the register: still the baseline, so the
+      // receipt is still open, and the cancel closes it.
       {"the close never reached the register", {fault("zelvar3_fremu_close_doc", {{"result", -3}})}, false, 1,
-       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::NotPrinted, kClean},
+       {"open_doc", "get_fdstate", "add_item", "close_doc", "get_fdstate", "cancel_doc"}, Told::NotPrinted,
+       kClean},
       {"the close thrown", {fault("zelvar3_fremu_close_doc", {{"throw", "link lost"}})}, true, 5,
-       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::NotPrinted, kClean},
-      // The register cannot be asked: the cashier is told to look.
+       {"open_doc", "get_fdstate", "add_item", "close_doc", "get_fdstate", "cancel_doc"}, Told::NotPrinted,
+       kClean},
+      // The register cannot be asked: nothing is cancelled, the cashier is
+      // told to look, and the next document looks first.
       {"the close's answer lost, the register not answering after it",
-       {fault("zelvar3_fremu_query", lostPoll), fault("zelvar3_get_fdstate", {{"result", -3}})}, false, 1,
-       {"open_doc", "add_item", "close_doc", "cancel_doc", "get_fdstate"}, Told::MayBe, kCancelFirst},
+       {fault("zelvar3_fremu_query", lostPoll), fault("zelvar3_get_fdstate", {{"result", -3}, {"call", 2}})},
+       false, 1, {"open_doc", "get_fdstate", "add_item", "close_doc", "get_fdstate"}, Told::MayBe,
+       {"get_fdstate", "open_doc", "get_fdstate", "add_item", "close_doc"}},
       // A refusal printed nothing and needs no look.
       {"the close refused", {fault("zelvar3_fremu_close_doc", {{"patch", {{"response", 3}, {"extended", 109}}}})},
-       false, 12, {"open_doc", "add_item", "close_doc", "cancel_doc"}, Told::Nothing, kClean},
+       false, 12, {"open_doc", "get_fdstate", "add_item", "close_doc", "cancel_doc"}, Told::Nothing, kClean},
   };
   for (bool correction : {false, true}) {
     for (const auto& row : rows) {
@@ -175,7 +193,7 @@ TEST(LostAnswers, AClosingWithoutAConfirmedAnswerIsLookedUp) {
       // The close's poll is the third: the opening's, the line's, the close's.
       for (json f : row.faults) {
         if (f["export"] == "zelvar3_fremu_query") f["call"] = 3;
-        emulator().inject(f);
+        injectFault(f);
       }
       emulator().clearJournal();
       EXPECT_FALSE(printDocument(till, id, correction));
@@ -220,6 +238,111 @@ TEST(LostAnswers, AClosingWithoutAConfirmedAnswerIsLookedUp) {
             << output;
       }
       EXPECT_FALSE(documentOpen(state));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A shift's opening or closing, the settlement report, a deposit or a
+// withdrawal whose answer was lost: the register's drive state (its last
+// document against the one before, and the shift's state) or this till's own
+// cancel tells the cashier what was done, in both languages; the code stays
+// that of the lost answer.
+TEST(LostAnswers, ShiftTasksReportsAndCashMovementsAreToldAsTheRegisterProvesThem) {
+  enum class Before { nothing, shiftOpen, cash };
+  const struct {
+    const char* what;
+    Before before;
+    long method;
+    std::vector<std::string> args;  // "<id>" for the device identifier
+    double amount;                  // CashInOutcome's, when it is the method
+    std::vector<json> faults;
+    int code;
+    const char* english;
+    const char* russian;
+    bool numbered;       // the sentence names the register's last document
+    std::int64_t moved;  // the drawer, in ten-thousandths
+  } rows[] = {
+      {"OpenShift, every answer lost", Before::nothing, addin::kOpenShift, {"<id>", kCashier, ""}, 0,
+       {fault("zelvar3_fremu_query", kLostQuery)}, 1, "The shift was opened as fiscal document %N; do not open it again.",
+       "Смена открыта, фискальный документ № %N; не открывайте её повторно.", true, 0},
+      {"OpenShift, the task never reached the register", Before::nothing, addin::kOpenShift, {"<id>", kCashier, ""}, 0,
+       {fault("zelvar3_fremu_open_shift", {{"result", -3}})}, 1, "The shift was not opened.", "Смена не открыта.",
+       false, 0},
+      {"CloseShift, every answer lost", Before::shiftOpen, addin::kCloseShift, {"<id>", kCashier, ""}, 0,
+       {fault("zelvar3_fremu_query", kLostQuery)}, 1, "The shift was closed as fiscal document %N; do not close it again.",
+       "Смена закрыта, фискальный документ № %N; не закрывайте её повторно.", true, 0},
+      {"the settlement report, every answer lost", Before::shiftOpen, addin::kReportCurrentStatusOfSettlements,
+       {"<id>", "", ""}, 0, {fault("zelvar3_fremu_query", kLostQuery)}, 1,
+       "The settlement report was printed as fiscal document %N; do not print it again.",
+       "Отчёт о текущем состоянии расчётов напечатан, фискальный документ № %N; не печатайте его повторно.", true, 0},
+      {"the settlement report, the register not answering after it", Before::shiftOpen,
+       addin::kReportCurrentStatusOfSettlements, {"<id>", "", ""}, 0,
+       {fault("zelvar3_fremu_query", kLostQuery), fault("zelvar3_get_fdstate", {{"result", -3}, {"call", 2}})}, 1,
+       "The settlement report may have been printed: look at the tape before printing it again.",
+       "Отчёт о текущем состоянии расчётов мог быть напечатан: посмотрите ленту, прежде чем печатать его повторно.",
+       false, 0},
+      {"a deposit, its close's answers lost", Before::shiftOpen, addin::kCashInOutcome, {}, 100,
+       {[] {
+         json f = fault("zelvar3_fremu_query", kLostQuery);
+         f["call"] = 2;  // the opening's poll, then the close's
+         return f;
+       }()},
+       1, "The deposit of 100.00 was made; do not repeat it.", "Внесение 100.00 выполнено; не повторяйте его.", false,
+       1000000},
+      {"a withdrawal whose close never reached the register", Before::cash, addin::kCashInOutcome, {}, -50,
+       {fault("zelvar3_fremu_close_doc", {{"result", -3}})}, 1, "The withdrawal of 50.00 was not made.",
+       "Выплата 50.00 не выполнена.", false, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const platform::WideString state = stateFile("lost-task");
+    std::filesystem::remove(testfiles::fsPath(state));
+    Till till(state);
+    const std::string id = till.open();
+    auto cash = [&](double amount) {
+      platform::WideString idText = wide(id), cashier = wide(kCashier);
+      std::vector<tVariant> p = {textValue(idText), textValue(cashier), emptyValue()};
+      p[2].vt = VTYPE_R8;
+      p[2].dblVal = amount;
+      return till.callBool(addin::kCashInOutcome, p);
+    };
+    if (row.before != Before::nothing) {
+      ASSERT_TRUE(till.openShift(id)) << "code " << till.lastError();
+    }
+    if (row.before == Before::cash) {
+      ASSERT_TRUE(cash(500)) << "code " << till.lastError();
+    }
+    const json before = json::parse(testfiles::readFile(state))["register"];
+    for (const json& f : row.faults) injectFault(f);
+    bool answered = false;
+    if (row.method == addin::kCashInOutcome) {
+      answered = cash(row.amount);
+    } else {
+      std::vector<std::string> args = row.args;
+      args[0] = id;
+      answered = till.call(row.method, args);
+    }
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(row.code, till.lastError());
+    const json after = json::parse(testfiles::readFile(state))["register"];
+    std::string english = row.english, russian = row.russian;
+    if (row.numbered) {
+      const std::string n = std::to_string(after["drive"]["last_doc"].get<std::uint32_t>());
+      EXPECT_EQ(before["drive"]["last_doc"].get<std::uint32_t>() + 1, after["drive"]["last_doc"].get<std::uint32_t>());
+      english.replace(english.find("%N"), 2, n);
+      russian.replace(russian.find("%N"), 2, n);
+    }
+    EXPECT_EQ(std::string("Protocol error. ") + english, description(till, "en"));
+    EXPECT_EQ(std::string("Ошибка протокола обмена с ККТ. ") + russian, description(till, "ru"));
+    if (row.method == addin::kCashInOutcome) {
+      // The drawer moved as the sentence says, once.
+      const std::int64_t moved = after["shift"]["cash"].get<std::int64_t>() - before["shift"]["cash"].get<std::int64_t>();
+      EXPECT_EQ(row.moved, moved);
+      EXPECT_FALSE(after["document"]["open"].get<bool>());
     }
   }
 }

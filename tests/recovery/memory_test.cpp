@@ -54,8 +54,8 @@ TEST(Recovery, MemoryRunningOutMidReceiptAnswersFiveAndCancels) {
   std::vector<std::string> calls;
   for (const json& e : emulator().journal())
     if (e.value("export", "") != "zelvar3_fremu_query") calls.push_back(e.value("export", ""));
-  EXPECT_EQ(calls, (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_fremu_add_item",
-                                             "zelvar3_fremu_cancel_doc"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_get_fdstate",
+                                             "zelvar3_fremu_add_item", "zelvar3_fremu_cancel_doc"}));
   EXPECT_FALSE(documentOpen(state)) << "the cancel was confirmed";
   EXPECT_TRUE(till.processCheck(id, receipt(1))) << "code " << till.lastError();
 }

@@ -98,7 +98,7 @@ const Way kWays[] = {
        id = till->open();
        ASSERT_TRUE(till->openShift(id)) << "code " << till->lastError() << " id " << id;
        // The second poll is the line's: the register added it, the answer is lost.
-       emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 2}, {"result", -3}});
+       emulator().injectLostQueries(2);
        emulator().inject({{"export", "zelvar3_fremu_cancel_doc"}, {"call", 1}, {"result", -3}});
        EXPECT_FALSE(till->processCheck(id, receipt(1)));
        EXPECT_EQ(till->lastError(), 1);
@@ -115,8 +115,8 @@ const Way kWays[] = {
        emulator().clearJournal();
        EXPECT_FALSE(till->processCheck(id, receipt(1)));
        EXPECT_EQ(till->lastError(), 5) << "an exception is no success";
-       EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_fremu_add_item",
-                                                            "zelvar3_fremu_cancel_doc"}));
+       EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_get_fdstate",
+                                                            "zelvar3_fremu_add_item", "zelvar3_fremu_cancel_doc"}));
        EXPECT_TRUE(documentOpen(state));
      }},
     {"Close from another thread",
@@ -171,7 +171,7 @@ TEST(Recovery, AnUnsureSessionCancelsOnceBeforeItsNextDocument) {
   Till till(state);
   const std::string id = till.open();
   ASSERT_TRUE(till.openShift(id)) << "code " << till.lastError() << " id " << id;
-  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 2}, {"result", -3}});
+  emulator().injectLostQueries(2);
   emulator().inject({{"export", "zelvar3_fremu_cancel_doc"}, {"call", 1}, {"result", -3}});
   ASSERT_FALSE(till.processCheck(id, receipt(1)));
   ASSERT_TRUE(documentOpen(state));
@@ -182,13 +182,16 @@ TEST(Recovery, AnUnsureSessionCancelsOnceBeforeItsNextDocument) {
   EXPECT_EQ(exportsCalled(), std::vector<std::string>{"zelvar3_fremu_report_x"}) << "no other call cancels";
 
   emulator().clearJournal();
+  // The register's number is still the one read after the opening: the
+  // receipt is still open, and this till's to cancel.
   EXPECT_TRUE(till.processCheck(id, receipt(1))) << "code " << till.lastError();
-  EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_cancel_doc", "zelvar3_fremu_open_doc",
-                                                       "zelvar3_fremu_add_item", "zelvar3_fremu_close_doc"}));
+  EXPECT_EQ(exportsCalled(),
+            (std::vector<std::string>{"zelvar3_get_fdstate", "zelvar3_fremu_cancel_doc", "zelvar3_fremu_open_doc",
+                                      "zelvar3_get_fdstate", "zelvar3_fremu_add_item", "zelvar3_fremu_close_doc"}));
   emulator().clearJournal();
   EXPECT_TRUE(till.processCheck(id, receipt(1))) << "code " << till.lastError();
-  EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_fremu_add_item",
-                                                       "zelvar3_fremu_close_doc"}));
+  EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_get_fdstate",
+                                                       "zelvar3_fremu_add_item", "zelvar3_fremu_close_doc"}));
 }
 
 }  // namespace

@@ -85,11 +85,9 @@ TEST(Session, OpenEntersFiscalModeAndCloseLeavesIt) {
   const std::string id = till.open();
   ASSERT_EQ(id.rfind("zelvar", 0), 0u);
   const int h = handleOf(id);
-  // In fiscal mode, one cancel of a document an earlier session may have left
-  // open, then the number of the register's last fiscal document.
-  EXPECT_EQ(calls(), (std::vector<std::string>{call("zelvar3_open", 0), call("zelvar3_fremu_enter", h),
-                                               call("zelvar3_fremu_cancel_doc", h),
-                                               call("zelvar3_fremu_query", h), call("zelvar3_get_fdstate", h)}));
+  // In fiscal mode, and nothing more: no document of this till's may be
+  // open, and another client's is not this one's to cancel.
+  EXPECT_EQ(calls(), (std::vector<std::string>{call("zelvar3_open", 0), call("zelvar3_fremu_enter", h)}));
   EXPECT_EQ(emulator().journal()[0].value("request", ""), "127.0.0.1");
   emulator().clearJournal();
   EXPECT_TRUE(till.withId(kClose, id));
@@ -119,7 +117,7 @@ TEST(Session, FremuEnterFailureClosesTheNewConnection) {
     EXPECT_EQ(till.lastError(), c.code);
     const std::vector<std::string> journal = calls();
     if (c.code == 0) {
-      EXPECT_EQ(journal.size(), 5u) << "with the cancel, its poll and the last document's number";
+      EXPECT_EQ(journal.size(), 2u) << testing::PrintToString(journal);
       EXPECT_EQ(p[0].vt, VTYPE_PWSTR);
     } else {
       ASSERT_EQ(journal.size(), 3u) << testing::PrintToString(journal);
@@ -172,9 +170,7 @@ TEST(Session, SecondOpenLeavesTheFirstConnection) {
   const int b = handleOf(second);
   EXPECT_NE(a, b);
   EXPECT_EQ(calls(), (std::vector<std::string>{call("zelvar3_fremu_exit", a), call("zelvar3_close", a),
-                                               call("zelvar3_open", 0), call("zelvar3_fremu_enter", b),
-                                               call("zelvar3_fremu_cancel_doc", b),
-                                               call("zelvar3_fremu_query", b), call("zelvar3_get_fdstate", b)}));
+                                               call("zelvar3_open", 0), call("zelvar3_fremu_enter", b)}));
   EXPECT_FALSE(till.withId(kGetLineLength, first, {numberValue(VTYPE_I4)}));
   EXPECT_EQ(till.lastError(), 3);
   EXPECT_TRUE(till.withId(kGetLineLength, second, {numberValue(VTYPE_I4)}));
@@ -191,15 +187,13 @@ TEST(Session, OpenThatCannotHandOverTheIdentifierDropsItsConnection) {
   till.memory.refuse = false;
   EXPECT_EQ(p[0].vt, VTYPE_EMPTY);
   const std::vector<std::string> journal = calls();
-  ASSERT_EQ(journal.size(), 9u);
+  ASSERT_EQ(journal.size(), 6u);
   EXPECT_EQ(journal[0], call("zelvar3_fremu_exit", a));
   EXPECT_EQ(journal[1], call("zelvar3_close", a));
   const int b = emulator().journal()[3].value("handle", 0);
   EXPECT_EQ(journal[3], call("zelvar3_fremu_enter", b));
-  EXPECT_EQ(journal[4], call("zelvar3_fremu_cancel_doc", b));
-  EXPECT_EQ(journal[6], call("zelvar3_get_fdstate", b));
-  EXPECT_EQ(journal[7], call("zelvar3_fremu_exit", b));
-  EXPECT_EQ(journal[8], call("zelvar3_close", b));
+  EXPECT_EQ(journal[4], call("zelvar3_fremu_exit", b));
+  EXPECT_EQ(journal[5], call("zelvar3_close", b));
   // No identifier names an open device now; a new Open works.
   EXPECT_FALSE(till.withId(kGetLineLength, "zelvar" + std::to_string(b), {numberValue(VTYPE_I4)}));
   EXPECT_EQ(till.lastError(), 3);

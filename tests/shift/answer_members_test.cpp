@@ -247,7 +247,8 @@ TEST_F(AnswerMembers, EachNumberAtTheEdgesOfItsType) {
         // The shift's number from the drive's state; the rest as answered.
         EXPECT_TRUE(answered) << "code " << code();
         EXPECT_EQ(cleanWritten, attribute(output, row.attribute).value_or("(absent)"));
-        EXPECT_EQ(1u, emulator().calls("zelvar3_get_fdstate").size());
+        // The register's last document before the task, then the shift's number.
+        EXPECT_EQ(2u, emulator().calls("zelvar3_get_fdstate").size());
       } else if (takes(row.kind, v)) {
         EXPECT_TRUE(answered) << "code " << code();
         EXPECT_EQ(0, code());
@@ -300,7 +301,7 @@ TEST_F(AnswerMembers, ShiftAnswersWithoutData) {
       emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 1}, {"text", R"({"response":0,"extended":0})"}});
       json fault = drive;
       fault["export"] = "zelvar3_get_fdstate";
-      fault["call"] = 1;
+      fault["call"] = 2;  // the first is the register's last document before the task
       emulator().inject(fault);
       EXPECT_FALSE(run(c.operation, output));
       EXPECT_EQ(1, code());
@@ -332,7 +333,7 @@ TEST_F(AnswerMembers, TheLogSaysWhatTheHostIsTold) {
   // The next receipt's close answer is lost: the register printed it as the
   // document after this one.
   const std::string printed = std::to_string(std::stoul(attribute(output, "CheckNumber").value_or("0")) + 1);
-  emulator().inject({{"export", "zelvar3_fremu_query"}, {"call", 3}, {"result", -3}});
+  emulator().injectLostQueries(3);
   EXPECT_FALSE(run("ProcessCheck", output));
   const std::vector<std::string> told = log->messages("AddInZelvar::processCheck");
   ASSERT_FALSE(told.empty());

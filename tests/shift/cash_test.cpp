@@ -111,18 +111,19 @@ TEST_F(Cash, TheRegistersRefusalsAndTheCancelAfterAFailedClose) {
   EXPECT_EQ(emulator().calls("zelvar3_fremu_cancel_doc").size(), 1u);
 
   // More than the drawer holds; the cancel finds the connection gone and the
-  // close's code stays. The connection is made again with Open's steps, and
-  // its stale-document cancel closes what the register still holds open.
+  // close's code stays. The connection is made again with Open's steps; the
+  // register's last document is still the one read just after the opening,
+  // so the register still holds this till's document, and it is cancelled.
   emulator().clearJournal();
   emulator().inject({{"export", "zelvar3_fremu_cancel_doc"}, {"call", 1}, {"result", -1}});
   EXPECT_FALSE(cash(r8(-1000.01)));
   EXPECT_EQ(code(), 13);
   EXPECT_EQ(emulator().calls("zelvar3_fremu_cancel_doc").size(), 2u);
-  EXPECT_EQ(exportsCalled(), (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_fremu_query",
-                                                       "zelvar3_fremu_close_doc", "zelvar3_fremu_query",
-                                                       "zelvar3_fremu_cancel_doc", "zelvar3_open",
-                                                       "zelvar3_fremu_enter", "zelvar3_fremu_cancel_doc",
-                                                       "zelvar3_fremu_query", "zelvar3_get_fdstate"}));
+  EXPECT_EQ(exportsCalled(),
+            (std::vector<std::string>{"zelvar3_fremu_open_doc", "zelvar3_fremu_query", "zelvar3_get_fdstate",
+                                      "zelvar3_fremu_close_doc", "zelvar3_fremu_query", "zelvar3_fremu_cancel_doc",
+                                      "zelvar3_open", "zelvar3_fremu_enter", "zelvar3_get_fdstate",
+                                      "zelvar3_fremu_cancel_doc", "zelvar3_fremu_query"}));
   EXPECT_TRUE(cash(r8(100))) << "the register holds no document open";
 }
 

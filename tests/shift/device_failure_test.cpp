@@ -81,8 +81,8 @@ TEST_F(DeviceFailure, EachDeviceCallOfEachHandler) {
       {"GetDataKKT", 0, Before::Nothing, result("zelvar3_get_state", -5), 1, 0},
       {"GetDataKKT", 0, Before::Nothing, answer("zelvar3_get_state", R"({"response":0,"data":{"regnum":5}})"), 1, 0},
       // The library names no open device by the handle, even after the one
-      // reconnection (whose stale-document cancel is counted).
-      {"GetDataKKT", 0, Before::Nothing, {{"export", "zelvar3_get_fdstate"}, {"result", -1}}, 3, 1},
+      // reconnection, which cancels nothing: no document of this till's is open.
+      {"GetDataKKT", 0, Before::Nothing, {{"export", "zelvar3_get_fdstate"}, {"result", -1}}, 3, 0},
       {"OperationFN", 1, Before::Unregistered, result("zelvar3_fremu_registration", -5), 1, 0},
       {"OperationFN", 1, Before::Unregistered, finalRefusal(106), 9, 0},
       {"OperationFN", 2, Before::Nothing, finalRefusal(113), 14, 0},

@@ -30,6 +30,17 @@ void EmulatorControl::reset(const nlohmann::json& config) {
   control.clearJournal();
 }
 
+nlohmann::json EmulatorControl::tapeLayout() const { return nlohmann::json::parse(control.tapeLayout()); }
+
+void EmulatorControl::injectLostQueries(int call, const nlohmann::json& what) {
+  for (int i = 0; i < 4; ++i) {
+    nlohmann::json fault = what;
+    fault["export"] = "zelvar3_fremu_query";
+    fault["call"] = call + i;
+    inject(fault);
+  }
+}
+
 void EmulatorControl::inject(const nlohmann::json& fault) {
   if (control.inject(fault.dump().c_str()) != 0)
     throw std::runtime_error("emulator refused the fault " + fault.dump());

@@ -31,6 +31,10 @@ class EmulatorControl {
   // Drops all state and applies the configuration; clears the journal.
   void reset(const nlohmann::json& config);
   void inject(const nlohmann::json& fault);
+  // The answers of the task queries from the `call`-th on lost (`what`, a
+  // failed call by default) four times in a row: the query and the three
+  // times it is asked again.
+  void injectLostQueries(int call, const nlohmann::json& what = {{"result", -3}});
   void clearJournal() { control.clearJournal(); }
   void clearFaults() { control.clearFaults(); }
   // Every call since the last reset or clearJournal, oldest first.
@@ -39,6 +43,10 @@ class EmulatorControl {
   // off the network and comes back; its state stays.
   void restart() { control.restart(); }
   void offline(bool on) { control.offline(on ? 1 : 0); }
+  // What the register printed, and where each document of it starts
+  // ({"documents":[{"at","fd"}],...}).
+  std::string tape() const { return control.tape(); }
+  nlohmann::json tapeLayout() const;
   // The journal's calls, oldest first; the task queries (zelvar3_fremu_query)
   // only with `withQueries`. The one reader of the journal for the fixtures.
   std::vector<JournalCall> journalCalls(bool withQueries = true) const;

@@ -454,8 +454,9 @@ std::vector<std::string> lines(const std::string& text) {
 // the same records in the same order as records.expected, time stamps,
 // thread and source lines aside. It was made by the build whose answer
 // records log each value as the host receives it (fiscal signs above 2^31
-// unsigned, money in currency units, flags as true or false) and whose Open
-// reads the register's last fiscal document. The 64-bit builds' second
+// unsigned, money in currency units, flags as true or false) and that reads
+// the register's last fiscal document just after each document's opening
+// and before each shift task and settlement report (Open reads none). The 64-bit builds' second
 // record "Win32" is left out of both, and so are the records added since
 // (addedSinceExpected).
 TEST(ConsoleScenario, TheDayLogsTheSameRecordsInTheSameOrder) {
@@ -653,6 +654,40 @@ TEST(ConsoleScenario, TheRegisterRestartsAndGoesOffTheNetworkOnRequest) {
   for (const char* line : {"real.scenario:1: the device library is not the emulator: it cannot restart",
                            "real.scenario:2: the device library is not the emulator: it cannot restart"})
     EXPECT_NE(real.output.find(line), std::string::npos) << line << "\n" << real.output;
+}
+
+// The technician's cancel voids the document the register holds open,
+// whoever opened it: here a receipt whose own cancel was lost. It needs the
+// device open, says when nothing was open, and a real register's from a
+// scenario only with --yes.
+TEST(ConsoleScenario, TheTechniciansCancelVoidsTheRegistersOpenDocument) {
+  writeText("cancel.scenario",
+            ".cancel\n"
+            "Open\n"
+            "OpenShift @" + std::string(ZC_EXAMPLES) + "cashier.xml\n"
+            ".fault {\"export\":\"zelvar3_fremu_close_doc\",\"call\":1,\"result\":-3}\n"
+            ".fault {\"export\":\"zelvar3_fremu_cancel_doc\",\"call\":1,\"result\":-3}\n"
+            "ProcessCheck @" + std::string(ZC_EXAMPLES) + "sale.xml\n"
+            ".cancel\n"
+            ".cancel\n"
+            "ProcessCheck @" + std::string(ZC_EXAMPLES) + "sale.xml\n");
+  const ConsoleRun run = runConsole({"--keep-going", "run", "cancel.scenario"});
+  for (const char* says : {"cancel.scenario:1: .cancel needs the device open: Open it first",
+                           "the register's open document was cancelled", "the register holds no document open"})
+    EXPECT_NE(run.output.find(says), std::string::npos) << says << "\n" << run.output;
+  const std::size_t second = run.output.rfind("> ProcessCheck(");
+  ASSERT_NE(second, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("= true", second), std::string::npos) << run.output;
+  EXPECT_LT(run.output.find("the register's open document was cancelled"),
+            run.output.find("the register holds no document open"));
+
+  const std::string other = notTheEmulator();
+  writeText("real-cancel.scenario", "Open\n.cancel\n");
+  const ConsoleRun real = runConsole({"--library", other, "--keep-going", "run", "real-cancel.scenario"});
+  EXPECT_NE(real.output.find(".cancel voids the register's open document (the device library " + other +
+                             " is not the emulator): give --yes"),
+            std::string::npos)
+      << real.output;
 }
 
 // Every host call ends with one record: method, true or false, code and its

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "document_cancel.h"
 #include "drive_state.h"
 #include "register_check.h"
 #include "suggest.h"
@@ -15,7 +16,7 @@ namespace {
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 const char* const kDotCommands[] = {".list", ".tape", ".journal", ".log", ".restart", ".offline", ".fault",
-                                    ".check", ".echo", ".help", ".quit", ".exit"};
+                                    ".check", ".cancel", ".echo", ".help", ".quit", ".exit"};
 
 std::string listed(const std::vector<std::string>& names) {
   std::string out;
@@ -71,10 +72,11 @@ bool Runner::problem(const std::string& text) {
   return false;
 }
 
-bool Runner::fiscalAllowed(const std::string& typed) {
+bool Runner::fiscalAllowed(const std::string& typed, bool cancels) {
   if (guard == FiscalGuard::Allowed) return true;
-  if (guard == FiscalGuard::NeedsYes || !answers) return problem(say(Say::FiscalNeedsYes, {typed, library}));
-  std::string question = say(Say::FiscalAsk, {typed, library});
+  if (guard == FiscalGuard::NeedsYes || !answers)
+    return problem(say(cancels ? Say::CancelNeedsYes : Say::FiscalNeedsYes, {typed, library}));
+  std::string question = say(cancels ? Say::CancelAsk : Say::FiscalAsk, {typed, library});
   while (true) {
     std::string answer;
     // The question goes where problems go, so that --json output stays clean.
@@ -201,6 +203,21 @@ bool Runner::checkPoints() {
   return true;
 }
 
+bool Runner::cancelDocument() {
+  // It voids whatever document is open, another till's receipt included.
+  if (!fiscalAllowed(".cancel", true)) return false;
+  if (context.deviceId.empty()) return problem(say(Say::CancelNeedsOpen));
+  DocumentCancel cancel;
+  if (!cancel.bind(library)) return problem(say(Say::CancelUnavailable));
+  std::string answer;
+  switch (cancel.run(context.deviceId, answer)) {
+    case DocumentCancel::Outcome::cancelled: out.echo(say(Say::DocumentCancelled)); return true;
+    case DocumentCancel::Outcome::noneOpen: out.echo(say(Say::NoDocumentOpen)); return true;
+    case DocumentCancel::Outcome::failed: break;
+  }
+  return problem(say(Say::CancelFailed, {answer}));
+}
+
 bool Runner::command(const std::string& name, const std::string& rest, bool& quit) {
   if (name == ".quit" || name == ".exit") { quit = true; return true; }
   if (name == ".echo") { out.echo(rest); return true; }
@@ -208,6 +225,7 @@ bool Runner::command(const std::string& name, const std::string& rest, bool& qui
   if (name == ".help") { out.echo(say(Say::Help)); return true; }
   if (name == ".tape") return showTape(rest);
   if (name == ".check") return checkPoints();
+  if (name == ".cancel") return cancelDocument();
   if (name == ".log") {
     std::string text;
     if (!log.news(text)) {

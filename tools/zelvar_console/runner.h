@@ -75,11 +75,14 @@ class Runner {
   std::string where() const;
   bool command(const std::string& name, const std::string& rest, bool& quit);
   bool problem(const std::string& text);
-  bool fiscalAllowed(const std::string& typed);
+  // `cancels`: the call voids the register's open document instead.
+  bool fiscalAllowed(const std::string& typed, bool cancels = false);
   std::vector<PaperDocument> printed;  // every document of this run so far
   bool showTape(const std::string& rest);
   // .check: the verdicts from the answers so far and the drive's own state.
   bool checkPoints();
+  // .cancel: the technician's cancel of the register's open document.
+  bool cancelDocument();
   // What the emulator printed since the last look, taken from it.
   std::vector<PaperDocument> takePrinted(std::string& text);
   void writePage(const std::string& path, const std::vector<PaperDocument>& documents);

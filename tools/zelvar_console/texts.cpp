@@ -126,6 +126,21 @@ const Row kRows[] = {
     {Say::CheckNotReported, "the device library did not report it", "библиотека устройства этого не сообщила"},
     {Say::CheckNoAnswer, "{1} gave no answer", "{1} не дал ответа"},
     {Say::CheckNoDriveState, "the device library answers no drive state", "библиотека устройства не отвечает состоянием ФН"},
+    {Say::CancelNeedsOpen, ".cancel needs the device open: Open it first",
+     ".cancel нужно подключённое устройство: сначала Подключить"},
+    {Say::CancelAsk,
+     "{1} voids the document the register behind {2} holds open, whichever till or program opened it.\n"
+     "Go on with this and every later call? [y/N] ",
+     "{1} аннулирует документ, открытый в ККТ за библиотекой {2}, какая бы касса или программа его ни открыла.\n"
+     "Продолжить этот и все следующие вызовы? [y/N] "},
+    {Say::CancelNeedsYes,
+     "{1} voids the register's open document (the device library {2} is not the emulator): give --yes to allow "
+     "it outside the prompt",
+     "{1} аннулирует открытый документ ККТ (библиотека устройства {2} не эмулятор): разрешите это ключом --yes"},
+    {Say::CancelUnavailable, "the device library has no document cancel", "в библиотеке устройства нет отмены документа"},
+    {Say::DocumentCancelled, "the register's open document was cancelled", "открытый документ ККТ отменён"},
+    {Say::NoDocumentOpen, "the register holds no document open", "в ККТ нет открытого документа"},
+    {Say::CancelFailed, "the register did not cancel its document: {1}", "ККТ не отменила документ: {1}"},
     {Say::CheckNeedsOpen, ".check needs the device open: Open it first", ".check нужно подключённое устройство: сначала Подключить"},
     {Say::CheckDriveStateFailed, "zelvar3_get_fdstate answered {1}", "zelvar3_get_fdstate ответила {1}"},
     {Say::CheckExpiryName, "the fiscal drive's end of life", "срок действия ФН"},
@@ -167,6 +182,7 @@ const Row kRows[] = {
      "          .restart (the register restarts)  .offline on|off (the register off the network, or back)\n"
      "          .fault JSON (a fault of the emulator on a later call, as docs/emulator.md gives them)\n"
      "          .check (a verdict per point of the register, with the device open)\n"
+     "          .cancel (a technician's cancel of the document the register holds open, whoever opened it)\n"
      "          .echo <text>  .help  .quit\n"
      "Lines starting with # are comments. At the prompt the arrows edit the line and go through the history;\n"
      "an empty line's Ctrl-D (Ctrl-Z on Windows) ends the prompt.",
@@ -181,6 +197,7 @@ const Row kRows[] = {
      "         .restart (ККТ перезапускается)  .offline on|off (ККТ отключена от сети или снова в ней)\n"
      "         .fault JSON (сбой эмулятора на одном из следующих вызовов, как в docs/emulator.md)\n"
      "         .check (вердикт по каждому пункту проверки ККТ, при подключённом устройстве)\n"
+     "         .cancel (отмена техником документа, открытого в ККТ, кем бы он ни был открыт)\n"
      "         .echo <текст>  .help  .quit\n"
      "Строки, начинающиеся с #, — комментарии. В приглашении стрелки правят строку и листают историю;\n"
      "Ctrl-D (в Windows Ctrl-Z) на пустой строке завершает ввод."},
