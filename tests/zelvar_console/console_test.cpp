@@ -750,7 +750,8 @@ TEST(ConsoleLogGrades, RefusalsWarnOtherFailuresAreErrors) {
 // A day of 400 receipts with buyers' contacts, the log bounded to three files
 // of 1 MB: at most three files, none past 1.1 MB, the day's last records in
 // AddInZelvar.log, and no buyer's e-mail, phone, name or INN in any of them,
-// only their masked forms.
+// only their masked forms (in whichever file the roll left the receipts: the
+// newest may hold only the day's end).
 TEST(ConsoleLogDay, FourHundredReceiptsInThreeFilesWithoutTheBuyersData) {
   const std::string folder = makerFolder("AddInZelvar");
   std::filesystem::create_directories(folder);
@@ -791,7 +792,7 @@ TEST(ConsoleLogDay, FourHundredReceiptsInThreeFilesWithoutTheBuyersData) {
     EXPECT_EQ(all.find(clear), std::string::npos) << clear;
   for (const char* masked : {"CustomerEmail=\"b***@example.com\"", "CustomerPhone=\"***6789\"",
                              "CustomerInfo=\"П. П. П.\"", "CustomerINN=\"***2259\""})
-    EXPECT_NE(newest.find(masked), std::string::npos) << masked;
+    EXPECT_NE(all.find(masked), std::string::npos) << masked;
 }
 
 namespace {
