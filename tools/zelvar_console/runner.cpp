@@ -110,6 +110,10 @@ bool Runner::call(const std::string& method, const std::vector<std::string>& wor
   const CallResult r = session.call(*m, args);
   ++calls;
   if (m->english == "Open" && r.ok() && !r.outs.empty()) context.deviceId = r.outs[0].text;
+  if (m->english == "Open") {
+    openFailed = !r.ok();
+    openCode = r.codeSet ? static_cast<int>(r.code) : -1;
+  }
   if (m->english == "Close" && r.ok()) context.deviceId.clear();
   out.call(*m, args, r, where());
   for (const auto& o : r.outs)
@@ -199,6 +203,16 @@ bool Runner::checkPoints() {
   out.checkSummary(passed, static_cast<int>(points.size()));
   checkFailed = checkFailed || passed != static_cast<int>(points.size());
   return true;
+}
+
+void Runner::checkNotReached(const std::string& cause) {
+  CheckInputs in;
+  in.notReached = say(Say::CheckNotReached);
+  const std::vector<CheckPoint> points = checkRegister(in);
+  for (const CheckPoint& p : points) out.verdict(p);
+  out.checkCause(cause);
+  out.checkSummary(0, static_cast<int>(points.size()));
+  checkFailed = true;
 }
 
 bool Runner::command(const std::string& name, const std::string& rest, bool& quit) {
