@@ -12,7 +12,7 @@ if(NOT DEFINED ZELVAR_CACHE)
   set(ZELVAR_CACHE "${default}" CACHE PATH "The staged sources of scripts/setup")
 endif()
 # One name for the folder in what is built of it, wherever a machine keeps it.
-add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${ZELVAR_CACHE}/=zelvar-build/>")
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${ZELVAR_CACHE}=/zelvar-build>")
 
 # Stops the configuration with what to run when <file> (a path inside the
 # cache) was not staged.

@@ -48,9 +48,10 @@ endif()
 # The same sources give the same bytes wherever the clone is and whenever it
 # is built: no folder of the builder's in a file name (__FILE__, line tables)
 # and no time stamp in a Windows file's header.
-# (The staged sources' folder is mapped where it is named, in StagedSources.)
-add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>"
-                    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>")
+# The clone is /AddInZelvar in every file name (the presets build inside it;
+# a debugger maps the name back with "set substitute-path"); the staged
+# sources' folder is mapped where it is named, in StagedSources.
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}=/AddInZelvar>")
 if(ZELVAR_WINDOWS)
   add_link_options(LINKER:--no-insert-timestamp)
 endif()
