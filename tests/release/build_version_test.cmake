@@ -25,7 +25,10 @@ endfunction()
 
 # expect <what> <version> <define>=<value>...: the header as written for <version>.
 function(expect what version)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${WORK} -DOUT=${WORK}.h -DVERSION=${version} -P ${SCRIPT}
+  # git looks no higher than the scratch folder: it lies inside the build's own clone.
+  get_filename_component(above "${WORK}" DIRECTORY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${above}
+                          ${CMAKE_COMMAND} -DSOURCE=${WORK} -DOUT=${WORK}.h -DVERSION=${version} -P ${SCRIPT}
                   RESULT_VARIABLE failed)
   file(READ "${WORK}.h" header)
   foreach(pair ${ARGN})
