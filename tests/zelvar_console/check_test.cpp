@@ -289,11 +289,13 @@ TEST(ConsoleCheck, SpansAndCountsSayTheirUnitsInBothLanguages) {
   for (const auto& c : cases) {
     configure({{"time", now - c.clockOff}});
     const ConsoleRun en = runConsole({"--json", "check"});
-    const Verdict* clock = verdictOf(verdicts(en.output), "clock");
+    const std::vector<Verdict> english = verdicts(en.output);
+    const Verdict* clock = verdictOf(english, "clock");
     ASSERT_NE(clock, nullptr) << en.output;
     EXPECT_NE(clock->text.find(c.english), std::string::npos) << clock->text;
     const ConsoleRun ru = runConsole({"--lang", "ru", "--json", "check"});
-    const Verdict* ruClock = verdictOf(verdicts(ru.output), "clock");
+    const std::vector<Verdict> russian = verdicts(ru.output);
+    const Verdict* ruClock = verdictOf(russian, "clock");
     ASSERT_NE(ruClock, nullptr) << ru.output;
     EXPECT_NE(ruClock->text.find(c.russian), std::string::npos) << ruClock->text;
   }
