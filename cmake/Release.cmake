@@ -68,3 +68,21 @@ file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/link-maps")
 foreach(target ${ZELVAR_SHIPPED})
   target_link_options(${target} PRIVATE "LINKER:-Map=${CMAKE_BINARY_DIR}/link-maps/${target}.map")
 endforeach()
+
+# Control-flow enforcement (IBT and shadow stacks) marked on the Linux
+# libraries loaded into the host's process: every input of theirs is built
+# with -fcf-protection but Debian 12's crti.o and crtn.o, whose _init and
+# _fini the loader then never calls (src/platform/elf_entry.c). The console
+# links Debian's libedit, libtinfo and libbsd, built without it, and stays
+# unmarked.
+if(ZELVAR_HARDENING AND NOT ZELVAR_WINDOWS)
+  add_library(zelvar_elf_entry OBJECT "${CMAKE_SOURCE_DIR}/src/platform/elf_entry.c")
+  set_target_properties(zelvar_elf_entry PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  foreach(target ${ZELVAR_SHIPPED})
+    if(NOT target STREQUAL zelvar_console)
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:zelvar_elf_entry>)
+      target_link_options(${target} PRIVATE LINKER:-init=zelvar_elf_init LINKER:-fini=zelvar_elf_fini
+                                            LINKER:-z,ibt LINKER:-z,shstk)
+    endif()
+  endforeach()
+endif()

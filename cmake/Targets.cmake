@@ -21,6 +21,41 @@ if(ZELVAR_WINDOWS)
   target_compile_definitions(zelvar_flags INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                                                     _WIN32_WINNT=0x0601)
 endif()
+# The shipped builds are hardened as Debian builds its own packages; the
+# sanitizer and fuzzing builds bring their own instrumentation instead.
+if(ZELVAR_SANITIZE OR ZELVAR_TSAN OR ZELVAR_FUZZ)
+  set(hardening OFF)
+else()
+  set(hardening ON)
+endif()
+option(ZELVAR_HARDENING "Stack protector, fortified calls, RELRO and NX, ASLR" ${hardening})
+if(ZELVAR_HARDENING)
+  add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-fstack-protector-strong>)
+  if(ZELVAR_WINDOWS)
+    # libssp is linked in statically, as the rest of the GCC run-time.
+    add_link_options(-fstack-protector-strong LINKER:--dynamicbase LINKER:--nxcompat)
+    if(ZELVAR_BITS EQUAL 64)
+      add_link_options(LINKER:--high-entropy-va)
+    endif()
+  else()
+    # Fortified calls need the optimiser: not in a Debug build.
+    add_compile_options(-fstack-clash-protection -fcf-protection
+                        $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    add_link_options(LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
+  endif()
+endif()
+
+# The same sources give the same bytes wherever the clone is and whenever it
+# is built: no folder of the builder's in a file name (__FILE__, line tables)
+# and no time stamp in a Windows file's header.
+# The clone is /AddInZelvar in every file name (the presets build inside it;
+# a debugger maps the name back with "set substitute-path"); the staged
+# sources' folder is mapped where it is named, in StagedSources.
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}=/AddInZelvar>")
+if(ZELVAR_WINDOWS)
+  add_link_options(LINKER:--no-insert-timestamp)
+endif()
+
 if(ZELVAR_SANITIZE)
   # No vptr check: the host's objects (memory manager) carry no GCC type information.
   target_compile_options(zelvar_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

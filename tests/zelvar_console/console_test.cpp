@@ -187,7 +187,7 @@ TEST(ConsoleCall, SaysClearlyWhatWasWrong) {
 
 // The project's version and the commit of the build, before or after other options.
 TEST(ConsoleCommandLine, VersionNamesTheReleaseAndTheCommit) {
-  const std::regex line("zelvar_console " ZC_PROJECT_VERSION R"( \(commit [0-9a-f]{12}(-modified)?\)\r?\n)");
+  const std::regex line("zelvar_console " ZC_PROJECT_VERSION R"((-dev\.\d+(\.snapshot)?)? \(commit [0-9a-f]{12}(-modified)?\)\r?\n)");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"}, {"--lang", "ru", "--version"}, {"--json", "--version", "list"}}) {
     const ConsoleRun run = runConsole(args);
@@ -423,7 +423,7 @@ std::string withoutStamp(const std::string& line) {
   std::string message = m[3];
   if (m[2] == "ZelvarIntf::load" && message.rfind("Search library in ", 0) == 0)
     message = "Search library in <library>";
-  static const std::regex started(R"(^log started: AddInZelvar \d+\.\d+\.\d+ \(commit ([0-9a-f]{12}(-modified)?|unknown)\)$)");
+  static const std::regex started(R"(^log started: AddInZelvar \d+\.\d+\.\d+(-dev\.\d+(\.snapshot)?)? \(commit ([0-9a-f]{12}(-modified)?|unknown)\)$)");
   if (std::regex_match(message, started)) message = "log started: AddInZelvar <version> (commit <commit>)";
   return m[1].str() + " [" + m[2].str() + "] " + message;
 }

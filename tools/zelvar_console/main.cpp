@@ -10,6 +10,7 @@
 
 #include "addin_session.h"
 #include "check_scenario.h"
+#include "open_diagnosis.h"
 #include "host_kit/emulator_control.h"
 #include "host_kit/utf.h"
 #include "library_config.h"
@@ -233,6 +234,8 @@ int main(int argc, char** argv) {
     // Reads only: nothing it calls prints a document.
     std::istringstream lines(zc::kCheckScenario);
     runner.scenario(*zc::streamInput(lines), zc::kCheckScenarioName);
+    if (runner.openFailed)
+      runner.checkNotReached(zc::likelyCause({runner.openCode, o.ip, o.serial, library, config.file()}));
   } else if (o.command == "run" && o.rest[0] != "-") {
     std::string text;
     if (!zc::readFile(o.rest[0], text)) {

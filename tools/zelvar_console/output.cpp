@@ -145,6 +145,11 @@ class Human : public Output {
   void checkSummary(int passed, int total) override {
     put(say(Say::CheckSummary, {std::to_string(passed), std::to_string(total)}));
   }
+  void checkCause(const std::string& text) override {
+    const std::vector<std::string> lines = wrapWords(say(Say::CheckCause, {text}), kWidth);
+    for (size_t i = 0; i < lines.size(); ++i) put((i == 0 ? "" : "   ") + lines[i]);
+    std::fflush(stdout);
+  }
 
  private:
   bool russian;
@@ -219,6 +224,7 @@ class Json : public Output {
     emit({{"check", point.id}, {"pass", point.pass}, {"text", point.text}});
   }
   void checkSummary(int passed, int total) override { emit({{"checked", {{"passed", passed}, {"points", total}}}}); }
+  void checkCause(const std::string& text) override { emit({{"cause", text}}); }
 
  private:
   static nlohmann::json located(const char* key, const std::string& text, const std::string& where) {

@@ -30,6 +30,8 @@ class Output {
   // The commissioning check: one line per point, then how many passed.
   virtual void verdict(const CheckPoint& point) = 0;
   virtual void checkSummary(int passed, int total) = 0;
+  // Why the check could not read the register.
+  virtual void checkCause(const std::string& text) = 0;
 };
 
 std::unique_ptr<Output> humanOutput(bool russian);

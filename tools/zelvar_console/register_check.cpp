@@ -34,7 +34,7 @@ CheckPoint expiry(const json& drive, const CheckInputs& in) {
   const int64_t left = end - in.tillClock;
   const std::string date = localTimeText(end).substr(0, 10);
   if (left < 0) return point("drive_expiry", false, say(Say::CheckExpired, {date}));
-  const std::string days = std::to_string(left / kDay);
+  const std::string days = counted(static_cast<long>(left / kDay), Noun::Day);
   if (left < kExpiryNoticeDays * kDay) return point("drive_expiry", false, say(Say::CheckExpiresSoon, {date, days}));
   return point("drive_expiry", true, say(Say::CheckExpiryOk, {date, days}));
 }
@@ -44,7 +44,7 @@ CheckPoint registrationsLeft(const json& drive, const CheckInputs& in) {
   if (!number(drive, "fd_reg_left", left))
     return notRead("registrations_left", Say::CheckRegistrationsName, in.driveStateError);
   if (left <= 0) return point("registrations_left", false, say(Say::CheckNoRegistrationsLeft));
-  return point("registrations_left", true, say(Say::CheckRegistrationsLeft, {std::to_string(left)}));
+  return point("registrations_left", true, say(Say::CheckRegistrationsLeft, {counted(static_cast<long>(left), Noun::Registration)}));
 }
 
 CheckPoint waiting(const CheckInputs& in) {
@@ -54,7 +54,8 @@ CheckPoint waiting(const CheckInputs& in) {
   std::string oldest = attributeOf(in.status, "BacklogDocumentFirstDateTime");
   if (oldest.size() >= 16 && oldest[10] == 'T') oldest = oldest.substr(0, 10) + " " + oldest.substr(11, 5);
   return point("waiting_documents", false,
-               say(Say::CheckWaiting, {count, attributeOf(in.status, "BacklogDocumentFirstNumber"), oldest}));
+               say(count == "1" ? Say::CheckWaitingOne : Say::CheckWaiting,
+                   {count, attributeOf(in.status, "BacklogDocumentFirstNumber"), oldest}));
 }
 
 CheckPoint clock(const json& drive, const CheckInputs& in) {
@@ -62,7 +63,7 @@ CheckPoint clock(const json& drive, const CheckInputs& in) {
   if (!number(drive, "fd_date", registerClock)) return notRead("clock", Say::CheckClockName, in.driveStateError);
   const int64_t apart = registerClock > in.tillClock ? registerClock - in.tillClock : in.tillClock - registerClock;
   const std::initializer_list<std::string> values = {localTimeText(registerClock), localTimeText(in.tillClock),
-                                                     std::to_string(apart)};
+                                                     spanText(apart)};
   return apart <= kClockToleranceSeconds ? point("clock", true, say(Say::CheckClockOk, values))
                                          : point("clock", false, say(Say::CheckClockOff, values));
 }
@@ -85,16 +86,22 @@ CheckPoint taxation(const CheckInputs& in) {
   return point("taxation_systems", true, say(Say::CheckTaxation, {named}));
 }
 
-CheckPoint ffd(const CheckInputs& in) {
+CheckPoint ffd(const json& drive, const CheckInputs& in) {
   if (in.registration.empty())
     return notRead("ffd_versions", Say::CheckFfdName, say(Say::CheckNoAnswer, {"GetDataKKT"}));
-  // The driver leaves a version it does not know unwritten.
-  const std::string kkt = attributeOf(in.registration, "FFDVersionKKT");
-  const std::string fn = attributeOf(in.registration, "FFDVersionFN");
-  const std::string unknown = say(Say::CheckUnknown);
-  const bool known = !kkt.empty() && !fn.empty();
+  // The driver leaves a version it does not know unwritten; the drive's own
+  // answer still has its code.
+  const auto version = [&](const char* attribute, const char* key) {
+    const std::string known = attributeOf(in.registration, attribute);
+    if (!known.empty()) return known;
+    int64_t code = 0;
+    return number(drive, key, code) ? say(Say::CheckUnknownCode, {std::to_string(code)}) : say(Say::CheckUnknown);
+  };
+  const bool known = !attributeOf(in.registration, "FFDVersionKKT").empty() &&
+                     !attributeOf(in.registration, "FFDVersionFN").empty();
   return point("ffd_versions", known,
-               say(known ? Say::CheckFfd : Say::CheckFfdUnknown, {kkt.empty() ? unknown : kkt, fn.empty() ? unknown : fn}));
+               say(known ? Say::CheckFfd : Say::CheckFfdUnknown,
+                   {version("FFDVersionKKT", "kkt_ffd_version"), version("FFDVersionFN", "ffd_version")}));
 }
 
 CheckPoint flags(const json& drive, const CheckInputs& in) {
@@ -112,15 +119,45 @@ CheckPoint flags(const json& drive, const CheckInputs& in) {
                      : point("drive_flags", false, say(Say::CheckFlags, {set}));
 }
 
+// The shift from GetCurrentStatus (ShiftState 1 closed, 2 open, 3 past its
+// 24 hours), else from the drive's own state (fd_shift_state 0, 1, 2).
+CheckPoint shift(const json& drive, const CheckInputs& in) {
+  std::string state = attributeOf(in.status, "ShiftState");
+  std::string shiftNumber = attributeOf(in.status, "ShiftNumber");
+  int64_t value = 0;
+  if (state.empty() && number(drive, "fd_shift_state", value) && value >= 0 && value <= 2)
+    state = std::to_string(value + 1);
+  if (shiftNumber.empty() && number(drive, "shift_id", value)) shiftNumber = std::to_string(value);
+  if (state == "1") return point("shift", true, say(Say::CheckShiftClosed));
+  if (state == "2") return point("shift", true, say(Say::CheckShiftOpen, {shiftNumber}));
+  if (state == "3") return point("shift", false, say(Say::CheckShiftTooLong, {shiftNumber}));
+  return notRead("shift", Say::CheckShiftName,
+                 in.status.empty() ? say(Say::CheckNoAnswer, {"GetCurrentStatus"}) : in.driveStateError);
+}
+
+// Every point, in the order they are shown, with its name for "not read".
+const struct {
+  const char* id;
+  Say name;
+} kPoints[] = {{"drive_expiry", Say::CheckExpiryName}, {"registrations_left", Say::CheckRegistrationsName},
+               {"waiting_documents", Say::CheckWaitingName}, {"shift", Say::CheckShiftName},
+               {"clock", Say::CheckClockName}, {"taxation_systems", Say::CheckTaxationName},
+               {"ffd_versions", Say::CheckFfdName}, {"drive_flags", Say::CheckFlagsName}};
+
 }  // namespace
 
 std::vector<CheckPoint> checkRegister(const CheckInputs& in) {
+  if (!in.notReached.empty()) {
+    std::vector<CheckPoint> points;
+    for (const auto& p : kPoints) points.push_back(notRead(p.id, p.name, in.notReached));
+    return points;
+  }
   const json answer = json::parse(in.driveState, nullptr, false);
   const json drive = answer.is_object() && answer.contains("data") ? answer["data"] : json();
   CheckInputs given = in;
   if (given.driveStateError.empty() && !drive.is_object()) given.driveStateError = say(Say::CheckNoDriveState);
-  return {expiry(drive, given), registrationsLeft(drive, given), waiting(given), clock(drive, given),
-          taxation(given), ffd(given), flags(drive, given)};
+  return {expiry(drive, given), registrationsLeft(drive, given), waiting(given), shift(drive, given),
+          clock(drive, given), taxation(given), ffd(drive, given), flags(drive, given)};
 }
 
 }  // namespace zc

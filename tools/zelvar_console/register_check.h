@@ -13,6 +13,7 @@ struct CheckInputs {
   std::string driveState;    // zelvar3_get_fdstate's answer; empty when not read
   std::string driveStateError;  // why it was not read
   int64_t tillClock = 0;     // seconds since 1970
+  std::string notReached;    // why the register was not reached (Open failed): every point not read
 };
 
 struct CheckPoint {

@@ -112,6 +112,10 @@ bool Runner::call(const std::string& method, const std::vector<std::string>& wor
   const CallResult r = session.call(*m, args);
   ++calls;
   if (m->english == "Open" && r.ok() && !r.outs.empty()) context.deviceId = r.outs[0].text;
+  if (m->english == "Open") {
+    openFailed = !r.ok();
+    openCode = r.codeSet ? static_cast<int>(r.code) : -1;
+  }
   if (m->english == "Close" && r.ok()) context.deviceId.clear();
   out.call(*m, args, r, where());
   for (const auto& o : r.outs)
@@ -216,6 +220,16 @@ bool Runner::cancelDocument() {
     case DocumentCancel::Outcome::failed: break;
   }
   return problem(say(Say::CancelFailed, {answer}));
+}
+
+void Runner::checkNotReached(const std::string& cause) {
+  CheckInputs in;
+  in.notReached = say(Say::CheckNotReached);
+  const std::vector<CheckPoint> points = checkRegister(in);
+  for (const CheckPoint& p : points) out.verdict(p);
+  out.checkCause(cause);
+  out.checkSummary(0, static_cast<int>(points.size()));
+  checkFailed = true;
 }
 
 bool Runner::command(const std::string& name, const std::string& rest, bool& quit) {

@@ -38,6 +38,8 @@ class Runner {
   std::string library;          // the device library, as messages name it
   LineInput* answers = nullptr;  // where the guard's question is answered
   std::string runPage;           // --html: the whole run's tape as a page, written at the end
+  bool openFailed = false;       // the last Open failed
+  int openCode = -1;             // and its result code (-1: none set)
 
   // One call by the name as typed; false when it failed or could not be made.
   bool call(const std::string& method, const std::vector<std::string>& words);
@@ -51,6 +53,9 @@ class Runner {
   // Lines typed at the prompt: every one is run, and kept in the history.
   void prompt(LineInput& in);
   void list() { out.methods(session.methods()); }
+  // The check's verdicts when the register was not reached: each point not
+  // read, and the likely cause.
+  void checkNotReached(const std::string& cause);
   // The --html page of the whole run, when asked for.
   void writeRunPage();
   void finish() {

@@ -146,17 +146,17 @@ const Row kRows[] = {
     {Say::CheckExpiryName, "the fiscal drive's end of life", "срок действия ФН"},
     {Say::CheckNoExpiry, "the fiscal drive has no end of life yet: the register is not registered", "у ФН ещё нет срока действия: ККТ не зарегистрирована"},
     {Say::CheckExpired, "the fiscal drive ran out on {1}: replace it", "срок действия ФН истёк {1}: замените ФН"},
-    {Say::CheckExpiresSoon, "the fiscal drive runs out on {1}, in {2} days: replace it before then", "срок действия ФН истекает {1}, через {2} дн.: замените ФН до этого"},
-    {Say::CheckExpiryOk, "the fiscal drive is valid until {1} ({2} days)", "ФН действует до {1} (ещё {2} дн.)"},
+    {Say::CheckExpiresSoon, "the fiscal drive runs out on {1}, in {2}: replace it before then", "срок действия ФН истекает {1}, через {2}: замените ФН до этого"},
+    {Say::CheckExpiryOk, "the fiscal drive is valid until {1} ({2})", "ФН действует до {1} (ещё {2})"},
     {Say::CheckRegistrationsName, "registrations left on the fiscal drive", "оставшиеся перерегистрации ФН"},
     {Say::CheckNoRegistrationsLeft, "no registration is left on the fiscal drive: a change of the registration data needs a new drive", "перерегистраций на ФН не осталось: для изменения параметров регистрации нужен новый ФН"},
-    {Say::CheckRegistrationsLeft, "{1} registrations left on the fiscal drive", "перерегистраций на ФН осталось: {1}"},
+    {Say::CheckRegistrationsLeft, "{1} left on the fiscal drive", "в запасе на ФН: {1}"},
     {Say::CheckWaitingName, "documents waiting for the data operator", "документы, не переданные в ОФД"},
     {Say::CheckNoneWaiting, "no document waits for the data operator", "все документы переданы в ОФД"},
     {Say::CheckWaiting, "{1} documents wait for the data operator, the oldest (No. {2}) since {3}: check the register's connection to it", "не переданы в ОФД документов: {1}, первый (№ {2}) от {3}: проверьте связь ККТ с ОФД"},
     {Say::CheckClockName, "the register's clock", "часы ККТ"},
-    {Say::CheckClockOk, "the register's clock {1}, the till's {2}: {3} s apart", "часы ККТ {1}, кассы {2}: расходятся на {3} с"},
-    {Say::CheckClockOff, "the register's clock {1} is {3} s off the till's {2}: set the register's clock", "часы ККТ {1} расходятся с часами кассы {2} на {3} с: установите время ККТ"},
+    {Say::CheckClockOk, "the register's clock {1}, the till's {2}: {3} apart", "часы ККТ {1}, кассы {2}: расходятся на {3}"},
+    {Say::CheckClockOff, "the register's clock {1} is {3} off the till's {2}: set the register's clock", "часы ККТ {1} расходятся с часами кассы {2} на {3}: установите время ККТ"},
     {Say::CheckTaxationName, "the taxation systems registered", "зарегистрированные системы налогообложения"},
     {Say::CheckNoTaxation, "no taxation system is registered: no receipt can be printed", "не зарегистрировано ни одной системы налогообложения: чеки не напечатать"},
     {Say::CheckTaxation, "taxation systems registered: {1}", "зарегистрированы системы налогообложения: {1}"},
@@ -170,6 +170,24 @@ const Row kRows[] = {
     {Say::CheckFlagOverflow, "an overflow", "переполнение"},
     {Say::CheckNoFlags, "the fiscal drive reports no error, failure or overflow", "ФН не сообщает об ошибке, отказе или переполнении"},
     {Say::CheckFlags, "the fiscal drive reports {1}: have it seen to before the first sale", "ФН сообщает: {1}; устраните это до первой продажи"},
+    {Say::CheckWaitingOne, "1 document waits for the data operator (No. {2}) since {3}: check the register's connection to it", "не передан в ОФД 1 документ (№ {2}) от {3}: проверьте связь ККТ с ОФД"},
+    {Say::CheckUnknownCode, "unknown (code {1})", "неизвестна (код {1})"},
+    {Say::CheckShiftName, "the shift", "смена"},
+    {Say::CheckShiftClosed, "the shift is closed: the first sale's day opens one", "смена закрыта: её откроют в день первой продажи"},
+    {Say::CheckShiftOpen, "shift No. {1} is open, within its 24 hours", "смена № {1} открыта, 24 часа ещё не прошли"},
+    {Say::CheckShiftTooLong, "shift No. {1} has been open for more than 24 hours: the register refuses every sale until it is closed; close it (CloseShift) before the first sale", "смена № {1} открыта больше 24 часов: ККТ не примет ни одной продажи, пока её не закрыть; закройте смену (ЗакрытьСмену) до первой продажи"},
+    {Say::CheckNotReached, "the register was not reached", "ККТ недоступна"},
+    {Say::CheckCause, "-- the likely cause: {1}", "-- вероятная причина: {1}"},
+    {Say::CauseNoAddress, "the register's address is empty: give it (--ip, the setting Ipaddr)", "адрес ККТ не задан: укажите его (--ip, параметр Ipaddr)"},
+    {Say::CauseNoRegister, "no register answers at {1}: check the address, that the register is on and its network", "по адресу {1} не отвечает ни одна ККТ: проверьте адрес, питание ККТ и сеть"},
+    {Say::CauseOtherRegister, "another register answers at {1}, with serial number {2}, not {3}: check the address, or the serial number (--serial, the setting Serial)", "по адресу {1} отвечает другая ККТ, с заводским номером {2}, а не {3}: проверьте адрес или заводской номер (--serial, параметр Serial)"},
+    {Say::CauseOtherSerialUnread, "the register at {1} reports another serial number than {2}: check the address, or the serial number (--serial, the setting Serial)", "ККТ по адресу {1} сообщает другой заводской номер, не {2}: проверьте адрес или заводской номер (--serial, параметр Serial)"},
+    {Say::CauseNoLibraryConfigured, "no device library is configured: {1} names none; install the maker's library zelvar3", "библиотека устройства не настроена: {1} её не называет; установите библиотеку производителя zelvar3"},
+    {Say::CauseLibraryMissing, "the device library {1} is missing: install the maker's library zelvar3, or name its path", "библиотеки устройства {1} нет: установите библиотеку производителя zelvar3 или укажите её путь"},
+    {Say::CauseLibraryNotBound, "the device library {1} could not be loaded or lacks a function the driver needs: a library of another version or bitness, or not zelvar3", "библиотеку устройства {1} не удалось загрузить или в ней нет нужной драйверу функции: библиотека другой версии или разрядности либо не zelvar3"},
+    {Say::CauseLibraryVersion, "the register or its library answers that its version is not the driver's (code 8): install the library of the register's firmware", "ККТ или её библиотека отвечает, что её версия не та, что у драйвера (код 8): установите библиотеку для прошивки ККТ"},
+    {Say::CauseProtocol, "something answers at {1}, but not as a ZelvarK20 register does (code 1): check the address and the library", "по адресу {1} отвечает устройство, но не так, как ККТ ЗельварК20 (код 1): проверьте адрес и библиотеку"},
+    {Say::CauseOther, "Open failed with code {1}: see the guide's table of result codes", "Подключить завершилось с кодом {1}: см. таблицу кодов результата в руководстве"},
     {Say::Help,
      "Each line is one call: the method's English or Russian name, then its arguments.\n"
      "  text        a word, or \"several words\" in double quotes, \"\" for an empty text\n"
@@ -276,6 +294,12 @@ const Forms kNouns[] = {
     {Noun::Parameter, "parameter", "parameters", "параметр", "параметра", "параметров"},
     {Noun::Argument, "argument", "arguments", "аргумент", "аргумента", "аргументов"},
     {Noun::Document, "document", "documents", "документ", "документа", "документов"},
+    {Noun::Registration, "registration", "registrations", "перерегистрация", "перерегистрации", "перерегистраций"},
+    {Noun::Day, "day", "days", "день", "дня", "дней"},
+    {Noun::Hour, "hour", "hours", "час", "часа", "часов"},
+    // Spans follow "in", "for" and "apart by": the Russian accusative.
+    {Noun::Minute, "minute", "minutes", "минуту", "минуты", "минут"},
+    {Noun::Second, "second", "seconds", "секунду", "секунды", "секунд"},
 };
 
 const Row& row(Say id) {
@@ -344,6 +368,14 @@ std::string counted(long n, Noun noun) {
     word = f->ruMany;
   }
   return std::to_string(n) + " " + word;
+}
+
+std::string spanText(int64_t seconds) {
+  const int64_t a = seconds < 0 ? -seconds : seconds;
+  if (a < 2 * 60) return counted(static_cast<long>(a), Noun::Second);
+  if (a < 2 * 3600) return counted(static_cast<long>(a / 60), Noun::Minute);
+  if (a < 2 * 86400) return counted(static_cast<long>(a / 3600), Noun::Hour);
+  return counted(static_cast<long>(a / 86400), Noun::Day);
 }
 
 }  // namespace zc

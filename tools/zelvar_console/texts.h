@@ -2,6 +2,7 @@
 // The console's own texts, in English or (under --lang ru) Russian: messages
 // with numbered places {1}, {2}... and counted nouns with their plurals.
 #include <initializer_list>
+#include <cstdint>
 #include <string>
 
 namespace zc {
@@ -126,11 +127,29 @@ enum class Say {
   CheckFlagOverflow,
   CheckNoFlags,
   CheckFlags,
+  CheckWaitingOne,
+  CheckUnknownCode,
+  CheckShiftName,
+  CheckShiftClosed,
+  CheckShiftOpen,
+  CheckShiftTooLong,
+  CheckNotReached,
+  CheckCause,
+  CauseNoAddress,
+  CauseNoRegister,
+  CauseOtherRegister,
+  CauseOtherSerialUnread,
+  CauseNoLibraryConfigured,
+  CauseLibraryMissing,
+  CauseLibraryNotBound,
+  CauseLibraryVersion,
+  CauseProtocol,
+  CauseOther,
   Help,
   Usage,
 };
 
-enum class Noun { Call, Failed, InputProblem, Parameter, Argument, Document };
+enum class Noun { Call, Failed, InputProblem, Parameter, Argument, Document, Registration, Day, Hour, Minute, Second };
 
 void setRussian(bool russian);
 bool russian();
@@ -141,5 +160,8 @@ std::string say(Say id, std::initializer_list<std::string> values = {});
 std::string taxationName(const std::string& code);
 // "1 call", "2 calls"; "1 вызов", "3 вызова", "5 вызовов".
 std::string counted(long n, Noun noun);
+// A span of time in the largest unit that keeps it readable: seconds up to 2
+// minutes, minutes up to 2 hours, hours up to 2 days, then days.
+std::string spanText(int64_t seconds);
 
 }  // namespace zc
