@@ -119,6 +119,16 @@ Session::Cancelled Session::cancelOwnDocument(std::int32_t handle, const zlog::W
 codes::DocumentNotice Session::settleOwnDocument(std::int32_t handle, const zlog::Where& where) {
   if (!own.mayBeOpen) return {};
   const OwnDocument was = own;
+  const codes::DocumentNotice notice = settledFate(handle, where);
+  // A close that never reached the register printed nothing, whatever the
+  // register's number did since (another client may have cancelled this
+  // document while its connection was gone, and printed one of its own).
+  if (was.closeSent && !was.closeReached && notice.fate != codes::Fate::none) return told(was, codes::Fate::notDone);
+  return notice;
+}
+
+codes::DocumentNotice Session::settledFate(std::int32_t handle, const zlog::Where& where) {
+  const OwnDocument was = own;
   std::optional<std::uint32_t> now;
   if (was.baseline) {
     now = askLastFiscalDocument(handle);
@@ -239,6 +249,7 @@ Code Session::sendDocument(const FiscalDocument& d, codes::Subject subject, std:
     return closed;
   }
   own.closeSent = true;
+  own.closeReached = mayHaveDone(*intf, thrown);
   keepOwnDocument();
   closeUnconfirmed = true;
   return closed;

@@ -101,6 +101,7 @@ void DocumentRecord::keep(const OwnDocument& d) {
             {"open", d.mayBeOpen},
             {"subject", subject < 3 ? kSubjects[subject] : "receipt"},
             {"close_sent", d.closeSent},
+            {"close_reached", d.closeReached},
             {"amount", d.amount},
             {"baseline", d.baseline ? json(*d.baseline) : json(nullptr)}};
   std::string text = j.dump();
@@ -136,6 +137,7 @@ std::optional<OwnDocument> DocumentRecord::orphan() {
       OwnDocument d;
       d.mayBeOpen = true;
       d.closeSent = j.value("close_sent", false);
+      d.closeReached = j.value("close_reached", true);
       d.amount = j.value("amount", std::int64_t{0});
       const std::string subject = j.value("subject", "receipt");
       for (int i = 0; i < 3; ++i)

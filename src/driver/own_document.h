@@ -18,6 +18,10 @@ namespace driver {
 struct OwnDocument {
   bool mayBeOpen = false;
   bool closeSent = false;  // its close went out without a confirmed answer
+  // The close may have reached the register. Not when the library said its
+  // connection was gone before the request went out: then nothing printed
+  // it, and the register's number moving on is another client's document.
+  bool closeReached = true;
   codes::Subject subject = codes::Subject::receipt;
   std::int64_t amount = 0;  // a deposit's or withdrawal's, in hundredths
   // The register's last fiscal document read just after it opened: while it

@@ -184,6 +184,7 @@ class Session {
   // then goes out and what it finds. Nothing is cancelled when the number
   // cannot be read.
   codes::DocumentNotice settleOwnDocument(std::int32_t handle, const zlog::Where& where);
+  codes::DocumentNotice settledFate(std::int32_t handle, const zlog::Where& where);
   // The notice of a receipt whose close the register confirmed without an
   // answer that says as what: the number against its baseline.
   codes::DocumentNotice lookUpClosed(std::int32_t handle);
