@@ -19,4 +19,12 @@ std::string ownFileText(OwnFile result) {
   return "the file cannot be opened (system error " + std::to_string(lastError()) + ")";
 }
 
+// A record kept in place is one of the add-in's own files, under their rules.
+bool InPlaceFile::open(const WideString& path) {
+  close();
+  OwnFile result = OwnFile::ok;
+  handle_ = openOwnFileToUpdate(path, result);
+  return handle_ != kNone;
+}
+
 }  // namespace platform

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/own_files.h"
 #include "platform/platform.h"
 #include "platform/utf.h"
 
@@ -124,13 +123,6 @@ std::FILE* openFile(const WideString& path, const char* mode) {
 ComScope::ComScope() {}
 
 ComScope::~ComScope() {}
-
-bool InPlaceFile::open(const WideString& path) {
-  close();
-  OwnFile result = OwnFile::ok;
-  handle_ = openOwnFileToUpdate(path, result);
-  return handle_ != kNone;
-}
 
 bool InPlaceFile::rewrite(const std::string& bytes) {
   if (handle_ == kNone) return false;

@@ -10,7 +10,6 @@
 #include <cwctype>
 #include <mutex>
 
-#include "platform/own_files.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -213,13 +212,6 @@ ComScope::ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APA
 
 ComScope::~ComScope() {
   if (initialised_) CoUninitialize();
-}
-
-bool InPlaceFile::open(const WideString& path) {
-  close();
-  OwnFile result = OwnFile::ok;
-  handle_ = openOwnFileToUpdate(path, result);
-  return handle_ != kNone;
 }
 
 bool InPlaceFile::rewrite(const std::string& bytes) {
