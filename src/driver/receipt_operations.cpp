@@ -56,7 +56,7 @@ Result<std::string> onConnectionEnd(Result<std::string> done, Code code) {
 }  // namespace
 
 std::optional<std::uint32_t> Session::askLastFiscalDocument(std::int32_t handle) {
-  std::optional<device::ZelvarResponseGetFdState> state;
+  device::ZelvarResponseGetFdState state;
   try {
     if (readAnswer(state, device::use::lastDocument, [&](std::string* t) { return intf->getFdState(handle, t); }))
       return std::nullopt;
@@ -64,8 +64,8 @@ std::optional<std::uint32_t> Session::askLastFiscalDocument(std::int32_t handle)
     return std::nullopt;
   }
   // Absent, it is unknown: a register that leaves it out is not at document 0.
-  if (!state->fd_last_doc.present) return std::nullopt;
-  return state->fd_last_doc.value;
+  if (!state.fd_last_doc.present) return std::nullopt;
+  return state.fd_last_doc.value;
 }
 
 Result<std::string> Session::runReceipt(const std::string& packageText, BuildDocument build,

@@ -18,7 +18,7 @@
 
 namespace device {
 class ZelvarIntf;
-class ZelvarResponseQuery;
+struct ZelvarResponseQuery;
 }  // namespace device
 
 namespace xml {
