@@ -106,10 +106,10 @@ Result<std::string> Session::receiptCall(const std::string& packageText, BuildDo
   return onConnectionEnd(done, code);
 }
 
-Result<std::string> Session::processCheck(const Text& id, const Text& package) {
+Result<std::string> Session::processCheck(const Text& id, const Text& package, const char* packageContext) {
   if (const Code code = admit(id)) return {code};
   if (const Code code = need(package)) return {code};
-  ZLOG(package.value);
+  if (packageContext) ZLOG_AS(packageContext, package.value);
   return receiptCall(package.value, buildReceipt, ZLOG_HERE("AddInZelvar::processCheck"));
 }
 

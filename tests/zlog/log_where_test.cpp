@@ -4,6 +4,7 @@
 // while the document is sent).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -68,6 +69,50 @@ TEST(LogWhere, ReceiptRecordsNameLinesOfTheReceiptOperation) {
   ASSERT_EQ(5u, messages.size());
   EXPECT_EQ("text item", messages[1]);
   EXPECT_EQ("position item", messages[3]);
+  till.component->Done();
+}
+
+// A method whose row names a logged package: the call's record of that
+// argument names the row's context, and the record under that context holds
+// the package as the host gave it, as replay reads it back.
+TEST(LogWhere, ALoggedPackageIsUnderTheContextItsRowNames) {
+  ASSERT_TRUE(EmulatorControl::instance().available()) << "ZELVAR3_EMULATOR names no emulator library";
+  LogCapture start;
+  writeEmulatorLibraryConfig();
+  resetEmulator({{"serial", kTillSerial}});
+  HostedComponent till;
+  ASSERT_TRUE(bindToEmulator(till));
+  const std::string id = till.open();
+  ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(till.callTexts(addin::kOpenShift, {id, kCashier, ""}, nullptr, 2));
+
+  const std::string document = "<Document><Positions><TextString Text=\"Спасибо\"/></Positions></Document>";
+  const struct {
+    addin::MethodId method;
+    std::vector<std::string> params;
+    int out;
+  } cases[] = {
+      {addin::kProcessCheck, {id, "", kReceipt, ""}, 3},
+      {addin::kPrintTextDocument, {id, document}, -1},
+  };
+  int logged = 0;
+  for (const auto& c : cases) {
+    const addin::LoggedPackage& package = addin::methodTable[c.method].package;
+    ASSERT_NE(nullptr, package.context) << addin::methodTable[c.method].english;
+    LogCapture log;
+    ASSERT_TRUE(till.callTexts(c.method, c.params, nullptr, c.out)) << addin::methodTable[c.method].english;
+    const std::vector<std::string> calls = log.messages("AddInZelvar::CallAsFunc");
+    const std::string argument = "argument " + std::to_string(package.param) + " logged " + package.context;
+    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), argument)) << argument;
+    const std::vector<std::string> under = log.messages(package.context);
+    ASSERT_FALSE(under.empty()) << package.context;
+    EXPECT_EQ(c.params[static_cast<std::size_t>(package.param)], under.front()) << package.context;
+    ++logged;
+  }
+  // Every row that names a package is among the cases.
+  int named = 0;
+  for (const addin::MethodRow& row : addin::methodTable) named += row.package.context != nullptr;
+  EXPECT_EQ(named, logged);
   till.component->Done();
 }
 
