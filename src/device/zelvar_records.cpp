@@ -12,8 +12,7 @@ namespace {
 
 // Each record's rows, from its member list: typed as the device protocol's
 // table of that record types them, keyed by the member's name.
-#define ZELVAR_RECORD_ROW(kind, member, uses) \
-  Row<Record>{&Record::member, key::member, FieldType::kind, static_cast<Uses>(uses)},
+#define ZELVAR_RECORD_ROW(kind, member, uses) row<FieldType::kind>(&Record::member, key::member, uses),
 #define ZELVAR_RECORD_ROWS(Name, RecordType, MEMBERS) \
   namespace Name {                                    \
   using Record = RecordType;                          \
@@ -29,38 +28,41 @@ ZELVAR_RECORD_ROWS(query, ZelvarResponseQuery, ZELVAR_QUERY_RECORD)
 #undef ZELVAR_RECORD_ROWS
 #undef ZELVAR_RECORD_ROW
 
+// Reads the rows into the record, then gives it the answer's status as the
+// reading left it.
+template <typename R, std::size_t N>
+void fill(R& record, ZelvarResponse& reader, const Row<R> (&rows)[N], Uses use) {
+  reader.readRows(record, rows, use);
+  static_cast<AnswerStatus&>(record) = reader;
+}
+
 }  // namespace
 
 ZelvarResponseOpen::ZelvarResponseOpen(AnswerText answer, Uses use) {
   ZelvarResponse reader(answer);
-  reader.readRows(*this, opened::kRows, use);
-  *static_cast<AnswerStatus*>(this) = reader;
+  fill(*this, reader, opened::kRows, use);
 }
 
 ZelvarResponseGetInfo::ZelvarResponseGetInfo(AnswerText answer, Uses use) {
   ZelvarResponse reader(answer);
   if (!reader.hasData()) flash_bank.value = -1;
-  reader.readRows(*this, info::kRows, use);
-  *static_cast<AnswerStatus*>(this) = reader;
+  fill(*this, reader, info::kRows, use);
 }
 
 ZelvarResponseGetState::ZelvarResponseGetState(AnswerText answer, Uses use) {
   ZelvarResponse reader(answer);
   if (const json* d = reader.dataObject()) ZLOG(d->dump(-1, ' ', false, json::error_handler_t::replace));
-  reader.readRows(*this, state::kRows, use);
-  *static_cast<AnswerStatus*>(this) = reader;
+  fill(*this, reader, state::kRows, use);
 }
 
 ZelvarResponseGetFdState::ZelvarResponseGetFdState(AnswerText answer, Uses use) {
   ZelvarResponse reader(answer);
-  reader.readRows(*this, fdState::kRows, use);
-  *static_cast<AnswerStatus*>(this) = reader;
+  fill(*this, reader, fdState::kRows, use);
 }
 
 ZelvarResponseQuery::ZelvarResponseQuery(AnswerText answer, Uses use) {
   ZelvarResponse reader(answer);
-  reader.readRows(*this, query::kRows, use);
-  *static_cast<AnswerStatus*>(this) = reader;
+  fill(*this, reader, query::kRows, use);
 }
 
 }  // namespace device
