@@ -47,22 +47,12 @@ std::string described(const tVariant& param) {
   }
 }
 
-// The packages the operations log whole as their first record.
-struct LoggedPackage {
-  long method;
-  long param;
-  const char* context;
-};
-constexpr LoggedPackage kLoggedPackages[] = {
-    {kProcessCheck, 2, "AddInZelvar::processCheck"},
-    {kPrintTextDocument, 1, "AddInZelvar::printTextDocument"},
-};
-
+// The context under which the method's operation logs this argument whole,
+// as its method row names it; null for an argument logged here.
 const char* loggedAs(long method, long param, const tVariant& value) {
   if (value.vt != VTYPE_PWSTR && value.vt != VTYPE_PSTR) return nullptr;
-  for (const LoggedPackage& p : kLoggedPackages)
-    if (p.method == method && p.param == param) return p.context;
-  return nullptr;
+  const MethodRow* row = methodRow(method);
+  return row && row->package.param == param ? row->package.context : nullptr;
 }
 
 }  // namespace

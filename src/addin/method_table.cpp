@@ -40,13 +40,18 @@ Reply operationFN(Session& s, C& c) {
 }
 Reply openShift(Session& s, C& c) { return c.answer(s.openShift(c.text(0), c.document(1))); }
 Reply closeShift(Session& s, C& c) { return c.answer(s.closeShift(c.text(0), c.document(1))); }
+// The context the row names for a method's logged package.
+const char* packageContext(MethodId method) { return methodTable[method].package.context; }
+
 // Parameter 1 is not read: no request depends on it.
-Reply processCheck(Session& s, C& c) { return c.answer(s.processCheck(c.text(0), c.document(2))); }
+Reply processCheck(Session& s, C& c) {
+  return c.answer(s.processCheck(c.text(0), c.document(2), packageContext(kProcessCheck)));
+}
 Reply processCorrectionCheck(Session& s, C& c) {
   return c.answer(s.processCorrectionCheck(c.text(0), c.document(1)));
 }
 Reply printTextDocument(Session& s, C& c) {
-  return c.answer(s.printTextDocument(c.text(0), c.document(1)));
+  return c.answer(s.printTextDocument(c.text(0), c.document(1), packageContext(kPrintTextDocument)));
 }
 Reply cashInOutcome(Session& s, C& c) {
   return c.answer(s.cashInOutcome(c.text(0), c.document(1), c.amount(2)));
@@ -62,8 +67,8 @@ Reply getLineLength(Session& s, C& c) { return c.answer(s.getLineLength(c.text(0
 constexpr long none = kWritesNone;
 }  // namespace
 
-#define ADDIN_METHOD_ROW(id, russian, params, writes, answer, setsCode, bind) \
-  {#id, russian, params, writes, Answer::answer, setsCode, bind},
+#define ADDIN_METHOD_ROW(id, russian, params, writes, answer, setsCode, bind, package) \
+  {#id, russian, params, writes, Answer::answer, setsCode, bind, package},
 constexpr std::array<MethodRow, kMethodCount> kRows = {{ADDIN_METHODS(ADDIN_METHOD_ROW)}};
 #undef ADDIN_METHOD_ROW
 
@@ -73,10 +78,15 @@ constexpr bool rowsConsistent() {
   for (const MethodRow& row : kRows) {
     if ((row.answer == Answer::Bound) != (row.bind != nullptr)) return false;
     if (row.writes != kWritesNone && (row.writes < 0 || row.writes >= row.params)) return false;
+    const LoggedPackage& p = row.package;
+    if ((p.param == kWritesNone) != (p.context == nullptr)) return false;
+    if (p.context && (row.answer != Answer::Bound || p.param < 0 || p.param >= row.params || p.param == row.writes))
+      return false;
   }
   return true;
 }
-static_assert(rowsConsistent(), "every bound row has a binding, and writes a parameter it takes");
+static_assert(rowsConsistent(),
+              "every bound row has a binding, writes a parameter it takes, and logs only a package it is given");
 
 const std::array<MethodRow, kMethodCount> methodTable = kRows;
 

@@ -89,14 +89,9 @@ template <> struct Held<FieldType::counter> { using type = Counter; };
 
 // A row: row<type>(member, key, the uses that use it). It takes only a
 // member held as its type is.
-namespace rows {
 template <FieldType type, typename R>
 constexpr Row<R> row(Field<typename Held<type>::type> R::*member, KeyId key, Uses used = use::none) {
   return {member, key, type, used};
 }
-constexpr FieldType text = FieldType::text, byte = FieldType::byte, u16 = FieldType::u16, u32 = FieldType::u32,
-                    i32 = FieldType::i32, seconds = FieldType::seconds, money = FieldType::money,
-                    flag = FieldType::flag, counter = FieldType::counter;
-}  // namespace rows
 
 }  // namespace device

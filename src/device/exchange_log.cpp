@@ -7,13 +7,13 @@ namespace device {
 
 void logExchange(Export slot, int returned, int task, const char* answer) {
   if (!zlog::enabled() || slot < 0 || slot >= kExportCount) return;
-  ZLOG_AS("ZelvarIntf::exchange", kExportNames[slot], " ", returned, " ", task, " ",
+  ZLOG_AS("ZelvarIntf::exchange", exportName(slot), " ", returned, " ", task, " ",
           answer ? "=" + std::string(answer) : std::string("-"));
 }
 
 void logThrew(Export slot, const char* what) {
   if (!zlog::enabled() || slot < 0 || slot >= kExportCount) return;
-  ZLOG_AS("ZelvarIntf::exchange", kExportNames[slot], " threw ", what ? what : "");
+  ZLOG_AS("ZelvarIntf::exchange", exportName(slot), " threw ", what ? what : "");
   zlog::markCause("ZelvarIntf::exchange");
 }
 

@@ -1,64 +1,95 @@
 #pragma once
 // The library's exports: one row each, in the order load resolves them, with
-// the shape of the operation ZelvarIntf offers for it. A new export is one
-// row here (and a C type below when its shape is new).
+// the shape of its call. ZelvarIntf has one named operation per export that
+// has an operation (zelvar_intf.h). A new export is a slot, a row here and
+// its operation (and a C type below when its shape is new).
 #include <cstdint>
 #include <iterator>
 
-// X(slot, export, shape, operation). Shapes:
+namespace device {
+
+enum Export : int {
+  kVersion,
+  kGetInfo,
+  kGetState,
+  kGetFdState,
+  kGetFdTag,
+  kOpen,
+  kClose,
+  kFremuQuery,
+  kFremuEnter,
+  kFremuExit,
+  kFremuOpenShift,
+  kFremuCloseShift,
+  kFremuOpenDoc,
+  kFremuCloseDoc,
+  kFremuCancelDoc,
+  kFremuPrint,
+  kFremuAddItem,
+  kFremuAddText,
+  kFremuReportX,
+  kFremuReportState,
+  kFremuRegistration,
+  kFremuSetAgent,
+  kFremuCloseArchive,
+  kFremuPrintDoc,
+  kExportCount
+};
+
+// Shapes:
 //   Own              written by hand (version, open, close, the task query)
 //   Bound            resolved so the library is whole, no operation
 //   Read             int op(handle, result): the answer text on success
 //   EnterExit        int op(handle)
 //   Task             int op(handle, result): a task without a request
 //   TaskWithRequest  int op(handle, request, result)
-#define ZELVAR_EXPORTS(X)                                                               \
-  X(kVersion, "zelvar3_version", Own, version)                                          \
-  X(kGetInfo, "zelvar3_get_info", Read, getInfo)                                        \
-  X(kGetState, "zelvar3_get_state", Read, getState)                                     \
-  X(kGetFdState, "zelvar3_get_fdstate", Read, getFdState)                               \
-  X(kGetFdTag, "zelvar3_get_fdtag", Bound, getFdTag)                                    \
-  X(kOpen, "zelvar3_open", Own, open)                                                   \
-  X(kClose, "zelvar3_close", Own, close)                                                \
-  X(kFremuQuery, "zelvar3_fremu_query", Own, poll)                                      \
-  X(kFremuEnter, "zelvar3_fremu_enter", EnterExit, fremuEnter)                          \
-  X(kFremuExit, "zelvar3_fremu_exit", EnterExit, fremuExit)                             \
-  X(kFremuOpenShift, "zelvar3_fremu_open_shift", TaskWithRequest, fremuOpenShift)       \
-  X(kFremuCloseShift, "zelvar3_fremu_close_shift", TaskWithRequest, fremuCloseShift)    \
-  X(kFremuOpenDoc, "zelvar3_fremu_open_doc", TaskWithRequest, fremuOpenDoc)             \
-  X(kFremuCloseDoc, "zelvar3_fremu_close_doc", TaskWithRequest, fremuCloseDoc)          \
-  X(kFremuCancelDoc, "zelvar3_fremu_cancel_doc", Task, fremuCancelDoc)                  \
-  X(kFremuPrint, "zelvar3_fremu_print", TaskWithRequest, fremuPrint)                    \
-  X(kFremuAddItem, "zelvar3_fremu_add_item", TaskWithRequest, fremuAddItem)             \
-  X(kFremuAddText, "zelvar3_fremu_add_text", TaskWithRequest, fremuAddText)             \
-  X(kFremuReportX, "zelvar3_fremu_report_x", Task, fremuReportX)                        \
-  X(kFremuReportState, "zelvar3_fremu_report_state", Task, fremuReportState)            \
-  X(kFremuRegistration, "zelvar3_fremu_registration", TaskWithRequest, fremuRegistration) \
-  X(kFremuSetAgent, "zelvar3_fremu_set_agent", TaskWithRequest, fremuSetAgent)          \
-  X(kFremuCloseArchive, "zelvar3_fremu_close_archive", TaskWithRequest, fremuCloseArchive) \
-  X(kFremuPrintDoc, "zelvar3_fremu_print_doc", TaskWithRequest, fremuPrintDoc)
-
-namespace device {
-
-#define ZELVAR_EXPORT_SLOT(slot, name, shape, operation) slot,
-enum Export : int { ZELVAR_EXPORTS(ZELVAR_EXPORT_SLOT) kExportCount };
-#undef ZELVAR_EXPORT_SLOT
-
 enum class Shape : std::uint8_t { Own, Bound, Read, EnterExit, Task, TaskWithRequest };
 
-#define ZELVAR_EXPORT_NAME(slot, name, shape, operation) name,
-inline constexpr const char* kExportNames[] = {ZELVAR_EXPORTS(ZELVAR_EXPORT_NAME)};
-#undef ZELVAR_EXPORT_NAME
+struct ExportRow {
+  Export slot;
+  const char* name;
+  Shape shape;
+};
 
-#define ZELVAR_EXPORT_SHAPE(slot, name, shape, operation) Shape::shape,
-inline constexpr Shape kExportShapes[] = {ZELVAR_EXPORTS(ZELVAR_EXPORT_SHAPE)};
-#undef ZELVAR_EXPORT_SHAPE
+inline constexpr ExportRow kExports[] = {
+    {kVersion, "zelvar3_version", Shape::Own},
+    {kGetInfo, "zelvar3_get_info", Shape::Read},
+    {kGetState, "zelvar3_get_state", Shape::Read},
+    {kGetFdState, "zelvar3_get_fdstate", Shape::Read},
+    {kGetFdTag, "zelvar3_get_fdtag", Shape::Bound},
+    {kOpen, "zelvar3_open", Shape::Own},
+    {kClose, "zelvar3_close", Shape::Own},
+    {kFremuQuery, "zelvar3_fremu_query", Shape::Own},
+    {kFremuEnter, "zelvar3_fremu_enter", Shape::EnterExit},
+    {kFremuExit, "zelvar3_fremu_exit", Shape::EnterExit},
+    {kFremuOpenShift, "zelvar3_fremu_open_shift", Shape::TaskWithRequest},
+    {kFremuCloseShift, "zelvar3_fremu_close_shift", Shape::TaskWithRequest},
+    {kFremuOpenDoc, "zelvar3_fremu_open_doc", Shape::TaskWithRequest},
+    {kFremuCloseDoc, "zelvar3_fremu_close_doc", Shape::TaskWithRequest},
+    {kFremuCancelDoc, "zelvar3_fremu_cancel_doc", Shape::Task},
+    {kFremuPrint, "zelvar3_fremu_print", Shape::TaskWithRequest},
+    {kFremuAddItem, "zelvar3_fremu_add_item", Shape::TaskWithRequest},
+    {kFremuAddText, "zelvar3_fremu_add_text", Shape::TaskWithRequest},
+    {kFremuReportX, "zelvar3_fremu_report_x", Shape::Task},
+    {kFremuReportState, "zelvar3_fremu_report_state", Shape::Task},
+    {kFremuRegistration, "zelvar3_fremu_registration", Shape::TaskWithRequest},
+    {kFremuSetAgent, "zelvar3_fremu_set_agent", Shape::TaskWithRequest},
+    {kFremuCloseArchive, "zelvar3_fremu_close_archive", Shape::TaskWithRequest},
+    {kFremuPrintDoc, "zelvar3_fremu_print_doc", Shape::TaskWithRequest},
+};
 
-static_assert(std::size(kExportNames) == kExportCount && std::size(kExportShapes) == kExportCount,
-              "one name and one shape per slot");
+constexpr bool slotsInOrder() {
+  for (std::size_t i = 0; i < std::size(kExports); ++i)
+    if (kExports[i].slot != static_cast<Export>(i)) return false;
+  return std::size(kExports) == kExportCount;
+}
+static_assert(slotsInOrder(), "one row per slot, in slot order");
+
+constexpr const char* exportName(Export slot) { return kExports[slot].name; }
+constexpr Shape exportShape(Export slot) { return kExports[slot].shape; }
 
 constexpr bool isTask(Export slot) {
-  return kExportShapes[slot] == Shape::Task || kExportShapes[slot] == Shape::TaskWithRequest;
+  return exportShape(slot) == Shape::Task || exportShape(slot) == Shape::TaskWithRequest;
 }
 
 using VersionFn = int (*)(int* major, int* minor, int* patch, int* build);

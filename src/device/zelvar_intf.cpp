@@ -36,7 +36,7 @@ void ZelvarIntf::load(const platform::WideString& path) {
   }
   bool all = true;
   for (int index = 0; index < kExportCount; ++index) {
-    slots[index] = platform::findSymbol(module, kExportNames[index]);
+    slots[index] = platform::findSymbol(module, exportName(static_cast<Export>(index)));
     if (!slots[index]) {
       all = false;
       ZLOG("procedure not found");
@@ -133,21 +133,25 @@ codes::ResultCode ZelvarIntf::readAnswer(int index, std::int32_t handle, const A
   return code;
 }
 
-// The read and enter/exit operations of ZELVAR_EXPORTS; the tasks are in
-// zelvar_tasks.cpp.
-#define ZELVAR_DEFINE_Read(slot, operation)                                            \
-  codes::ResultCode ZelvarIntf::operation(std::int32_t handle, std::string* result) { \
-    return answerCall(slot, handle, kReadCall, result);                                \
-  }
-#define ZELVAR_DEFINE_EnterExit(slot, operation)                 \
-  codes::ResultCode ZelvarIntf::operation(std::int32_t handle) { \
-    return answerCall(slot, handle, kEnterExitCall, nullptr);    \
-  }
-#define ZELVAR_DEFINE_Own(slot, operation)
-#define ZELVAR_DEFINE_Bound(slot, operation)
-#define ZELVAR_DEFINE_Task(slot, operation)
-#define ZELVAR_DEFINE_TaskWithRequest(slot, operation)
-#define ZELVAR_DEFINE_OPERATION(slot, name, shape, operation) ZELVAR_DEFINE_##shape(slot, operation)
-ZELVAR_EXPORTS(ZELVAR_DEFINE_OPERATION)
+// The read and enter/exit operations; the tasks are in zelvar_tasks.cpp.
+codes::ResultCode ZelvarIntf::getInfo(std::int32_t handle, std::string* result) {
+  return answerCall(kGetInfo, handle, kReadCall, result);
+}
+
+codes::ResultCode ZelvarIntf::getState(std::int32_t handle, std::string* result) {
+  return answerCall(kGetState, handle, kReadCall, result);
+}
+
+codes::ResultCode ZelvarIntf::getFdState(std::int32_t handle, std::string* result) {
+  return answerCall(kGetFdState, handle, kReadCall, result);
+}
+
+codes::ResultCode ZelvarIntf::fremuEnter(std::int32_t handle) {
+  return answerCall(kFremuEnter, handle, kEnterExitCall, nullptr);
+}
+
+codes::ResultCode ZelvarIntf::fremuExit(std::int32_t handle) {
+  return answerCall(kFremuExit, handle, kEnterExitCall, nullptr);
+}
 
 }  // namespace device

@@ -60,28 +60,36 @@ class ZelvarIntf {
            std::int32_t& handle, std::string* result = nullptr);
   codes::ResultCode close(std::int32_t handle);
 
-  // One operation per row of ZELVAR_EXPORTS, declared by its shape. Read
-  // calls hand the answer text to `result` on success. A task is started and
+  // One operation per export that has one (zelvar_exports.h). Read calls
+  // hand the answer text to `result` on success. A task is started and
   // polled to its end; `request` goes only to exports that take one, and
   // `result` receives the text of the final poll answer on success.
-#define ZELVAR_DECLARE_Own(operation)
-#define ZELVAR_DECLARE_Bound(operation)
-#define ZELVAR_DECLARE_Read(operation) \
-  codes::ResultCode operation(std::int32_t handle, std::string* result = nullptr);
-#define ZELVAR_DECLARE_EnterExit(operation) codes::ResultCode operation(std::int32_t handle);
-#define ZELVAR_DECLARE_Task(operation) \
-  codes::ResultCode operation(std::int32_t handle, std::string* result = nullptr);
-#define ZELVAR_DECLARE_TaskWithRequest(operation) \
-  codes::ResultCode operation(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-#define ZELVAR_DECLARE_OPERATION(slot, name, shape, operation) ZELVAR_DECLARE_##shape(operation)
-  ZELVAR_EXPORTS(ZELVAR_DECLARE_OPERATION)
-#undef ZELVAR_DECLARE_OPERATION
-#undef ZELVAR_DECLARE_TaskWithRequest
-#undef ZELVAR_DECLARE_Task
-#undef ZELVAR_DECLARE_EnterExit
-#undef ZELVAR_DECLARE_Read
-#undef ZELVAR_DECLARE_Bound
-#undef ZELVAR_DECLARE_Own
+
+  // Reads: zelvar3_get_info, zelvar3_get_state, zelvar3_get_fdstate.
+  codes::ResultCode getInfo(std::int32_t handle, std::string* result = nullptr);
+  codes::ResultCode getState(std::int32_t handle, std::string* result = nullptr);
+  codes::ResultCode getFdState(std::int32_t handle, std::string* result = nullptr);
+  // Fiscal mode in and out: zelvar3_fremu_enter, zelvar3_fremu_exit.
+  codes::ResultCode fremuEnter(std::int32_t handle);
+  codes::ResultCode fremuExit(std::int32_t handle);
+  // Tasks with a request.
+  codes::ResultCode fremuOpenShift(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  codes::ResultCode fremuCloseShift(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  codes::ResultCode fremuOpenDoc(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  codes::ResultCode fremuCloseDoc(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  codes::ResultCode fremuPrint(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  codes::ResultCode fremuAddItem(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  codes::ResultCode fremuAddText(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  codes::ResultCode fremuRegistration(std::int32_t handle, const std::string& request,
+                                      std::string* result = nullptr);
+  codes::ResultCode fremuSetAgent(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  codes::ResultCode fremuCloseArchive(std::int32_t handle, const std::string& request,
+                                      std::string* result = nullptr);
+  codes::ResultCode fremuPrintDoc(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  // Tasks without one.
+  codes::ResultCode fremuCancelDoc(std::int32_t handle, std::string* result = nullptr);
+  codes::ResultCode fremuReportX(std::int32_t handle, std::string* result = nullptr);
+  codes::ResultCode fremuReportState(std::int32_t handle, std::string* result = nullptr);
 
   // Starts the task of a task export and polls it to its end. A null
   // `request` sends the JSON null; a slot that is no task gives code 5.

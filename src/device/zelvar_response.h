@@ -1,6 +1,6 @@
 #pragma once
-// A device answer: the parsed JSON text and its status numbers, plus the
-// reading of a record's members from "data" by the record's rows.
+// A device answer's status, and the reader that parses an answer text and
+// reads a record's members from "data" by the record's rows.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,27 +21,35 @@ struct AnswerText {
   const char* text;
 };
 
-class ZelvarResponse {
- public:
-  static constexpr const char* zlogScope = "ZelvarResponse";
-
-  explicit ZelvarResponse(AnswerText answer);
-  virtual ~ZelvarResponse();
-  ZelvarResponse(const ZelvarResponse&) = delete;
-  ZelvarResponse& operator=(const ZelvarResponse&) = delete;
-
+// An answer's status as read: its status numbers, and whether it was
+// well-formed. The reader below and every record begin with it.
+struct AnswerStatus {
   // False when the text was not one JSON object, its status or "data" was of
   // another JSON type, or a member that the record's use uses was of a type
   // or outside a range its row does not take. Callers answer that with
   // code 1. An absent member keeps its default.
   bool valid() const { return !malformed; }
-  // Whether the answer has a "data" member that is not null.
-  bool hasData() const;
 
   std::int32_t response = 0;
   std::int32_t extended = 0;
+  bool malformed = false;
+};
 
- protected:
+// The reader of one answer text: parses it, reads the status, and reads a
+// record's members from "data" by the record's rows. It holds the parsed
+// text; the records it fills hold none of it.
+class ZelvarResponse : public AnswerStatus {
+ public:
+  static constexpr const char* zlogScope = "ZelvarResponse";
+
+  explicit ZelvarResponse(AnswerText answer);
+  ~ZelvarResponse();
+  ZelvarResponse(const ZelvarResponse&) = delete;
+  ZelvarResponse& operator=(const ZelvarResponse&) = delete;
+
+  // Whether the answer has a "data" member that is not null.
+  bool hasData() const;
+
   // Reads every row's member from "data", in the rows' order; only the
   // members `use` uses can make the answer malformed. A "data" that is
   // neither an object nor null is malformed.
@@ -55,7 +63,6 @@ class ZelvarResponse {
   }
   // The "data" object, or null when the answer has none (or "data" is null).
   const nlohmann::json* dataObject();
-  void markMalformed() { malformed = true; }
 
  private:
   void readEnvelope();
@@ -77,7 +84,6 @@ class ZelvarResponse {
   bool refuse(KeyId key, const std::string& why, bool used);
 
   std::unique_ptr<nlohmann::json> parsed;
-  bool malformed = false;
 };
 
 }  // namespace device

@@ -43,7 +43,7 @@ codes::ResultCode ZelvarIntf::runTask(std::int32_t handle, Export task, const ch
   // The device starts the task with this call: its time runs from here.
   const std::uint64_t startedUs = pollClock.nowUs();
   const int started = throughLibrary(task, [&] {
-    return kExportShapes[task] == Shape::TaskWithRequest
+    return exportShape(task) == Shape::TaskWithRequest
                ? slot<TaskRequestFn>(task)(handle, kDeviceTimeout, &number, request ? request : "null", &text)
                : slot<TaskFn>(task)(handle, kDeviceTimeout, &number, &text);
   });
@@ -118,21 +118,61 @@ codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_
   return code;
 }
 
-// The task operations of ZELVAR_EXPORTS.
-#define ZELVAR_DEFINE_TaskWithRequest(slot, operation)                                \
-  codes::ResultCode ZelvarIntf::operation(std::int32_t handle, const std::string& request, \
-                                          std::string* result) {                      \
-    return callTask(handle, slot, request.c_str(), result);                          \
-  }
-#define ZELVAR_DEFINE_Task(slot, operation)                              \
-  codes::ResultCode ZelvarIntf::operation(std::int32_t handle, std::string* result) { \
-    return callTask(handle, slot, nullptr, result);                      \
-  }
-#define ZELVAR_DEFINE_Own(slot, operation)
-#define ZELVAR_DEFINE_Bound(slot, operation)
-#define ZELVAR_DEFINE_Read(slot, operation)
-#define ZELVAR_DEFINE_EnterExit(slot, operation)
-#define ZELVAR_DEFINE_OPERATION(slot, name, shape, operation) ZELVAR_DEFINE_##shape(slot, operation)
-ZELVAR_EXPORTS(ZELVAR_DEFINE_OPERATION)
+// The task operations, one per task export.
+codes::ResultCode ZelvarIntf::fremuOpenShift(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuOpenShift, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuCloseShift(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuCloseShift, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuOpenDoc(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuOpenDoc, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuCloseDoc(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuCloseDoc, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuPrint(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuPrint, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuAddItem(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuAddItem, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuAddText(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuAddText, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuRegistration(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuRegistration, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuSetAgent(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuSetAgent, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuCloseArchive(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuCloseArchive, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuPrintDoc(std::int32_t handle, const std::string& request, std::string* result) {
+  return callTask(handle, kFremuPrintDoc, request.c_str(), result);
+}
+
+codes::ResultCode ZelvarIntf::fremuCancelDoc(std::int32_t handle, std::string* result) {
+  return callTask(handle, kFremuCancelDoc, nullptr, result);
+}
+
+codes::ResultCode ZelvarIntf::fremuReportX(std::int32_t handle, std::string* result) {
+  return callTask(handle, kFremuReportX, nullptr, result);
+}
+
+codes::ResultCode ZelvarIntf::fremuReportState(std::int32_t handle, std::string* result) {
+  return callTask(handle, kFremuReportState, nullptr, result);
+}
 
 }  // namespace device

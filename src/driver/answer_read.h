@@ -2,8 +2,6 @@
 // A device call that answers with a record: the call's code, or a protocol
 // error (code 1) when its answer does not read as that record or lacks a
 // member that `use` requires.
-#include <cstdint>
-#include <optional>
 #include <string>
 
 #include "codes/result_codes.h"
@@ -12,13 +10,13 @@
 namespace driver {
 
 // Runs `call(&text)` and, when it succeeds, reads `text` into `record` for
-// `use` (records are not copyable, hence the optional).
+// `use`; on any other code `record` is left as it was.
 template <typename Record, typename Call>
-codes::ResultCode readAnswer(std::optional<Record>& record, device::Uses use, Call&& call) {
+codes::ResultCode readAnswer(Record& record, device::Uses use, Call&& call) {
   std::string text;
   if (const codes::ResultCode code = call(&text)) return code;
-  record.emplace(text, use);
-  return record->valid() ? codes::kOk : codes::kProtocolError;
+  record = Record(text, use);
+  return record.valid() ? codes::kOk : codes::kProtocolError;
 }
 
 }  // namespace driver

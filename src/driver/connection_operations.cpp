@@ -65,7 +65,7 @@ Code Session::closeDevice(const Text& id) {
 Result<std::string> Session::deviceTest() {
   if (const Code code = admit()) return {code};
   // A connection of its own, closed before its answer is read.
-  std::optional<device::ZelvarResponseOpen> found;
+  device::ZelvarResponseOpen found;
   const Code code = readAnswer(found, device::use::deviceTest, [&](std::string* t) {
     std::int32_t handle = 0;
     const Code opened = intf->open(ipAddress, serialNumber, handle, t);
@@ -73,7 +73,7 @@ Result<std::string> Session::deviceTest() {
     return opened;
   });
   if (code) return {code};
-  const device::ZelvarResponseOpen& open = *found;
+  const device::ZelvarResponseOpen& open = found;
   std::string description = "Зельвар-К20";
   if (!open.version.value.empty()) description += " версия " + open.version.value + ";";
   if (!open.serial.value.empty()) description += " зав.номер " + open.serial.value;
@@ -89,10 +89,10 @@ Result<std::int64_t> Session::getLineLength(const Text& id) {
   if (const Code code = admit(id)) return {code};
   Result<std::int64_t> done;
   done.code = onConnection([&] {
-    std::optional<device::ZelvarResponseGetInfo> info;
+    device::ZelvarResponseGetInfo info;
     const Code code =
         readAnswer(info, device::use::lineLength, [&](std::string* t) { return intf->getInfo(deviceHandle, t); });
-    if (code == codes::kOk) done.value = info->line_length.value;
+    if (code == codes::kOk) done.value = info.line_length.value;
     return code;
   });
   return done;

@@ -177,14 +177,14 @@ codes::DocumentNotice Session::closeFate(codes::Subject subject, std::int64_t am
 }
 
 codes::DocumentNotice Session::busyNotice(std::int32_t handle) {
-  std::optional<device::ZelvarResponseGetState> state;
+  device::ZelvarResponseGetState state;
   try {
     if (readAnswer(state, device::use::none, [&](std::string* t) { return intf->getState(handle, t); }))
       return {};
   } catch (...) {
     return {};
   }
-  if ((state->dev_context.value & kDocumentOpenBit) == 0) return {};
+  if ((state.dev_context.value & kDocumentOpenBit) == 0) return {};
   return {codes::Subject::registerBusy, codes::Fate::refused};
 }
 
@@ -297,13 +297,13 @@ Code Session::fiscalTask(codes::Subject subject, const std::function<Code()>& ta
   if (!unclear) return code;
   notice = {subject, codes::Fate::mayHave};
   if (before && !connectionLost) {
-    std::optional<device::ZelvarResponseGetFdState> state;
+    device::ZelvarResponseGetFdState state;
     try {
       if (readAnswer(state, device::use::lastDocument,
                      [&](std::string* t) { return intf->getFdState(deviceHandle, t); }) == codes::kOk) {
         const std::optional<std::uint8_t> shiftState =
-            state->fd_shift_state.present ? std::optional<std::uint8_t>(state->fd_shift_state.value) : std::nullopt;
-        notice = taskFate(subject, *before, state->fd_last_doc.value, shiftState);
+            state.fd_shift_state.present ? std::optional<std::uint8_t>(state.fd_shift_state.value) : std::nullopt;
+        notice = taskFate(subject, *before, state.fd_last_doc.value, shiftState);
       }
     } catch (...) {  // a library that throws cannot be asked
     }

@@ -56,7 +56,7 @@ Result<std::string> onConnectionEnd(Result<std::string> done, Code code) {
 }  // namespace
 
 std::optional<std::uint32_t> Session::askLastFiscalDocument(std::int32_t handle) {
-  std::optional<device::ZelvarResponseGetFdState> state;
+  device::ZelvarResponseGetFdState state;
   try {
     if (readAnswer(state, device::use::lastDocument, [&](std::string* t) { return intf->getFdState(handle, t); }))
       return std::nullopt;
@@ -64,8 +64,8 @@ std::optional<std::uint32_t> Session::askLastFiscalDocument(std::int32_t handle)
     return std::nullopt;
   }
   // Absent, it is unknown: a register that leaves it out is not at document 0.
-  if (!state->fd_last_doc.present) return std::nullopt;
-  return state->fd_last_doc.value;
+  if (!state.fd_last_doc.present) return std::nullopt;
+  return state.fd_last_doc.value;
 }
 
 Result<std::string> Session::runReceipt(const std::string& packageText, BuildDocument build,
@@ -106,10 +106,10 @@ Result<std::string> Session::receiptCall(const std::string& packageText, BuildDo
   return onConnectionEnd(done, code);
 }
 
-Result<std::string> Session::processCheck(const Text& id, const Text& package) {
+Result<std::string> Session::processCheck(const Text& id, const Text& package, const char* packageContext) {
   if (const Code code = admit(id)) return {code};
   if (const Code code = need(package)) return {code};
-  ZLOG(package.value);
+  if (packageContext) ZLOG_AS(packageContext, package.value);
   return receiptCall(package.value, buildReceipt, ZLOG_HERE("AddInZelvar::processCheck"));
 }
 

@@ -71,38 +71,38 @@ Result<std::string> Session::getDataKKT(const Text& id) {
 Code Session::readDataKKT(std::string& text) {
   xml::RegistrationTableDocument doc;
   constexpr device::Uses kUse = device::use::registrationData;
-  std::optional<device::ZelvarResponseGetInfo> info;
+  device::ZelvarResponseGetInfo info;
   if (const Code code = readAnswer(info, kUse, [&](std::string* t) { return intf->getInfo(deviceHandle, t); }))
     return code;
-  doc.setKktSerialNumber(info->serial.value);
-  doc.setFirmwareVersion(info->version.value);
+  doc.setKktSerialNumber(info.serial.value);
+  doc.setFirmwareVersion(info.version.value);
 
-  std::optional<device::ZelvarResponseGetState> state;
+  device::ZelvarResponseGetState state;
   if (const Code code = readAnswer(state, kUse, [&](std::string* t) { return intf->getState(deviceHandle, t); }))
     return code;
-  doc.setAgentTypes(state->agents.value);
-  doc.setFnSerialNumber(state->fd_drive_serial.value);
-  doc.setKktNumber(state->regnum.value);
-  doc.setRegistrationFlags(state->fd_mode.value, state->fd_ext_mode.value);
-  doc.setTaxationSystems(state->taxcode.value);
-  doc.setFiscal((state->dev_context.value & kFiscalContext) != 0);
-  doc.setCompanyName(state->company_name.value);
-  doc.setInn(state->company_inn.value);
-  doc.setSaleAddress(state->sale_address.value);
-  doc.setSaleLocation(state->sale_location.value);
-  doc.setOfdCompany(state->ofd_name.value);
-  doc.setOfdCompanyInn(state->ofd_inn.value);
-  doc.setFnsUrl(state->fns_site.value);
-  doc.setSenderEmail(state->sender_email.value);
-  doc.setAutomaticNumber(state->automat_number.value);
+  doc.setAgentTypes(state.agents.value);
+  doc.setFnSerialNumber(state.fd_drive_serial.value);
+  doc.setKktNumber(state.regnum.value);
+  doc.setRegistrationFlags(state.fd_mode.value, state.fd_ext_mode.value);
+  doc.setTaxationSystems(state.taxcode.value);
+  doc.setFiscal((state.dev_context.value & kFiscalContext) != 0);
+  doc.setCompanyName(state.company_name.value);
+  doc.setInn(state.company_inn.value);
+  doc.setSaleAddress(state.sale_address.value);
+  doc.setSaleLocation(state.sale_location.value);
+  doc.setOfdCompany(state.ofd_name.value);
+  doc.setOfdCompanyInn(state.ofd_inn.value);
+  doc.setFnsUrl(state.fns_site.value);
+  doc.setSenderEmail(state.sender_email.value);
+  doc.setAutomaticNumber(state.automat_number.value);
 
-  std::optional<device::ZelvarResponseGetFdState> fdState;
+  device::ZelvarResponseGetFdState fdState;
   if (const Code code = readAnswer(fdState, kUse, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
     return code;
-  doc.setDocumentNumber(fdState->fd_reg_document.value);
-  doc.setDateTime(fdState->fd_reg_date.value);
-  doc.setFfdVersionKkt(fdState->kkt_ffd_version.value);
-  doc.setFfdVersionFn(fdState->ffd_version.value);
+  doc.setDocumentNumber(fdState.fd_reg_document.value);
+  doc.setDateTime(fdState.fd_reg_date.value);
+  doc.setFfdVersionKkt(fdState.kkt_ffd_version.value);
+  doc.setFfdVersionFn(fdState.ffd_version.value);
   text = doc.toText();
   return codes::kOk;
 }

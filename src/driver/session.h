@@ -18,7 +18,7 @@
 
 namespace device {
 class ZelvarIntf;
-class ZelvarResponseQuery;
+struct ZelvarResponseQuery;
 }  // namespace device
 
 namespace xml {
@@ -112,9 +112,12 @@ class Session {
   Result<std::string> reportCurrentStatusOfSettlements(const Text& id);
 
   // Receipts (receipt_operations.cpp) and text documents (text_document_operation.cpp).
-  Result<std::string> processCheck(const Text& id, const Text& package);
+  // A package taken is logged whole as the operation's first record, under
+  // `packageContext`, the one its method's row names (replay finds it there);
+  // null logs none.
+  Result<std::string> processCheck(const Text& id, const Text& package, const char* packageContext);
   Result<std::string> processCorrectionCheck(const Text& id, const Text& package);
-  Code printTextDocument(const Text& id, const Text& package);
+  Code printTextDocument(const Text& id, const Text& package, const char* packageContext);
 
  private:
   // Every device operation starts here: 7 without a library.

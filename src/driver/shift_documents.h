@@ -5,7 +5,7 @@
 #include "device/request.h"
 
 namespace device {
-class ZelvarResponseQuery;
+struct ZelvarResponseQuery;
 }  // namespace device
 
 namespace xml {

@@ -41,7 +41,7 @@ constexpr int kWithdrawalKind = 3;
 }  // namespace
 
 struct Session::ShiftRun {
-  std::optional<device::ZelvarResponseQuery> answer;
+  device::ZelvarResponseQuery answer;
   std::uint32_t shift = 0;
   codes::DocumentNotice notice{};
 };
@@ -60,7 +60,7 @@ Code Session::runShiftTask(ShiftTask task, device::Uses use, codes::Subject subj
       run.notice);
   if (code) return code;
   // Shifts are numbered from 1; the register has done the task either way.
-  const device::Field<std::uint32_t>& told = run.answer->shift_id;
+  const device::Field<std::uint32_t>& told = run.answer.shift_id;
   if (told.present && told.value > 0) {
     run.shift = told.value;
     return codes::kOk;
@@ -77,15 +77,15 @@ Code Session::runShiftTask(ShiftTask task, device::Uses use, codes::Subject subj
 }
 
 std::optional<std::uint32_t> Session::askShiftNumber() {
-  std::optional<device::ZelvarResponseGetFdState> state;
+  device::ZelvarResponseGetFdState state;
   try {
     if (readAnswer(state, device::use::shiftNumber, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
       return std::nullopt;
   } catch (...) {  // a library that throws cannot be asked
     return std::nullopt;
   }
-  if (!state->shift_id.present || state->shift_id.value == 0) return std::nullopt;
-  return state->shift_id.value;
+  if (!state.shift_id.present || state.shift_id.value == 0) return std::nullopt;
+  return state.shift_id.value;
 }
 
 Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
@@ -94,7 +94,7 @@ Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
                                      codes::Subject::shiftOpening, id, parameters, run))
     return {code, {}, run.notice};
   xml::ShiftOutputDocument doc;
-  writeShiftAnswer(doc, *run.answer, run.shift);
+  writeShiftAnswer(doc, run.answer, run.shift);
   return {codes::kOk, doc.toText()};
 }
 
@@ -103,7 +103,7 @@ Result<std::string> Session::closeShift(const Text& id, const Text& parameters) 
   if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed,
                                      codes::Subject::shiftClosing, id, parameters, run))
     return {code, {}, run.notice};
-  const Answer& answer = *run.answer;
+  const Answer& answer = run.answer;
   xml::ShiftOutputDocument doc;
   writeShiftAnswer(doc, answer, run.shift);
   doc.setCashBalance(answer.shift_cash.value);

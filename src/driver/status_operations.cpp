@@ -17,13 +17,13 @@ Result<std::string> Session::getCurrentStatus(const Text& id) {
   if (const Code code = admit(id)) return {code};
   xml::ShiftOutputDocument doc;
 
-  std::optional<device::ZelvarResponseGetFdState> found;
+  device::ZelvarResponseGetFdState found;
   if (const Code code = onConnection([&] {
         return readAnswer(found, device::use::driveStatus,
                           [&](std::string* t) { return intf->getFdState(deviceHandle, t); });
       }))
     return {code};
-  const device::ZelvarResponseGetFdState& state = *found;
+  const device::ZelvarResponseGetFdState& state = found;
   doc.setShiftNumber(state.shift_id.value);
   writeShiftState(doc, state.fd_shift_state.value);
   doc.setCheckNumber(state.fd_last_doc.value);
@@ -41,7 +41,7 @@ Result<std::string> Session::reportCurrentStatusOfSettlements(const Text& id) {
   if (const Code code = admit(id)) return {code};
   xml::ShiftOutputDocument doc;
 
-  std::optional<device::ZelvarResponseQuery> found;
+  device::ZelvarResponseQuery found;
   codes::DocumentNotice notice;
   // The report is a fiscal document.
   const Code code = fiscalTask(
@@ -52,7 +52,7 @@ Result<std::string> Session::reportCurrentStatusOfSettlements(const Text& id) {
       },
       notice);
   if (code) return {code, {}, notice};
-  const device::ZelvarResponseQuery& answer = *found;
+  const device::ZelvarResponseQuery& answer = found;
   writeShiftState(doc, answer.fd_shift_state.value);
   doc.setBacklogDocumentsCounter(answer.fd_waiting.value);
   doc.setBacklogDocumentFirstNumber(answer.fd_waiting_document.value);

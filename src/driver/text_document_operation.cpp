@@ -8,10 +8,10 @@
 
 namespace driver {
 
-Code Session::printTextDocument(const Text& id, const Text& package) {
+Code Session::printTextDocument(const Text& id, const Text& package, const char* packageContext) {
   if (const Code code = admit(id)) return code;
   if (const Code code = need(package)) return code;
-  ZLOG(package.value);
+  if (packageContext) ZLOG_AS(packageContext, package.value);
   // Half a document is not printed: what does not read whole prints nothing.
   // So it is read twice, once to check it and once to print it, and never
   // held as a whole list of lines.

@@ -37,11 +37,12 @@ std::string answerWithArrays(std::size_t levels) {
   return "{\"response\":0,\"data\":{\"x\":" + inner + "}}";
 }
 
-using RecordMaker = std::function<std::unique_ptr<ZelvarResponse>(const std::string&)>;
+// Reads a text as one record and tells whether it was valid.
+using RecordMaker = std::function<bool(const std::string&)>;
 
 template <typename Record>
 RecordMaker maker() {
-  return [](const std::string& text) { return std::make_unique<Record>(text); };
+  return [](const std::string& text) { return Record(text).valid(); };
 }
 
 struct RecordCase {
@@ -84,7 +85,7 @@ TEST(DeepAnswers, EveryRecordRefusesThemOnAOneMegabyteStack) {
       SCOPED_TRACE(std::string(record.name) + ": " + depth.what);
       LogCapture log;
       bool valid = !depth.valid;
-      ASSERT_TRUE(runOnStackOf(kHostThreadStack, [&] { valid = record.make(depth.text)->valid(); }));
+      ASSERT_TRUE(runOnStackOf(kHostThreadStack, [&] { valid = record.make(depth.text); }));
       EXPECT_EQ(depth.valid, valid);
       const auto lines = log.messages("ZelvarResponse::ZelvarResponse");
       if (depth.valid) {

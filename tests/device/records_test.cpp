@@ -82,6 +82,36 @@ TEST(ZelvarResponse, KeepsWhatItRead) {
   EXPECT_EQ("77", r.serial.value);
 }
 
+// A record is a value: a copy, or one assigned over a record of another
+// answer, holds the whole of its answer (status, members, counters) after the
+// record it came from and its text are gone.
+TEST(ZelvarResponse, RecordsAreValues) {
+  ZelvarResponseQuery kept(R"({"response":0,"data":{"fd_number":1}})", device::use::documentClosed);
+  {
+    std::string text =
+        R"({"response":3,"extended":103,"data":{"fd_number":402,"sales":{"check_count":2,"check_total":150000}}})";
+    const ZelvarResponseQuery read(text, device::use::shiftClosed);
+    text.assign("overwritten");
+    kept = read;
+  }
+  const ZelvarResponseQuery copy = kept;
+  const ZelvarResponseQuery* const both[] = {&kept, &copy};
+  for (const ZelvarResponseQuery* r : both) {
+    EXPECT_TRUE(r->valid());
+    EXPECT_EQ(3, r->response);
+    EXPECT_EQ(103, r->extended);
+    EXPECT_EQ(402u, r->fd_document_number.value);
+    EXPECT_TRUE(r->sales.present);
+    EXPECT_EQ(2u, r->sales.value.check_count.value);
+    EXPECT_DOUBLE_EQ(15.0, r->sales.value.check_total.value);
+    EXPECT_FALSE(r->buys.present);
+  }
+  // A malformed answer stays malformed in its copy.
+  const ZelvarResponseQuery bad(R"({"data":{"fd_number":"x"}})", device::use::documentClosed);
+  const ZelvarResponseQuery badCopy = bad;
+  EXPECT_FALSE(badCopy.valid());
+}
+
 // How each type as the register means it reads a value: the value held, or
 // one it does not take (nullopt): a malformed answer for a use that uses the
 // member, the default and no fault for one that does not. The values are the

@@ -41,10 +41,10 @@ const Operation kOperations[] = {
      [](Session& s, const Text& id, Given g) { return s.cashInOutcome(id, {"", g}, {10.0}).code; }},
     {"CashInOutcome, its amount", true,
      [](Session& s, const Text& id, Given g) { return s.cashInOutcome(id, {""}, {10.0, g}).code; }},
-    {"ProcessCheck", true, [](Session& s, const Text& id, Given g) { return s.processCheck(id, {"", g}).code; }},
+    {"ProcessCheck", true, [](Session& s, const Text& id, Given g) { return s.processCheck(id, {"", g}, nullptr).code; }},
     {"ProcessCorrectionCheck", true,
      [](Session& s, const Text& id, Given g) { return s.processCorrectionCheck(id, {"", g}).code; }},
-    {"PrintTextDocument", true, [](Session& s, const Text& id, Given g) { return s.printTextDocument(id, {"", g}); }},
+    {"PrintTextDocument", true, [](Session& s, const Text& id, Given g) { return s.printTextDocument(id, {"", g}, nullptr); }},
 };
 
 TEST(Operations, RefuseInOrderLibraryIdentifierArgumentsBeforeAnyDeviceCall) {

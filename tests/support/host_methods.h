@@ -53,7 +53,7 @@ constexpr bool sameName(const char* a, const char* b) {
 
 static_assert(sizeof kMethods / sizeof kMethods[0] == std::size_t{addin::kMethodCount},
               "the component numbers as many methods as the host is told of");
-#define HOST_METHODS_SAME_NUMBER(id, russian, params, writes, answer, setsCode, bind) \
+#define HOST_METHODS_SAME_NUMBER(id, russian, params, writes, answer, setsCode, bind, package) \
   static_assert(sameName(kMethods[addin::k##id].english, #id), "addin::k" #id " numbers the host's " #id);
 ADDIN_METHODS(HOST_METHODS_SAME_NUMBER)
 #undef HOST_METHODS_SAME_NUMBER

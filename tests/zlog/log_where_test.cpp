@@ -4,7 +4,9 @@
 // while the document is sent).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,19 +42,34 @@ std::pair<int, int> functionLines(const std::vector<std::string>& lines, const s
   return {0, -1};
 }
 
-TEST(LogWhere, ReceiptRecordsNameLinesOfTheReceiptOperation) {
-  ASSERT_TRUE(EmulatorControl::instance().available()) << "ZELVAR3_EMULATOR names no emulator library";
+// A till on the emulator with its device open and a shift open.
+class LogWhere : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(EmulatorControl::instance().available()) << "ZELVAR3_EMULATOR names no emulator library";
+    writeEmulatorLibraryConfig();
+    resetEmulator({{"serial", kTillSerial}});
+    till.emplace();
+    ASSERT_TRUE(bindToEmulator(*till));
+    bound = true;
+    id = till->open();
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(till->callTexts(addin::kOpenShift, {id, kCashier, ""}, nullptr, 2));
+  }
+  void TearDown() override {
+    if (bound) till->component->Done();
+  }
+
   LogCapture start;  // the test log is set up before the component would set up its own
-  writeEmulatorLibraryConfig();
-  resetEmulator({{"serial", kTillSerial}});
-  HostedComponent till;
-  ASSERT_TRUE(bindToEmulator(till));
-  const std::string id = till.open();
-  ASSERT_FALSE(id.empty());
-  ASSERT_TRUE(till.callTexts(addin::kOpenShift, {id, kCashier, ""}, nullptr, 2));
+  std::optional<HostedComponent> till;
+  bool bound = false;
+  std::string id;
+};
+
+TEST_F(LogWhere, ReceiptRecordsNameLinesOfTheReceiptOperation) {
 
   LogCapture log;
-  ASSERT_TRUE(till.callTexts(addin::kProcessCheck, {id, "", kReceipt, ""}, nullptr, 3));
+  ASSERT_TRUE(till->callTexts(addin::kProcessCheck, {id, "", kReceipt, ""}, nullptr, 3));
   const std::vector<std::string> file = sourceLines("src/driver/receipt_operations.cpp");
   const auto [first, last] = functionLines(file, "Result<std::string> Session::processCheck(");
   ASSERT_LT(first, last) << "Session::processCheck is not in src/driver/receipt_operations.cpp";
@@ -68,7 +85,40 @@ TEST(LogWhere, ReceiptRecordsNameLinesOfTheReceiptOperation) {
   ASSERT_EQ(5u, messages.size());
   EXPECT_EQ("text item", messages[1]);
   EXPECT_EQ("position item", messages[3]);
-  till.component->Done();
+}
+
+// A method whose row names a logged package: the call's record of that
+// argument names the row's context, and the record under that context holds
+// the package as the host gave it, as replay reads it back.
+TEST_F(LogWhere, ALoggedPackageIsUnderTheContextItsRowNames) {
+
+  const std::string document = "<Document><Positions><TextString Text=\"Спасибо\"/></Positions></Document>";
+  const struct {
+    addin::MethodId method;
+    std::vector<std::string> params;
+    int out;
+  } cases[] = {
+      {addin::kProcessCheck, {id, "", kReceipt, ""}, 3},
+      {addin::kPrintTextDocument, {id, document}, -1},
+  };
+  int logged = 0;
+  for (const auto& c : cases) {
+    const addin::LoggedPackage& package = addin::methodTable[c.method].package;
+    ASSERT_NE(nullptr, package.context) << addin::methodTable[c.method].english;
+    LogCapture log;
+    ASSERT_TRUE(till->callTexts(c.method, c.params, nullptr, c.out)) << addin::methodTable[c.method].english;
+    const std::vector<std::string> calls = log.messages("AddInZelvar::CallAsFunc");
+    const std::string argument = "argument " + std::to_string(package.param) + " logged " + package.context;
+    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), argument)) << argument;
+    const std::vector<std::string> under = log.messages(package.context);
+    ASSERT_FALSE(under.empty()) << package.context;
+    EXPECT_EQ(c.params[static_cast<std::size_t>(package.param)], under.front()) << package.context;
+    ++logged;
+  }
+  // Every row that names a package is among the cases.
+  int named = 0;
+  for (const addin::MethodRow& row : addin::methodTable) named += row.package.context != nullptr;
+  EXPECT_EQ(named, logged);
 }
 
 }  // namespace
