@@ -3,11 +3,10 @@
 #include <string>
 
 #include "support/local_time_text.h"
-#include "xml/base64.h"
 #include "xml/check_package.h"
 #include "xml/document_package.h"
-#include "xml/item_kind.h"
-#include "xml/vat_rate.h"
+#include "xml/package_reading.h"
+#include "xml/value_forms.h"
 
 namespace {
 
