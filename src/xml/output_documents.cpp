@@ -63,8 +63,7 @@ class CompactPrinter : public tinyxml2::XMLPrinter {
   }
 };
 
-}  // namespace
-
+// A document printed compactly: no line breaks or indentation.
 std::string printCompact(const tinyxml2::XMLDocument& doc) {
   CompactPrinter printer;
   doc.Print(&printer);
@@ -72,11 +71,12 @@ std::string printCompact(const tinyxml2::XMLDocument& doc) {
 }
 
 // The fixed texts the result documents start from.
-
 constexpr char kOutputParametersTemplate[] =
     R"(<?xml version="1.0" encoding="UTF-8"?><OutputParameters><Parameters/></OutputParameters>)";
 constexpr char kRegistrationTableTemplate[] =
     R"(<?xml version="1.0" encoding="UTF-8"?><Parameters/>)";
+
+}  // namespace
 
 OutputDocument::OutputDocument(const char* templateText, bool underRoot)
     : doc_(new tinyxml2::XMLDocument) {
