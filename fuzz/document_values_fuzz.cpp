@@ -7,7 +7,6 @@
 #include <ctime>
 #include <string>
 
-#include "xml/date_time.h"
 #include "xml/value_forms.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

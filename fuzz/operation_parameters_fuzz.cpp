@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "xml/operation_parameters.h"
-#include "xml/registration_table.h"
+#include "xml/parameter_documents.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

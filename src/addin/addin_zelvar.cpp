@@ -77,14 +77,11 @@ void AddInZelvar::Done() {
 
 bool AddInZelvar::RegisterExtensionAs(WCHAR_T** extensionName) {
   return serialised(false, [&] {
-    if (!memoryManager || !extensionName) return false;
-    const platform::WideString name = addin::toWide(kExtensionName);
-    const unsigned long bytes = static_cast<unsigned long>((name.size() + 1) * sizeof(WCHAR_T));
+    if (!extensionName) return false;
     // The host reads the name whenever the answer is true: without memory
     // for it, the answer is false.
-    WCHAR_T* block = nullptr;
-    if (!memoryManager->AllocMemory(reinterpret_cast<void**>(&block), bytes) || !block) return false;
-    addin::copyWide(&block, name.c_str(), name.size() + 1);
+    WCHAR_T* block = addin::allocHostText(memoryManager, kExtensionName);
+    if (!block) return false;
     *extensionName = block;
     return true;
   });

@@ -48,7 +48,7 @@ class AddInZelvar final : public IComponentBase {
   int32_t lastResultCode() const { return resultCode; }
 
  private:
-  // Init's work: the device library loaded, the connection kept (lifetime.cpp).
+  // Init's work: the device library loaded (lifetime.cpp).
   bool initialise(void* hostConnection);
   // Dispatch (dispatch.cpp).
   bool dispatch(long number, tVariant* result, tVariant* params, long count);
@@ -63,7 +63,6 @@ class AddInZelvar final : public IComponentBase {
   void failedByException(const char* what) noexcept;
 
   IMemoryManager* memoryManager = nullptr;
-  void* connection = nullptr;
   // The device binding, the open connection and the settings.
   driver::Session session;
   // Kept by the component alone: each reply's code for the methods that set

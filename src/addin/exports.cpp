@@ -7,23 +7,14 @@
 #include "host/exports.h"
 
 namespace {
+// Static storage: the host reads it and never frees it.
 constexpr WCHAR_T kClassNames[] = {'A', 'd', 'd', 'I', 'n', 'Z', 'e', 'l', 'v', 'a', 'r', 0};
-
-// Filled before any thread can see it; concurrent first callers wait.
-const WCHAR_T* classNames() {
-  static const WCHAR_T* const names = [] {
-    WCHAR_T* filled = nullptr;
-    addin::copyWide(&filled, kClassNames);
-    return filled;
-  }();
-  return names;
-}
 }  // namespace
 
 const WCHAR_T* GetClassNames() {
   try {
     addin::startProcessOnce();
-    return classNames();
+    return kClassNames;
   } catch (...) {
     return nullptr;
   }

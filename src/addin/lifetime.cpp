@@ -41,6 +41,9 @@ AddInZelvar::AddInZelvar() {
   // Reported on only while records are written somewhere.
   session.setLog(logEnabled && zlog::enabled(), logPath);
   ZLOG("log started: AddInZelvar " ZELVAR_VERSION " (commit " ZELVAR_COMMIT ")");
+  // A fixed record of every 64-bit build, Linux included: readers of the log
+  // match this exact text, though it names neither the system nor the word
+  // size. The 32-bit build writes none.
   if (sizeof(void*) == 8) ZLOG("Win32");
   ZLOG(zlog::masksPersonalData() ? "buyers' personal data masked"
                                  : "buyers' personal data NOT masked: mask_personal_data is off");
@@ -70,8 +73,8 @@ bool AddInZelvar::initialise(void* hostConnection) {
   } catch (...) {
   }
   zlog::flush();
-  connection = hostConnection;
-  return connection != nullptr;
+  // The host's connection is never called back: only its presence counts.
+  return hostConnection != nullptr;
 }
 
 namespace addin {

@@ -2,7 +2,7 @@
 // a device.
 #include "driver/session.h"
 #include "platform/utf.h"
-#include "xml/description_documents.h"
+#include "xml/output_documents.h"
 #include "zlog/log.h"
 
 namespace driver {

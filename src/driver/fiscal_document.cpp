@@ -3,7 +3,7 @@
 #include "codes/result_codes.h"
 #include "device/request.h"
 #include "driver/receipt_requests.h"
-#include "xml/item_kind.h"
+#include "xml/package_reading.h"
 #include "zlog/log.h"
 
 namespace driver {

@@ -13,7 +13,7 @@
 #include "driver/fiscal_document.h"
 #include "driver/session.h"
 #include "xml/check_package.h"
-#include "xml/receipt_output_document.h"
+#include "xml/output_documents.h"
 #include "zlog/log.h"
 
 namespace driver {

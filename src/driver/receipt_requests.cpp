@@ -3,7 +3,7 @@
 
 #include "device/money.h"
 #include "driver/position_price.h"
-#include "xml/vat_rate.h"
+#include "xml/package_reading.h"
 
 namespace driver {
 

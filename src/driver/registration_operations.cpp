@@ -10,8 +10,8 @@
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
 #include "driver/session.h"
-#include "xml/registration_table.h"
-#include "xml/registration_table_document.h"
+#include "xml/output_documents.h"
+#include "xml/parameter_documents.h"
 #include "xml/value_forms.h"
 #include "zlog/log.h"
 

@@ -14,7 +14,7 @@
 #include "device/answer_rows.h"
 #include "driver/own_document.h"
 #include "platform/wide.h"
-#include "xml/description_documents.h"
+#include "xml/output_documents.h"
 
 namespace device {
 class ZelvarIntf;

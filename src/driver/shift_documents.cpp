@@ -2,8 +2,8 @@
 
 #include "device/keys.h"
 #include "device/zelvar_records.h"
-#include "xml/operation_parameters.h"
-#include "xml/shift_output_document.h"
+#include "xml/output_documents.h"
+#include "xml/parameter_documents.h"
 
 namespace driver {
 

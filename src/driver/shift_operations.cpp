@@ -12,8 +12,8 @@
 #include "driver/fiscal_document.h"
 #include "driver/session.h"
 #include "driver/shift_documents.h"
-#include "xml/operation_parameters.h"
-#include "xml/shift_output_document.h"
+#include "xml/output_documents.h"
+#include "xml/parameter_documents.h"
 #include "zlog/log.h"
 
 namespace driver {

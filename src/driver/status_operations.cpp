@@ -8,7 +8,7 @@
 #include "driver/answer_read.h"
 #include "driver/session.h"
 #include "driver/shift_documents.h"
-#include "xml/shift_output_document.h"
+#include "xml/output_documents.h"
 #include "zlog/log.h"
 
 namespace driver {

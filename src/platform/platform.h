@@ -153,6 +153,9 @@ std::vector<WideString> filesStartingWith(const WideString& folder, const WideSt
 // too when it cannot be told: a process of another account).
 std::uint32_t currentProcessId();
 bool processRunning(std::uint32_t id);
+// The calling thread's number as the system knows it (gettid on Linux,
+// GetCurrentThreadId on Windows): the one log records name it by.
+std::size_t currentThreadId();
 
 // The system's component services (COM) initialised on the calling thread for
 // the scope's life; nothing on systems without them. The host does this for its

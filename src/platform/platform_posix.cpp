@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -151,6 +152,12 @@ std::vector<WideString> filesStartingWith(const WideString& folder, const WideSt
 }
 
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(getpid()); }
+
+std::size_t currentThreadId() {
+  // A system call each time otherwise; a thread keeps its number.
+  static thread_local const std::size_t id = static_cast<std::size_t>(::syscall(SYS_gettid));
+  return id;
+}
 
 bool processRunning(std::uint32_t id) {
   if (id == 0) return false;

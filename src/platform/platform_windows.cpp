@@ -244,6 +244,10 @@ std::vector<WideString> filesStartingWith(const WideString& folder, const WideSt
 
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
 
+// Read from the thread's own block: no cache needed (MinGW's thread-local
+// storage would cost more).
+std::size_t currentThreadId() { return static_cast<std::size_t>(GetCurrentThreadId()); }
+
 bool processRunning(std::uint32_t id) {
   if (id == 0) return false;
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);

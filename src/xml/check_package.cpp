@@ -2,11 +2,8 @@
 
 #include <tinyxml2.h>
 
-#include "xml/barcode_value.h"
-#include "xml/date_time.h"
-#include "xml/item_kind.h"
-#include "xml/number_text.h"
-#include "xml/package_text.h"
+#include "xml/package_reading.h"
+#include "xml/value_forms.h"
 #include "zlog/log.h"
 
 namespace xml {

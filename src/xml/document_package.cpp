@@ -6,8 +6,7 @@
 #include <cstring>
 
 #include "xml/as_written.h"
-#include "xml/barcode_value.h"
-#include "xml/item_kind.h"
+#include "xml/package_reading.h"
 
 namespace xml {
 

@@ -3,8 +3,6 @@
 // that rolls over at its size (zlog/log_file.h).
 #include "zlog/log.h"
 
-#include <spdlog/details/os.h>
-
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -13,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/local_time.h"
+#include "platform/platform.h"
 #include "zlog/escape.h"
 #include "zlog/log_file.h"
 #include "zlog/log_format.h"
@@ -71,7 +71,7 @@ class Logger {
     std::string written;
     const std::string& text = asWritten(message, written);
     std::lock_guard<std::mutex> guard(lock_);
-    const std::size_t thread = spdlog::details::os::thread_id();
+    const std::size_t thread = platform::currentThreadId();
     const auto cause = causes_.find(thread);
     bool causeHeld = false;
     for (Pending& record : pending_) {
@@ -96,7 +96,7 @@ class Logger {
   // that failed its host call; the first one only.
   void markCause(const char* context) {
     std::lock_guard<std::mutex> guard(lock_);
-    const std::size_t thread = spdlog::details::os::thread_id();
+    const std::size_t thread = platform::currentThreadId();
     if (causes_.count(thread)) return;
     for (auto record = pending_.rbegin(); record != pending_.rend(); ++record) {
       if (record->threadId != thread || record->context != context) continue;
@@ -134,7 +134,7 @@ class Logger {
   }
 
   void addHeld(Severity severity, const char* context, int line, const std::string& message) {
-    pending_.push_back({severity, false, std::chrono::system_clock::now(), spdlog::details::os::thread_id(),
+    pending_.push_back({severity, false, std::chrono::system_clock::now(), platform::currentThreadId(),
                         context, line, message});
     pendingBytes_ += message.size() + 64;
   }
@@ -152,7 +152,7 @@ class Logger {
   // call's end.
   void writeNow(const char* context, int line, const std::string& message) {
     RecordFields record = fields(Severity::debug, std::chrono::system_clock::now(),
-                                 spdlog::details::os::thread_id(), context, line, message);
+                                 platform::currentThreadId(), context, line, message);
     std::string head, tail;
     if (recordAround(form_, record, head, tail)) {
       const platform::AppendFile::Piece pieces[] = {
@@ -176,7 +176,8 @@ class Logger {
     const std::time_t seconds = static_cast<std::time_t>(sinceEpoch / 1000);
     // The local time changes once a second.
     if (seconds != cachedSecond_) {
-      cachedTime_ = spdlog::details::os::localtime(seconds);
+      // A time the system cannot convert is written as all zeros.
+      if (!platform::toLocalTime(seconds, cachedTime_)) cachedTime_ = std::tm{};
       cachedSecond_ = seconds;
     }
     RecordFields record;

@@ -37,10 +37,10 @@ bool masksPersonalData();
 // the file cannot be opened, also after a roll-over); empty while the log is
 // on or before any set-up.
 std::string offReason();
-// Where a record is written, as spdlog's source_loc: the context it goes
-// under, and the file and line of the place that logs. A helper that logs for
-// an operation is handed the operation's Where, made there by ZLOG_HERE, so
-// that the record's line is one of the file that holds the operation.
+// Where a record is written: the context it goes under, and the file and line
+// of the place that logs. A helper that logs for an operation is handed the
+// operation's Where, made there by ZLOG_HERE, so that the record's line is one
+// of the file that holds the operation.
 struct Where {
   const char* context;
   const char* file;

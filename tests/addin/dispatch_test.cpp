@@ -14,7 +14,11 @@ TEST_F(ComponentTest, InterfaceRevisionWithAnyCount) {
 
 TEST_F(ComponentTest, WrongCountsAndNumbersAreRefusedUntouched) {
   struct Case { long method; size_t count; };
-  const Case cases[] = {{1, 2}, {1, 0}, {14, 3}, {23, 1}, {2, 0}, {24, 1}, {-1, 0}, {19, 2}, {19, 0}};
+  // Counts other than the method's own, numbers past either end of the
+  // table, and the one method the dispatch refuses with its own count.
+  const Case cases[] = {{addin::kGetDescription, 2}, {addin::kGetDescription, 0}, {addin::kProcessCheck, 3},
+                        {addin::kGetLineLength, 1},  {addin::kGetLastError, 0},   {addin::kMethodCount, 1},
+                        {-1, 0},                     {addin::kPrintCheckCopy, 2}, {addin::kPrintCheckCopy, 0}};
   for (const Case& c : cases) {
     std::vector<tVariant> params(c.count, emptyValue());
     tVariant r = emptyValue();
@@ -46,7 +50,21 @@ TEST_F(ComponentTest, OpenCashDrawerIsUnsupportedWithAnyCount) {
 
 TEST_F(ComponentTest, DeviceMethodsWithoutLibraryAnswerCode7) {
   platform::WideString id = u16("zelvar1");
-  const long methods[] = {5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 23};
+  const long methods[] = {addin::kOpen,
+                          addin::kClose,
+                          addin::kDeviceTest,
+                          addin::kGetDataKKT,
+                          addin::kOperationFN,
+                          addin::kOpenShift,
+                          addin::kCloseShift,
+                          addin::kProcessCheck,
+                          addin::kProcessCorrectionCheck,
+                          addin::kPrintTextDocument,
+                          addin::kCashInOutcome,
+                          addin::kPrintXReport,
+                          addin::kGetCurrentStatus,
+                          addin::kReportCurrentStatusOfSettlements,
+                          addin::kGetLineLength};
   for (long m : methods) {
     std::vector<tVariant> params(static_cast<size_t>(component->GetNParams(m)), emptyValue());
     params[0] = textValue(id);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -119,6 +120,23 @@ TEST(Sleep, ShortWaitLastsWhatItAsks) {
     bestMedian = std::min(bestMedian, waits[5]);
   }
   EXPECT_LT(bestMedian, 12.0);
+}
+
+// Log records tell threads apart by this number.
+TEST(Threads, EachThreadKeepsANumberOfItsOwn) {
+  const std::size_t main = platform::currentThreadId();
+  EXPECT_NE(main, 0u);
+  EXPECT_EQ(platform::currentThreadId(), main);
+  std::size_t other = 0;
+  std::size_t otherAgain = 0;
+  std::thread thread([&] {
+    other = platform::currentThreadId();
+    otherAgain = platform::currentThreadId();
+  });
+  thread.join();
+  EXPECT_NE(other, 0u);
+  EXPECT_NE(other, main);
+  EXPECT_EQ(otherAgain, other);
 }
 
 TEST(ProgramData, OverrideReplacesTheSystemFolderWhileSet) {

@@ -1,23 +1,10 @@
 // ProcessCorrectionCheck against the emulator.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "device_fixture.h"
+#include "support/local_time_text.h"
 
 namespace {
-
-std::int64_t localSeconds(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&t));
-}
 
 const std::string kSugar =
     R"(<FiscalString Name="Сахар" Quantity="0.5" PriceWithDiscount="0.04" DiscountAmount="0.01" Department="20")"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "xml/number_text.h"
+#include "xml/value_forms.h"
 
 namespace {
 

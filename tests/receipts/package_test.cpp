@@ -1,28 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
-#include "xml/base64.h"
+#include "support/local_time_text.h"
 #include "xml/check_package.h"
 #include "xml/document_package.h"
-#include "xml/item_kind.h"
-#include "xml/vat_rate.h"
+#include "xml/package_reading.h"
+#include "xml/value_forms.h"
 
 namespace {
-
-// Local time to seconds, as the host's date-times are meant.
-std::int64_t localSeconds(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&t));
-}
 
 const char* const kFullPackage = R"(<?xml version="1.0" encoding="UTF-8"?>
 <CheckPackage>

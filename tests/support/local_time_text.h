@@ -1,6 +1,6 @@
 #pragma once
-// Expected date-time texts, made with the C library's own local time so that
-// they follow the test machine's time zone.
+// Expected date-times, texts and seconds, made with the C library's own local
+// time so that they follow the test machine's time zone.
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -29,4 +29,17 @@ inline std::string localTimeText64(std::int64_t seconds) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return text;
+}
+
+// Local calendar fields to seconds, as the host's date-times are meant.
+inline std::int64_t localSeconds(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&t));
 }

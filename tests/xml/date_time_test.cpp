@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "support/local_time_text.h"
-#include "xml/date_time.h"
+#include "xml/value_forms.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "xml/date_time.h"
+#include "xml/value_forms.h"
 
 namespace {
 

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "xml/operation_parameters.h"
-#include "xml/registration_table.h"
+#include "xml/parameter_documents.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/local_time_text.h"
-#include "xml/receipt_output_document.h"
+#include "xml/output_documents.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ TEST(ReceiptOutputDocument, WritingAgainReplacesInPlace) {
 
 }  // namespace
 
-#include "xml/registration_table_document.h"
-#include "xml/shift_output_document.h"
+#include "xml/output_documents.h"
 
 namespace {
 

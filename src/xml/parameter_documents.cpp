@@ -1,14 +1,38 @@
-#include "xml/registration_table.h"
+#include "xml/parameter_documents.h"
 
 #include <cstdint>
 
 #include <tinyxml2.h>
 
-#include "xml/number_text.h"
-#include "xml/package_text.h"
+#include "xml/package_reading.h"
 #include "xml/value_forms.h"
 
 namespace xml {
+
+OperationParameters OperationParameters::parse(const std::string& text) {
+  OperationParameters result;
+  tinyxml2::XMLDocument doc;
+  if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) return result;
+  const tinyxml2::XMLElement* root = doc.RootElement();
+  const tinyxml2::XMLElement* values = root ? root->FirstChildElement("Parameters") : nullptr;
+  if (!values) return result;
+  result.cashierName = attributeText(*values, "CashierName");
+  result.cashierInn = attributeText(*values, "CashierINN");
+  return result;
+}
+
+const RegistrationFlag kRegistrationFlags[10] = {
+    {"IsOffline", ModeByte::Mode, 0x02},
+    {"IsEncrypted", ModeByte::Mode, 0x01},
+    {"IsService", ModeByte::Mode, 0x08},
+    {"IsExcisable", ModeByte::Extended, 0x02},
+    {"IsGambling", ModeByte::Extended, 0x04},
+    {"IsLottery", ModeByte::Extended, 0x08},
+    {"BSOSing", ModeByte::Mode, 0x10},
+    {"IsOnlineOnly", ModeByte::Mode, 0x20},
+    {"IsAutomaticPrinter", ModeByte::Extended, 0x01},
+    {"IsAutomatic", ModeByte::Mode, 0x04},
+};
 
 namespace {
 

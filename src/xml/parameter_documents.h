@@ -1,13 +1,38 @@
 #pragma once
-// The registration table the host passes to OperationFN: attributes of the
-// root element, whatever its name.
+// The parameter documents the host passes in: the cashier's operation
+// parameters and the registration table with its flags.
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "xml/registration_flags.h"
-
 namespace xml {
+
+// The host's operation parameters: <any><Parameters CashierName=".." CashierINN=".."/></any>.
+
+struct OperationParameters {
+  // Never fails: unreadable text, no root or no Parameters child give empty texts.
+  static OperationParameters parse(const std::string& text);
+
+  std::string cashierName;
+  std::string cashierInn;
+};
+
+// The ten flags of a registration table and the device's two mode bytes
+// (fd_mode, fd_ext_mode) that carry them.
+
+enum class ModeByte { Mode, Extended };
+
+struct RegistrationFlag {
+  const char* attribute;
+  ModeByte byte;
+  std::uint8_t mask;
+};
+
+// In the order the registration table document writes them.
+extern const RegistrationFlag kRegistrationFlags[10];
+
+// The registration table the host passes to OperationFN: attributes of the
+// root element, whatever its name.
 
 struct RegistrationTable {
   // Never fails: what is missing keeps its default, and `readable` tells
