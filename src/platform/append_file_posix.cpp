@@ -65,6 +65,9 @@ void AppendFile::unlock() {
 bool AppendFile::samePath(const WideString& path) const {
   struct stat mine {}, named {};
   if (handle_ == kNone || fstat(static_cast<int>(handle_), &mine) != 0) return false;
+  // A file removed since (a rolled log compressed) frees its inode number for
+  // the next file made at the path: only a file that still has a name counts.
+  if (mine.st_nlink == 0) return false;
   if (lstat(nativeNarrowPath(path).c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
   return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
 }
@@ -102,6 +105,24 @@ bool AppendFile::append(const Piece* pieces, std::size_t count) {
     }
   }
   return true;
+}
+
+// A shared flock: appends go on side by side, a roll-over's exclusive lock
+// waits for those under way.
+bool AppendFile::appendAt(const WideString& path, const Piece* pieces, std::size_t count, bool& moved) {
+  moved = false;
+  if (handle_ == kNone) return false;
+  int locked;
+  while ((locked = flock(static_cast<int>(handle_), LOCK_SH)) != 0 && errno == EINTR) {
+  }
+  if (!samePath(path)) {
+    if (locked == 0) unlock();
+    moved = true;
+    return false;
+  }
+  const bool written = append(pieces, count);
+  if (locked == 0) unlock();
+  return written;
 }
 
 }  // namespace platform

@@ -70,6 +70,20 @@ bool AppendFile::append(const Piece* pieces, std::size_t count) {
   return written;
 }
 
+bool AppendFile::appendAt(const WideString& path, const Piece* pieces, std::size_t count, bool& moved) {
+  moved = false;
+  const bool locked = lock(true);
+  if (!samePath(path)) {
+    if (locked) unlock();
+    moved = true;
+    return false;
+  }
+  bool written = true;
+  for (std::size_t i = 0; i < count && written; ++i) written = write(pieces[i].data, pieces[i].size);
+  if (locked) unlock();
+  return written;
+}
+
 std::int64_t AppendFile::size() const {
   LARGE_INTEGER bytes{};
   if (handle_ == kNone || !GetFileSizeEx(asHandle(handle_), &bytes)) return -1;

@@ -158,11 +158,16 @@ int openBeneath(const Place& place, int flags, bool create, OwnFile& result) {
   const int base = flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   int fd = -1;
   bool made = false;
-  if (create) {
-    fd = openat(place.chain.last(), place.name.c_str(), base | O_CREAT | O_EXCL, 0660);
-    made = fd >= 0;
+  // Made here, or opened as it is; a file another process renames away in
+  // between (a log rolled over) is made again.
+  for (int tries = 0; tries < 8; ++tries) {
+    if (create) {
+      fd = openat(place.chain.last(), place.name.c_str(), base | O_CREAT | O_EXCL, 0660);
+      made = fd >= 0;
+    }
+    if (fd < 0 && (!create || errno == EEXIST)) fd = openat(place.chain.last(), place.name.c_str(), base);
+    if (fd >= 0 || !create || errno != ENOENT) break;
   }
-  if (fd < 0 && (!create || errno == EEXIST)) fd = openat(place.chain.last(), place.name.c_str(), base);
   if (fd < 0) {
     result = errno == ELOOP ? OwnFile::link : errno == EISDIR ? OwnFile::notRegular : OwnFile::failed;
     return -1;

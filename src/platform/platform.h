@@ -102,6 +102,10 @@ class AppendFile {
     std::size_t size;
   };
   bool append(const Piece* pieces, std::size_t count);
+  // The same, but only while `path` still names this file, checked under a
+  // lock that lock() excludes: a writer that waited for a roll-over to rename
+  // the file writes nothing into the renamed one, and `moved` tells it so.
+  bool appendAt(const WideString& path, const Piece* pieces, std::size_t count, bool& moved);
   // The file's size now, whoever wrote it; -1 when unknown.
   std::int64_t size() const;
   // An exclusive lock between processes on this file (not on its name);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::chrono::seconds kRetryAfter{1};
 constexpr int kLockTries = 20;
+constexpr int kMovedTries = 16;
 
 // The log's words for a refusal: "the log path ..." where it is the path's.
 std::string refusal(platform::OwnFile opened) {
@@ -88,10 +89,13 @@ void RollingFile::write(const platform::AppendFile::Piece* pieces, std::size_t c
     if (size > 0 && static_cast<std::uint64_t>(size) + bytes > limits_.maxBytes) rollOver();
     if (!file_.isOpen()) return;
   }
-  if (count == 1)
-    file_.append(pieces[0].data, pieces[0].size);
-  else
-    file_.append(pieces, count);
+  // A roll-over by another process while this one waited renamed the file:
+  // the records go to the new one, never into a file about to be compressed.
+  // Under load a few roll-overs may pass while it waits: each is followed.
+  for (int tries = 0; tries < kMovedTries; ++tries) {
+    bool moved = false;
+    if (file_.appendAt(path_, pieces, count, moved) || !moved || !reopen()) return;
+  }
 }
 
 void RollingFile::rollOver() {
@@ -147,8 +151,8 @@ platform::WideString gzipPath(const platform::WideString& path, int number) {
 // AddInZelvar.1.log, the file rolled over last time, goes into
 // AddInZelvar.2.log.gz as one more member; when that would pass the size,
 // the .gz files move up a number first (the one past max_files - 1 goes).
-// By now no process writes to .1 any more: each noticed the roll-over at its
-// next write. Renamed first, so that its name is free at once even while
+// By now no process writes to .1 any more: each append checks, under a lock
+// the roll-over's excludes, that its file is still the log. Renamed first, so that its name is free at once even while
 // another process still holds it.
 bool RollingFile::compressFirst() {
   const platform::WideString first = numberedPath(path_, 1);
