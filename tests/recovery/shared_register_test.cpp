@@ -269,7 +269,9 @@ TEST_F(SharedRegister, ADepositCutByARestartSaysWhetherItWasMadeAndTheDrawerMove
   }
 }
 
-// Two tills sell for 3 s while the register restarts every 3 ms. No call
+// Two tills sell for 3 s while the register restarts every 3 ms (every 30 ms
+// under Wine, where a receipt's calls on a loaded machine take longer than 3 ms
+// and none would ever be whole). No call
 // answers true with another till's document, every "printed as N" names one
 // of the till's own, and the register holds no document at the end.
 TEST_F(SharedRegister, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
@@ -301,7 +303,7 @@ TEST_F(SharedRegister, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
   int restarts = 0;
   const auto end = std::chrono::steady_clock::now() + 3s;
   while (std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(3ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ZELVAR_SHARED_RESTART_MS));
     emulator().restart();
     ++restarts;
   }
