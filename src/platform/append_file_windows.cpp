@@ -70,14 +70,12 @@ bool AppendFile::append(const Piece* pieces, std::size_t count) {
   return written;
 }
 
-bool AppendFile::appendAt(const WideString& path, const Piece* pieces, std::size_t count, bool& moved) {
+// The path is not asked here: opening it by name at every append made the
+// log ten times slower under Wine. A writer that waited for a roll-over may
+// append to the renamed file, which is compressed only at the next one.
+bool AppendFile::appendAt(const WideString&, const Piece* pieces, std::size_t count, bool& moved) {
   moved = false;
   const bool locked = lock(true);
-  if (!samePath(path)) {
-    if (locked) unlock();
-    moved = true;
-    return false;
-  }
   bool written = true;
   for (std::size_t i = 0; i < count && written; ++i) written = write(pieces[i].data, pieces[i].size);
   if (locked) unlock();

@@ -105,6 +105,7 @@ class AppendFile {
   // The same, but only while `path` still names this file, checked under a
   // lock that lock() excludes: a writer that waited for a roll-over to rename
   // the file writes nothing into the renamed one, and `moved` tells it so.
+  // Windows writes under lock() without asking the path (see there).
   bool appendAt(const WideString& path, const Piece* pieces, std::size_t count, bool& moved);
   // The file's size now, whoever wrote it; -1 when unknown.
   std::int64_t size() const;
