@@ -124,6 +124,18 @@ std::uint32_t printedAs(const std::string& told) {
   return at == std::string::npos ? 0 : static_cast<std::uint32_t>(std::stoul(told.substr(at + mark.size())));
 }
 
+// The register restarted every few milliseconds for `span`; how many times.
+int restartFor(std::chrono::seconds span) {
+  int restarts = 0;
+  const auto end = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ZELVAR_SHARED_RESTART_MS));
+    emulator().restart();
+    ++restarts;
+  }
+  return restarts;
+}
+
 class SharedRegister : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -300,13 +312,7 @@ TEST_F(SharedRegister, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
     tallies[&till] = mine;
   };
   std::thread sellerA(sell, std::ref(a)), sellerB(sell, std::ref(b));
-  int restarts = 0;
-  const auto end = std::chrono::steady_clock::now() + 3s;
-  while (std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ZELVAR_SHARED_RESTART_MS));
-    emulator().restart();
-    ++restarts;
-  }
+  const int restarts = restartFor(3s);
   stop = true;
   sellerA.join();
   sellerB.join();
@@ -526,13 +532,7 @@ TEST_F(TwoProcesses, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
       }
     }
   });
-  int restarts = 0;
-  const auto end = std::chrono::steady_clock::now() + 3s;
-  while (std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ZELVAR_SHARED_RESTART_MS));
-    emulator().restart();
-    ++restarts;
-  }
+  const int restarts = restartFor(3s);
   done = true;
   seller.join();
   testfiles::writeFile(stop, "stop");
