@@ -281,9 +281,9 @@ TEST_F(SharedRegister, ADepositCutByARestartSaysWhetherItWasMadeAndTheDrawerMove
   }
 }
 
-// Two tills sell for 3 s while the register restarts every 3 ms (every 30 ms
-// under Wine, where a receipt's calls on a loaded machine take longer than 3 ms
-// and none would ever be whole). No call
+// Two tills sell for 3 s while the register restarts every 3 ms (every 10 ms
+// under the sanitizers and 30 ms under Wine, where a receipt's calls on a
+// loaded machine take longer than 3 ms and none would ever be whole). No call
 // answers true with another till's document, every "printed as N" names one
 // of the till's own, and the register holds no document at the end.
 TEST_F(SharedRegister, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
@@ -502,7 +502,7 @@ TEST_F(TwoProcesses, ARestartOrALostAnswerAfterTheOtherProcessPrintedIsToldTrue)
 }
 
 // Two processes sell for 3 s on one register while it restarts every 3 ms
-// (every 30 ms under Wine, whose file locks and renames take milliseconds).
+// (10 ms under the sanitizers, 30 ms under Wine, whose file locks and renames take milliseconds).
 TEST_F(TwoProcesses, TwoTillsSellingThroughRestartsEveryThreeMilliseconds) {
   const platform::WideString tape = programDataFile("shared-tape.txt");
   const platform::WideString stop = programDataFile("shared-stop");
