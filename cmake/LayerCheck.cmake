@@ -1,0 +1,76 @@
+# The include lines of src/ against its layers (ZELVAR_LAYERS in
+# src/CMakeLists.txt): a file of folder F may include "G/..." only when G is F
+# or a folder F's row names. The row's order is the include order, so a
+# folder below F can never be named.
+#   cmake -DROOT=<folder of layers> -DTABLE=<table.cmake> [-DBASE=<folder>] -P LayerCheck.cmake
+# Fails naming each file and line with the rule it breaks; BASE is what the
+# file names are given relative to (ROOT's parent when not given).
+cmake_minimum_required(VERSION 3.20)
+if(NOT ROOT OR NOT TABLE)
+  message(FATAL_ERROR "usage: cmake -DROOT=<folder> -DTABLE=<table.cmake> [-DBASE=<folder>] -P LayerCheck.cmake")
+endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+if(BASE)
+  get_filename_component(BASE "${BASE}" ABSOLUTE)
+else()
+  get_filename_component(BASE "${ROOT}" DIRECTORY)
+endif()
+include("${TABLE}")
+
+set(order "")
+foreach(row ${ZELVAR_LAYERS})
+  string(REGEX MATCH "^([a-z]+):(.*)$" _ "${row}")
+  set(layer "${CMAKE_MATCH_1}")
+  separate_arguments(deps_${layer} UNIX_COMMAND "${CMAKE_MATCH_2}")
+  list(APPEND order ${layer})
+endforeach()
+list(JOIN order ", " orderText)
+
+set(faults 0)
+foreach(layer ${order})
+  file(GLOB files "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp" "${ROOT}/${layer}/*.c")
+  list(SORT files)
+  list(FIND order ${layer} at)
+  foreach(file ${files})
+    file(RELATIVE_PATH name "${BASE}" "${file}")
+    # One list item a line: the characters a CMake list would split or
+    # bracket on are of no include's concern.
+    file(READ "${file}" lines)
+    string(REPLACE "\\" "/" lines "${lines}")
+    string(REPLACE ";" "," lines "${lines}")
+    string(REPLACE "[" "(" lines "${lines}")
+    string(REPLACE "]" ")" lines "${lines}")
+    string(REPLACE "\n" ";" lines "${lines}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+      math(EXPR number "${number} + 1")
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
+        continue()
+      endif()
+      set(included "${CMAKE_MATCH_1}")
+      set(rule "")
+      if(included MATCHES "(^|/)\\.\\.(/|$)" OR IS_ABSOLUTE "${included}")
+        set(rule "an include names its folder from src/, without \"..\"")
+      elseif(included MATCHES "^([^/]+)/")
+        set(folder "${CMAKE_MATCH_1}")
+        list(FIND order "${folder}" folderAt)
+        if(folderAt LESS 0 OR folder STREQUAL layer OR folder IN_LIST deps_${layer})
+          # Not a layer (a generated or outside header), this folder, or a
+          # folder this one links.
+        elseif(folderAt GREATER at)
+          set(rule "${folder} is below ${layer} in the layer order (${orderText}): a folder includes only folders above it")
+        else()
+          set(rule "zelvar_${layer} does not link zelvar_${folder}: name ${folder} in ${layer}'s row of ZELVAR_LAYERS (src/CMakeLists.txt)")
+        endif()
+      endif()
+      if(rule)
+        message(NOTICE "${name}:${number}: #include \"${included}\": ${rule}")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) against the layers of ${ROOT}")
+endif()

@@ -1,0 +1,6 @@
+// A driver file reaching up into the component.
+#include "driver/receipt_view.h"
+#include "device/request.h"
+#include "addin/addin_zelvar.h"
+#include "xml/output_documents.h"
+#include <string>
