@@ -1,7 +1,8 @@
 # The include lines of src/ against its layers (ZELVAR_LAYERS in
 # src/CMakeLists.txt): a file of folder F may include "G/..." only when G is F
-# or a folder F's row names. The row's order is the include order, so a
-# folder below F can never be named.
+# or a folder F's row names. The rows' order is the include order, so a
+# folder below F can never be named; a row names no folder F does not
+# include, and every folder of src/ has a row.
 #   cmake -DROOT=<folder of layers> -DTABLE=<table.cmake> [-DBASE=<folder>] -P LayerCheck.cmake
 # Fails naming each file and line with the rule it breaks; BASE is what the
 # file names are given relative to (ROOT's parent when not given).
@@ -42,6 +43,7 @@ foreach(layer ${order})
   file(GLOB_RECURSE files "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp" "${ROOT}/${layer}/*.c")
   list(SORT files)
   list(FIND order ${layer} at)
+  set(used "")
   foreach(file ${files})
     file(RELATIVE_PATH name "${BASE}" "${file}")
     # One list item a line: the characters a CMake list would split or
@@ -65,9 +67,10 @@ foreach(layer ${order})
       elseif(included MATCHES "^([^/]+)/")
         set(folder "${CMAKE_MATCH_1}")
         list(FIND order "${folder}" folderAt)
-        if(folderAt LESS 0 OR folder STREQUAL layer OR folder IN_LIST deps_${layer})
-          # Not a layer (a generated or outside header), this folder, or a
-          # folder this one links.
+        if(folderAt LESS 0 OR folder STREQUAL layer)
+          # Not a layer (a generated or outside header), or this folder.
+        elseif(folder IN_LIST deps_${layer})
+          list(APPEND used ${folder})
         elseif(folderAt GREATER at)
           set(rule "${folder} is below ${layer} in the layer order (${orderText}): a folder includes only folders above it")
         else()
@@ -80,8 +83,18 @@ foreach(layer ${order})
       endif()
     endforeach()
   endforeach()
+  # A row names only what the folder includes, so that it stays true.
+  if(IS_DIRECTORY "${ROOT}/${layer}")
+    file(RELATIVE_PATH name "${BASE}" "${ROOT}/${layer}")
+    foreach(dep ${deps_${layer}})
+      if(NOT dep IN_LIST used)
+        message(NOTICE "${name}: zelvar_${layer} links zelvar_${dep}, but no file of ${layer} includes ${dep}/: drop ${dep} from ${layer}'s row of ZELVAR_LAYERS (src/CMakeLists.txt)")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endif()
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) against the layers of ${ROOT}")
+  message(FATAL_ERROR "${faults} fault(s) against the layers of ${ROOT}")
 endif()

@@ -3,7 +3,7 @@
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${ROOT} -DBASE=${BASE} -DTABLE=${TABLE} -P ${CHECK}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
-string(REGEX MATCHALL "[^\n]*(:[0-9]+: #include |: a folder that is no layer)[^\n]*" named "${all}")
+string(REGEX MATCHALL "[^\n]*(:[0-9]+: #include |: a folder that is no layer|: zelvar_[a-z]+ links )[^\n]*" named "${all}")
 list(JOIN named "\n" named)
 if(EXPECTED)
   file(READ "${EXPECTED}" expected)

@@ -4,3 +4,5 @@
 #include "config/addin_config.h"
 #include "host/abi.h"
 #include "platform/wide.h"
+#include "codes/result_codes.h"
+#include "zlog/log.h"

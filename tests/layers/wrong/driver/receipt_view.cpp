@@ -3,4 +3,7 @@
 #include "device/request.h"
 #include "addin/addin_zelvar.h"
 #include "xml/output_documents.h"
+#include "codes/result_codes.h"
+#include "platform/wide.h"
+#include "zlog/log.h"
 #include <string>
