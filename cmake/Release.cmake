@@ -18,9 +18,9 @@ add_custom_target(zelvar_build_version
   BYPRODUCTS ${ZELVAR_VERSION_HEADER}
   COMMENT "Version ${PROJECT_VERSION} and the commit"
   VERBATIM)
-add_dependencies(zelvar_core zelvar_build_version)
+add_dependencies(zelvar_addin zelvar_build_version)
 add_dependencies(zelvar_console zelvar_build_version)
-target_include_directories(zelvar_core PUBLIC "${generated}")
+target_include_directories(zelvar_addin PRIVATE "${generated}")
 target_include_directories(zelvar_console PRIVATE "${generated}")
 
 # The Windows files' version resource.
@@ -56,7 +56,7 @@ endif()
 # copies are stripped, and scripts/package keeps what it strips in the
 # symbols archive. Full debug information would triple its size and the
 # tests' link times for the locals alone.
-foreach(target ${ZELVAR_SHIPPED} zelvar_core host_kit zelvar_zint zelvar_tinyxml2)
+foreach(target ${ZELVAR_SHIPPED} ${ZELVAR_LAYER_TARGETS} host_kit zelvar_zint zelvar_tinyxml2)
   if(TARGET ${target})
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-g1>)
   endif()

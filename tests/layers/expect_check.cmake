@@ -1,0 +1,22 @@
+# Runs the layer check on ROOT and compares the faults it names with EXPECTED
+# (a file of lines; none given: the check must pass).
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${ROOT} -DBASE=${BASE} -DTABLE=${TABLE} -P ${CHECK}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+string(REGEX MATCHALL "[^\n]*(:[0-9]+: #include |: a folder that is no layer|: zelvar_[a-z]+ links )[^\n]*" named "${all}")
+list(JOIN named "\n" named)
+if(EXPECTED)
+  file(READ "${EXPECTED}" expected)
+  string(STRIP "${expected}" expected)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "the check passed ${ROOT}, which holds wrong includes:\n${all}")
+  endif()
+else()
+  set(expected "")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the check failed ${ROOT}:\n${all}")
+  endif()
+endif()
+if(NOT named STREQUAL expected)
+  message(FATAL_ERROR "the check named:\n${named}\nexpected:\n${expected}\nits output:\n${all}")
+endif()
