@@ -7,6 +7,7 @@
 #include "addin/method_table.h"
 #include "addin/texts.h"
 #include "codes/result_codes.h"
+#include "driver/device_operations.h"
 #include "zlog/log.h"
 
 namespace {
@@ -70,7 +71,7 @@ long AddInZelvar::GetInfo() { return kComponentInfo; }
 // The host is done with the component: a device still open is left as Close leaves it.
 void AddInZelvar::Done() {
   serialised(0, [&] {
-    session.leaveOpenDevice();
+    driver::leaveOpenDevice(device);
     return 0;
   });
 }

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "driver/session.h"
+#include "driver/connection.h"
 #include "host/component_base.h"
 #include "host/memory_manager.h"
 
@@ -64,7 +64,7 @@ class AddInZelvar final : public IComponentBase {
 
   IMemoryManager* memoryManager = nullptr;
   // The device binding, the open connection and the settings.
-  driver::Session session;
+  driver::Connection device;
   // Kept by the component alone: each reply's code for the methods that set
   // one, 5 for an exception (dispatch.cpp, addin_zelvar.cpp).
   int32_t resultCode = 0;

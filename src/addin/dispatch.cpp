@@ -47,7 +47,7 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
   addin::HostCall call(memoryManager, params, row->writes);
   addin::Reply reply{codes::kOk, false};
   try {
-    if (row->bind) reply = row->bind(session, call);
+    if (row->bind) reply = row->bind(device, call);
   } catch (const addin::BadHostText&) {
     // An answer text that does not convert ends the call as bad input.
     reply = {codes::kInputParametersError, false};

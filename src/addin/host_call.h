@@ -1,12 +1,12 @@
 #pragma once
-// One host call's parameters: each read by its tag into the session's typed
+// One host call's parameters: each read by its tag into the driver's typed
 // arguments, and each answer written back.
 #include <cstdint>
 #include <string>
 
 #include "codes/document_fates.h"
 #include "codes/result_codes.h"
-#include "driver/session.h"
+#include "driver/connection.h"
 #include "host/memory_manager.h"
 #include "host/variant.h"
 

@@ -9,9 +9,9 @@
 #include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
-#include "driver/answer_read.h"
+#include "driver/document_run.h"
 #include "driver/fiscal_document.h"
-#include "driver/session.h"
+#include "driver/receipts.h"
 #include "xml/check_package.h"
 #include "xml/output_documents.h"
 #include "zlog/log.h"
@@ -53,70 +53,63 @@ Result<std::string> onConnectionEnd(Result<std::string> done, Code code) {
   return done;
 }
 
-}  // namespace
+using BuildDocument = Code (*)(const xml::CheckPackage&, FiscalDocument&);
 
-std::optional<std::uint32_t> Session::askLastFiscalDocument(std::int32_t handle) {
-  device::ZelvarResponseGetFdState state;
-  try {
-    if (readAnswer(state, device::use::lastDocument, [&](std::string* t) { return intf->getFdState(handle, t); }))
-      return std::nullopt;
-  } catch (...) {  // a library that throws cannot be asked
-    return std::nullopt;
-  }
-  // Absent, it is unknown: a register that leaves it out is not at document 0.
-  if (!state.fd_last_doc.present) return std::nullopt;
-  return state.fd_last_doc.value;
-}
-
-Result<std::string> Session::runReceipt(const std::string& packageText, BuildDocument build,
-                                        const zlog::Where& where, bool& closeUnconfirmed) {
+// One attempt of a receipt on the connection: the document built and sent,
+// and its output read from the close answer.
+Result<std::string> runReceipt(Connection& c, const std::string& packageText, BuildDocument build,
+                               const zlog::Where& where, bool& closeUnconfirmed) {
   closeUnconfirmed = false;
   FiscalDocument document;
   if (const Code code = build(xml::CheckPackage(packageText), document)) return {code};
-  std::string closeAnswer;
   Result<std::string> done;
-  done.code =
-      sendDocument(document, codes::Subject::receipt, 0, where, closeAnswer, closeUnconfirmed, done.notice);
+  const DocumentSent sent = sendDocument(c, document, codes::Subject::receipt, 0, where);
+  done.code = sent.code;
+  done.notice = sent.notice;
+  closeUnconfirmed = sent.closeUnconfirmed;
   if (done.code != codes::kOk) return done;
   std::uint32_t number = 0;
-  if (receiptOutput(closeAnswer, where, done.value, number)) return done;
+  if (receiptOutput(sent.closeAnswer, where, done.value, number)) return done;
   // The register closed it, but its answer does not say as what.
   done.value.clear();
   done.code = codes::kProtocolError;
-  done.notice = lookUpClosed(deviceHandle);
+  done.notice = lookUpClosed(c, c.deviceHandle);
   ZLOG_AT(where, codes::noticeText(done.notice, false));
   return done;
 }
 
-Result<std::string> Session::receiptCall(const std::string& packageText, BuildDocument build,
-                                         const zlog::Where& where) {
-  settled = {};
+// ProcessCheck's and ProcessCorrectionCheck's common steps.
+Result<std::string> receiptCall(Connection& c, const std::string& packageText, BuildDocument build,
+                                const zlog::Where& where) {
+  c.settled = {};
   bool closeUnconfirmed = false;
   Result<std::string> done;
-  const Code code = onConnection([&] {
-    done = runReceipt(packageText, build, where, closeUnconfirmed);
+  const Code code = onConnection(c, [&] {
+    done = runReceipt(c, packageText, build, where, closeUnconfirmed);
     return done.code;
   });
   // Decided once the connection is settled: a restart that cut the close
   // leaves it to the new connection.
   if (closeUnconfirmed) {
-    done.notice = closeFate(codes::Subject::receipt, 0, where);
+    done.notice = closeFate(c, codes::Subject::receipt, 0, where);
     ZLOG_AT(where, codes::noticeText(done.notice, false));
   }
   return onConnectionEnd(done, code);
 }
 
-Result<std::string> Session::processCheck(const Text& id, const Text& package, const char* packageContext) {
-  if (const Code code = admit(id)) return {code};
+}  // namespace
+
+Result<std::string> processCheck(Connection& c, const Text& id, const Text& package, const char* packageContext) {
+  if (const Code code = admit(c, id)) return {code};
   if (const Code code = need(package)) return {code};
   if (packageContext) ZLOG_AS(packageContext, package.value);
-  return receiptCall(package.value, buildReceipt, ZLOG_HERE("AddInZelvar::processCheck"));
+  return receiptCall(c, package.value, buildReceipt, ZLOG_HERE("AddInZelvar::processCheck"));
 }
 
-Result<std::string> Session::processCorrectionCheck(const Text& id, const Text& package) {
-  if (const Code code = admit(id)) return {code};
+Result<std::string> processCorrectionCheck(Connection& c, const Text& id, const Text& package) {
+  if (const Code code = admit(c, id)) return {code};
   if (const Code code = need(package)) return {code};
-  return receiptCall(package.value, buildCorrection, ZLOG_HERE("AddInZelvar::processCorrectionCheck"));
+  return receiptCall(c, package.value, buildCorrection, ZLOG_HERE("AddInZelvar::processCorrectionCheck"));
 }
 
 }  // namespace driver
