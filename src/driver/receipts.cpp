@@ -55,37 +55,31 @@ Result<std::string> onConnectionEnd(Result<std::string> done, Code code) {
 
 using BuildDocument = Code (*)(const xml::CheckPackage&, FiscalDocument&);
 
-// One attempt of a receipt on the connection: the document built and sent,
-// and its output read from the close answer.
-Result<std::string> runReceipt(Connection& c, const std::string& packageText, BuildDocument build,
-                               const zlog::Where& where, bool& closeUnconfirmed) {
-  closeUnconfirmed = false;
-  FiscalDocument document;
-  if (const Code code = build(xml::CheckPackage(packageText), document)) return {code};
-  Result<std::string> done;
-  const DocumentSent sent = sendDocument(c, document, codes::Subject::receipt, 0, where);
-  done.code = sent.code;
-  done.notice = sent.notice;
-  closeUnconfirmed = sent.closeUnconfirmed;
-  if (done.code != codes::kOk) return done;
-  std::uint32_t number = 0;
-  if (receiptOutput(sent.closeAnswer, where, done.value, number)) return done;
-  // The register closed it, but its answer does not say as what.
-  done.value.clear();
-  done.code = codes::kProtocolError;
-  done.notice = lookUpClosed(c, c.deviceHandle);
-  ZLOG_AT(where, codes::noticeText(done.notice, false));
-  return done;
-}
-
-// ProcessCheck's and ProcessCorrectionCheck's common steps.
+// ProcessCheck's and ProcessCorrectionCheck's common steps. Each attempt on
+// the connection builds the document, sends it and reads its output from
+// the close answer.
 Result<std::string> receiptCall(Connection& c, const std::string& packageText, BuildDocument build,
                                 const zlog::Where& where) {
   c.settled = {};
   bool closeUnconfirmed = false;
   Result<std::string> done;
   const Code code = onConnection(c, [&] {
-    done = runReceipt(c, packageText, build, where, closeUnconfirmed);
+    done = {};
+    closeUnconfirmed = false;
+    FiscalDocument document;
+    if ((done.code = build(xml::CheckPackage(packageText), document))) return done.code;
+    const DocumentSent sent = sendDocument(c, document, codes::Subject::receipt, 0, where);
+    done.code = sent.code;
+    done.notice = sent.notice;
+    closeUnconfirmed = sent.closeUnconfirmed;
+    if (done.code != codes::kOk) return done.code;
+    std::uint32_t number = 0;
+    if (receiptOutput(sent.closeAnswer, where, done.value, number)) return done.code;
+    // The register closed it, but its answer does not say as what.
+    done.value.clear();
+    done.code = codes::kProtocolError;
+    done.notice = lookUpClosed(c, c.deviceHandle);
+    ZLOG_AT(where, codes::noticeText(done.notice, false));
     return done.code;
   });
   // Decided once the connection is settled: a restart that cut the close
