@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "addin/call_record.h"
@@ -117,10 +118,11 @@ long AddInZelvar::GetNMethods() { return addin::kMethodCount; }
 
 long AddInZelvar::FindMethod(const WCHAR_T* name) {
   return guarded(-1L, [&] {
-    const std::string wanted = addin::toUtf8(name);
+    const std::optional<std::string> wanted = addin::toUtf8(name);
+    if (!wanted) return -1L;  // no method has a name that is not text
     for (long i = 0; i < addin::kMethodCount; ++i) {
       const addin::MethodRow& row = addin::methodTable[static_cast<size_t>(i)];
-      if (wanted == row.english || wanted == row.russian) return i;
+      if (*wanted == row.english || *wanted == row.russian) return i;
     }
     return -1L;
   });

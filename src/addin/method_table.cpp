@@ -21,25 +21,26 @@ using C = HostCall;
 
 Reply getDescription(D& d, C& c) {
   const driver::DescriptionTexts texts{text(kTextDriverName), text(kTextDriverDescription)};
-  return {codes::kOk, c.setOutput(driver::getDescription(d, texts))};
+  return c.setOutput(driver::getDescription(d, texts));
 }
 
 Reply getParameters(D&, C& c) {
   const xml::SettingsCaptions captions{text(kTextSettingsPage), text(kTextSettingsGroup),
                                        text(kTextSerialCaption), text(kTextIpCaption)};
-  return {codes::kOk, c.setOutput(driver::getParameters(captions))};
+  return c.setOutput(driver::getParameters(captions));
 }
 
 Reply setParameter(D& d, C& c) { return {codes::kOk, driver::setParameter(d, c.text(0), c.text(1))}; }
 
 Reply openDevice(D& d, C& c) {
-  const driver::Result<bool> opened = driver::openDevice(d, [&](const std::string& id) { return c.setOutput(id); });
+  const driver::Result<bool> opened =
+      driver::openDevice(d, [&](const std::string& id) { return c.setOutput(id).value; });
   return {opened.code, opened.code == 0 && opened.value};
 }
 
 Reply closeDevice(D& d, C& c) { return c.answer(driver::closeDevice(d, c.text(0))); }
 Reply deviceTest(D& d, C& c) { return c.answer(driver::deviceTest(d)); }
-Reply getAdditionalActions(D&, C& c) { return {codes::kOk, c.setOutput(driver::getAdditionalActions())}; }
+Reply getAdditionalActions(D&, C& c) { return c.setOutput(driver::getAdditionalActions()); }
 Reply doAdditionalAction(D&, C&) { return {codes::kOk, false}; }
 Reply getDataKKT(D& d, C& c) { return c.answer(driver::getDataKKT(d, c.text(0))); }
 Reply operationFN(D& d, C& c) {

@@ -41,16 +41,16 @@ Code admit(const Connection& c, const Text& id) {
   return codes::kInvalidDeviceId;
 }
 
-Code connect(Connection& c, std::int32_t& handle) {
+Result<std::int32_t> connect(Connection& c) {
   const device::Reply opened = c.noted(c.intf->open(c.ipAddress, c.serialNumber));
-  handle = opened.handle;
+  const std::int32_t handle = opened.handle;
   if (opened.code) {
     if (opened.code == codes::kWrongSerialNumber) c.intf->close(handle);
-    return opened.code;
+    return {opened.code};
   }
   if (const Code code = c.noted(c.intf->fremuEnter(handle)).code) {
     c.intf->close(handle);
-    return code;
+    return {code};
   }
   // A document this till left open (an answer lost, a restart, a process
   // of this till's that ended mid-receipt: its record) would refuse every
@@ -64,12 +64,13 @@ Code connect(Connection& c, std::int32_t& handle) {
     }
   }
   if (c.own.mayBeOpen) c.settled = settleOwnDocument(c, handle, ZLOG_HERE("AddInZelvar::connect"));
-  return codes::kOk;
+  return {codes::kOk, handle};
 }
 
 Code reconnect(Connection& c) {
-  std::int32_t handle = 0;
-  const Code code = connect(c, handle);
+  const Result<std::int32_t> connected = connect(c);
+  const Code code = connected.code;
+  const std::int32_t handle = connected.value;
   ZLOG("connection ", c.deviceHandle, " gone; new connection ", code == codes::kOk ? handle : 0, ", code ", code);
   c.connectionLost = code != codes::kOk;
   // Another register, or a library Open would refuse, is told as Open tells it.

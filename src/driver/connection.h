@@ -113,9 +113,9 @@ Code admit(const Connection& c, const Text& id);
 
 // Open's steps on a new connection: zelvar3_open at the configured address,
 // the serial check, fiscal mode, then what became of a document this till
-// may have left open (its own, or a record's whose writer is gone). The
-// handle is closed again when a step fails.
-Code connect(Connection& c, std::int32_t& handle);
+// may have left open (its own, or a record's whose writer is gone). The new
+// handle, or the code of the step that failed (its handle closed again).
+Result<std::int32_t> connect(Connection& c);
 // Makes the connection of the identifier again on a new handle, logged with
 // both handles and the outcome: 0, 2 for another register, 8 for a library
 // of an incompatible version, else 3.

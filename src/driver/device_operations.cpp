@@ -13,8 +13,9 @@ namespace driver {
 Result<bool> openDevice(Connection& c, const HandOver& handOver) {
   if (const Code code = admit(c)) return {code};
   leaveOpenDevice(c);
-  std::int32_t handle = 0;
-  if (const Code code = connect(c, handle)) return {code};
+  const Result<std::int32_t> connected = connect(c);
+  if (connected.code) return {connected.code};
+  const std::int32_t handle = connected.value;
   const std::string id = deviceIdOf(handle);
   ZLOG(id);
   if (!handOver(id)) {

@@ -20,28 +20,25 @@ namespace driver {
 
 namespace {
 
-// The fiscal data of the close answer as the host gets them, and the
-// document's number; false when the answer does not read or does not name
-// what the register printed: a document number (they start at 1) and its
-// fiscal sign. The shift and the date may be absent and are then 0.
-bool receiptOutput(const std::string& closeAnswer, const zlog::Where& where, std::string& text,
-                   std::uint32_t& number) {
+// The fiscal data of the close answer as the host gets them; a protocol
+// error (1) when the answer does not read or does not name what the register
+// printed: a document number (they start at 1) and its fiscal sign. The shift
+// and the date may be absent and are then 0.
+Result<std::string> receiptOutput(const std::string& closeAnswer, const zlog::Where& where) {
   const device::ZelvarResponseQuery closed(closeAnswer, device::use::documentClosed);
-  if (!closed.valid()) return false;
+  if (!closed.valid()) return {codes::kProtocolError};
   if (!closed.fd_document_number.present || closed.fd_document_number.value == 0 || !closed.fd_sign.present) {
     ZLOG_AT(where, "the close answer names no fiscal document: fd_number ",
             closed.fd_document_number.present ? std::to_string(closed.fd_document_number.value) : "absent",
             ", fd_sign ", closed.fd_sign.present ? "present" : "absent");
-    return false;
+    return {codes::kProtocolError};
   }
   xml::ReceiptOutputDocument output;
   output.setShiftNumber(closed.shift_id.value);
   output.setCheckNumber(closed.fd_document_number.value);
   output.setFiscalSign(closed.fd_sign.value);
   output.setDateTime(closed.fd_date.value);
-  text = output.toText();
-  number = closed.fd_document_number.value;
-  return true;
+  return {codes::kOk, output.toText()};
 }
 
 // A receipt run on the identifier's connection ends with the code the
@@ -73,11 +70,11 @@ Result<std::string> receiptCall(Connection& c, const std::string& packageText, B
     done.notice = sent.notice;
     closeUnconfirmed = sent.closeUnconfirmed;
     if (done.code != codes::kOk) return done.code;
-    std::uint32_t number = 0;
-    if (receiptOutput(sent.closeAnswer, where, done.value, number)) return done.code;
+    const Result<std::string> output = receiptOutput(sent.closeAnswer, where);
+    done.value = output.value;
+    if (output.code == codes::kOk) return done.code;
     // The register closed it, but its answer does not say as what.
-    done.value.clear();
-    done.code = codes::kProtocolError;
+    done.code = output.code;
     done.notice = lookUpClosed(c, c.deviceHandle);
     ZLOG_AT(where, codes::noticeText(done.notice, false));
     return done.code;
