@@ -346,6 +346,91 @@ TEST_F(Binding, TaskFinalAnswerMapping) {
   }
 }
 
+// A task's reply holds all the call told: how the task ended (done, refused
+// in so many words so nothing was done, or unsure), the register's reason for
+// a refusal, whether the first answer took the task, whether a call found the
+// handle gone and whether the register was acted on with the handle known.
+TEST_F(Binding, TaskReplyTellsHowItEnded) {
+  using device::TaskEnd;
+  const struct {
+    const char* what;
+    const char* exportName;  // where the fault goes (every call of it), or null
+    json fault;
+    ResultCode code;
+    TaskEnd end;
+    std::int32_t refusal;
+    bool accepted, gone, acted;
+  } rows[] = {
+      {"done", nullptr, nullptr, kOk, TaskEnd::done, 0, true, false, true},
+      {"handle gone at the start", "zelvar3_fremu_report_state", {{"result", -1}}, kInvalidDeviceId,
+       TaskEnd::refused, 0, false, true, false},
+      {"request not taken", "zelvar3_fremu_report_state", {{"result", -8}}, kInputParametersError,
+       TaskEnd::refused, 0, false, false, true},
+      {"refused by the first answer", "zelvar3_fremu_report_state",
+       {{"patch", {{"response", 3}, {"extended", 107}}}}, kShiftAlreadyOpen, TaskEnd::refused, 107, false, false,
+       true},
+      {"a first answer that refuses in no words", "zelvar3_fremu_report_state", {{"patch", {{"response", 1}}}},
+       kProtocolError, TaskEnd::unsure, 0, false, false, true},
+      {"refused at its end", "zelvar3_fremu_query", {{"patch", {{"response", 3}, {"extended", 112}}}},
+       kNotEnoughMoney, TaskEnd::refused, 112, true, false, true},
+      {"handle gone while it ran", "zelvar3_fremu_query", {{"result", -1}}, kInvalidDeviceId, TaskEnd::unsure, 0,
+       true, true, true},
+      {"every answer of its end lost", "zelvar3_fremu_query", {{"result", -3}}, kProtocolError, TaskEnd::unsure,
+       0, true, false, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::int32_t handle = freshConnection();
+    if (row.exportName) {
+      json fault = row.fault;
+      fault["export"] = row.exportName;
+      emulator().inject(fault);
+    }
+    const device::Reply reply = intf.fremuReportState(handle);
+    EXPECT_EQ(row.code, reply.code);
+    EXPECT_EQ(row.end, reply.end);
+    EXPECT_EQ(row.refusal, reply.refusal);
+    EXPECT_EQ(row.accepted, reply.accepted);
+    EXPECT_EQ(row.gone, reply.gone);
+    EXPECT_EQ(row.acted, reply.acted);
+    const auto polls = emulator().calls("zelvar3_fremu_query");
+    EXPECT_EQ(row.code == kOk ? member(polls.back(), "answer") : "", reply.text);
+    emulator().clearFaults();
+  }
+}
+
+// Reads, fiscal mode and close: a handle gone is told, and only fiscal mode
+// acts on the register. Close is called for a handle that may be gone.
+TEST_F(Binding, CallReplyTellsTheHandleGoneAndWhetherItActed) {
+  using Call = device::Reply (*)(ZelvarIntf&, std::int32_t);
+  const struct {
+    const char* exportName;
+    Call call;
+    bool acts;
+    bool tellsGone;
+  } rows[] = {
+      {"zelvar3_get_fdstate", [](ZelvarIntf& i, std::int32_t h) { return i.getFdState(h); }, false, true},
+      {"zelvar3_fremu_enter", [](ZelvarIntf& i, std::int32_t h) { return i.fremuEnter(h); }, true, true},
+      {"zelvar3_fremu_exit", [](ZelvarIntf& i, std::int32_t h) { return i.fremuExit(h); }, true, true},
+      {"zelvar3_close", [](ZelvarIntf& i, std::int32_t h) { return i.close(h); }, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.exportName);
+    const device::Reply taken = row.call(intf, freshConnection());
+    EXPECT_EQ(kOk, taken.code);
+    EXPECT_FALSE(taken.gone);
+    EXPECT_EQ(row.acts, taken.acted);
+    const std::int32_t handle = freshConnection();
+    emulator().inject({{"export", row.exportName}, {"result", -1}});
+    const device::Reply gone = row.call(intf, handle);
+    EXPECT_EQ(kInvalidDeviceId, gone.code);
+    EXPECT_EQ(row.tellsGone, gone.gone);
+    EXPECT_FALSE(gone.acted);
+    EXPECT_EQ("", gone.text);
+    emulator().clearFaults();
+  }
+}
+
 // When the queries go out: polling_test.cpp.
 TEST_F(Binding, RunningTaskIsPolledToItsEnd) {
   const std::int32_t handle = freshConnection({{"task_polls", 2}});
