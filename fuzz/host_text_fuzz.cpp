@@ -43,12 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tVariant v = variantOf(data[0], data[1], bytes);
 
   std::string text;
-  try {
-    if (addin::readText(v, text) && v.vt != VTYPE_PWSTR && v.vt != VTYPE_PSTR &&
-        v.vt != VTYPE_EMPTY && v.vt != VTYPE_NULL)
-      std::abort();  // only the text tags read as text
-  } catch (const addin::BadHostText&) {
-  }
+  const driver::Given given = addin::readText(v, text);
+  if (given != driver::Given::WrongKind && v.vt != VTYPE_PWSTR && v.vt != VTYPE_PSTR && v.vt != VTYPE_EMPTY &&
+      v.vt != VTYPE_NULL)
+    std::abort();  // only the text tags read as text
+  if (given == driver::Given::Unconvertible && !text.empty()) std::abort();  // nothing of a text that did not convert
   std::int64_t whole = 0;
   addin::readWholeNumber(v, whole);
   double amount = 0;

@@ -91,7 +91,7 @@ class Till {
     if (!call(addin::kOpen, open, 0)) return false;
     deviceId = open[0];
     direct.load(platform::utf8ToUtf16(RECEIPTS_SIZE_EMULATOR));
-    return direct.loaded() && direct.fremuOpenShift(std::stoi(deviceId.substr(6)), "{\"user_name\":\"\"}") == 0;
+    return direct.loaded() && direct.fremuOpenShift(std::stoi(deviceId.substr(6)), "{\"user_name\":\"\"}").code == 0;
   }
 
   bool processCheck(const std::string& text) {
@@ -102,21 +102,20 @@ class Till {
   // the opening, the lines and the close.
   bool sendOnly(const driver::FiscalDocument& document) {
     const std::int32_t handle = std::stoi(deviceId.substr(6));
-    if (direct.fremuOpenDoc(handle, document.open) != codes::kOk) return false;
+    if (direct.fremuOpenDoc(handle, document.open).code != codes::kOk) return false;
     for (const driver::DocumentLine& line : document.lines) {
       codes::ResultCode code = codes::kOk;
       switch (line.call) {
-        case driver::LineCall::AddText: code = direct.fremuAddText(handle, line.request); break;
-        case driver::LineCall::AddItem: code = direct.fremuAddItem(handle, line.request); break;
-        case driver::LineCall::SetAgent: code = direct.fremuSetAgent(handle, line.request); break;
+        case driver::LineCall::AddText: code = direct.fremuAddText(handle, line.request).code; break;
+        case driver::LineCall::AddItem: code = direct.fremuAddItem(handle, line.request).code; break;
+        case driver::LineCall::SetAgent: code = direct.fremuSetAgent(handle, line.request).code; break;
       }
       if (code != codes::kOk) {
         direct.fremuCancelDoc(handle);
         return false;
       }
     }
-    std::string closeAnswer;
-    return direct.fremuCloseDoc(handle, document.close, &closeAnswer) == codes::kOk;
+    return direct.fremuCloseDoc(handle, document.close).code == codes::kOk;
   }
   int32_t code() const { return component.lastResultCode(); }
 

@@ -1,12 +1,17 @@
 #include "addin/addin_zelvar.h"
 
 #include <chrono>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "addin/call_record.h"
 #include "addin/host_values.h"
 #include "addin/method_table.h"
 #include "addin/texts.h"
 #include "codes/result_codes.h"
+#include "driver/device_operations.h"
 #include "zlog/log.h"
 
 namespace {
@@ -27,20 +32,34 @@ Result guarded(Result failure, Body&& body) noexcept {
 }
 }  // namespace
 
+class AddInZelvar::OneCall {
+ public:
+  explicit OneCall(AddInZelvar& component) : owner(component.callOwner) {
+    const std::thread::id self = std::this_thread::get_id();
+    if (owner.load() == self) {
+      ZLOG_AS("AddInZelvar::serialised", "a call from inside a running call is refused");
+      return;
+    }
+    held = std::unique_lock<std::mutex>(component.callLock);
+    owner.store(self);
+  }
+  ~OneCall() {
+    if (held) owner.store(std::thread::id());
+  }
+  OneCall(const OneCall&) = delete;
+  OneCall& operator=(const OneCall&) = delete;
+  bool entered() const { return held.owns_lock(); }
+
+ private:
+  std::atomic<std::thread::id>& owner;
+  std::unique_lock<std::mutex> held;
+};
+
 template <typename Result, typename Body>
 Result AddInZelvar::serialised(Result failure, Body&& body) noexcept {
   return guarded(failure, [&]() -> Result {
-    const std::thread::id self = std::this_thread::get_id();
-    if (callOwner.load() == self) {
-      ZLOG_AS("AddInZelvar::serialised", "a call from inside a running call is refused");
-      return failure;
-    }
-    std::lock_guard<std::mutex> oneCall(callLock);
-    callOwner.store(self);
-    struct Leave {
-      std::atomic<std::thread::id>& owner;
-      ~Leave() { owner.store(std::thread::id()); }
-    } leave{callOwner};
+    const OneCall call(*this);
+    if (!call.entered()) return failure;
     return body();
   });
 }
@@ -70,7 +89,7 @@ long AddInZelvar::GetInfo() { return kComponentInfo; }
 // The host is done with the component: a device still open is left as Close leaves it.
 void AddInZelvar::Done() {
   serialised(0, [&] {
-    session.leaveOpenDevice();
+    driver::leaveOpenDevice(device);
     return 0;
   });
 }
@@ -99,10 +118,11 @@ long AddInZelvar::GetNMethods() { return addin::kMethodCount; }
 
 long AddInZelvar::FindMethod(const WCHAR_T* name) {
   return guarded(-1L, [&] {
-    const std::string wanted = addin::toUtf8(name);
+    const std::optional<std::string> wanted = addin::toUtf8(name);
+    if (!wanted) return -1L;  // no method has a name that is not text
     for (long i = 0; i < addin::kMethodCount; ++i) {
       const addin::MethodRow& row = addin::methodTable[static_cast<size_t>(i)];
-      if (wanted == row.english || wanted == row.russian) return i;
+      if (*wanted == row.english || *wanted == row.russian) return i;
     }
     return -1L;
   });
@@ -127,23 +147,33 @@ bool AddInZelvar::HasRetVal(const long number) { return addin::methodRow(number)
 
 bool AddInZelvar::CallAsProc(const long, tVariant*, const long) { return false; }
 
+// Written out rather than through serialised(): the host's stack into the
+// device library stays short to read.
 bool AddInZelvar::CallAsFunc(const long number, tVariant* result, tVariant* params, const long count) {
-  return serialised(false, [&] {
-    const auto started = std::chrono::steady_clock::now();
-    bool answered = false;
-    try {
-      answered = dispatch(number, result, params, count);
-    } catch (const std::exception& e) {
-      failedByException(e.what());
-    } catch (...) {
-      failedByException("not a standard exception");
+  bool returned = false;
+  try {
+    const OneCall call(*this);
+    if (call.entered()) {
+      const auto started = std::chrono::steady_clock::now();
+      bool answered = false;
+      try {
+        answered = dispatch(number, result, params, count);
+      } catch (const std::exception& e) {
+        failedByException(e.what());
+      } catch (...) {
+        failedByException("not a standard exception");
+      }
+      // A number or a boolean true: what the host reads as the call's success.
+      const bool value = answered && result && (result->vt != VTYPE_BOOL || result->bVal);
+      const auto took =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+      addin::logCallEnd(number, value, resultCode, took.count());
+      returned = answered;
     }
-    // A number or a boolean true: what the host reads as the call's success.
-    const bool value = answered && result && (result->vt != VTYPE_BOOL || result->bVal);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    addin::logCallEnd(number, value, resultCode, took.count());
-    return answered;
-  });
+  } catch (...) {
+  }
+  zlog::flush();
+  return returned;
 }
 
 void AddInZelvar::SetLocale(const WCHAR_T* locale) {

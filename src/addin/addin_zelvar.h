@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "driver/session.h"
+#include "driver/connection.h"
 #include "host/component_base.h"
 #include "host/memory_manager.h"
 
@@ -54,9 +54,12 @@ class AddInZelvar final : public IComponentBase {
   bool dispatch(long number, tVariant* result, tVariant* params, long count);
   int32_t getLastError(tVariant* params);
 
-  // Runs a slot's body under the component's lock; `failure` when it throws,
-  // and at once when this thread already holds the lock (a host that calls
-  // back from inside its memory manager would otherwise wait for itself).
+  // The component's lock for one slot call, not taken when this thread
+  // already holds it (a host that calls back from inside its memory manager
+  // would otherwise wait for itself): the call is then refused.
+  class OneCall;
+  // Runs a slot's body under the component's lock; `failure` when it throws
+  // or the lock is not taken.
   template <typename Result, typename Body>
   Result serialised(Result failure, Body&& body) noexcept;
   // An exception that reached the dispatch: code 5 and its text in the log.
@@ -64,7 +67,7 @@ class AddInZelvar final : public IComponentBase {
 
   IMemoryManager* memoryManager = nullptr;
   // The device binding, the open connection and the settings.
-  driver::Session session;
+  driver::Connection device;
   // Kept by the component alone: each reply's code for the methods that set
   // one, 5 for an exception (dispatch.cpp, addin_zelvar.cpp).
   int32_t resultCode = 0;

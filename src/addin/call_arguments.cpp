@@ -25,10 +25,10 @@ std::string described(const tVariant& param) {
     case VTYPE_PSTR:
     case VTYPE_PWSTR: {
       std::string text;
-      try {
-        if (!readDocumentText(param, text)) return "text (unreadable)";
-      } catch (const BadHostText&) {
-        return "text (not UTF-16)";
+      switch (readDocumentText(param, text)) {
+        case driver::Given::Yes: break;
+        case driver::Given::WrongKind: return "text (unreadable)";
+        case driver::Given::Unconvertible: return "text (not UTF-16)";
       }
       return "text " + text;  // made one line by the log
     }

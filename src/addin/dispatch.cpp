@@ -46,12 +46,7 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
   result->bVal = false;
   addin::HostCall call(memoryManager, params, row->writes);
   addin::Reply reply{codes::kOk, false};
-  try {
-    if (row->bind) reply = row->bind(session, call);
-  } catch (const addin::BadHostText&) {
-    // An answer text that does not convert ends the call as bad input.
-    reply = {codes::kInputParametersError, false};
-  }
+  if (row->bind) reply = row->bind(device, call);
   if (row->setsResultCode) {
     resultCode = reply.code;
     resultNotice = reply.notice;
@@ -62,11 +57,7 @@ bool AddInZelvar::dispatch(long number, tVariant* result, tVariant* params, long
 
 int32_t AddInZelvar::getLastError(tVariant* params) {
   const std::string description = addin::errorDescription(resultCode, resultNotice);
-  if (!description.empty()) {
-    try {
-      addin::setStringParam(memoryManager, &params[0], description);
-    } catch (const addin::BadHostText&) {
-    }
-  }
+  // Not written when the host's memory refuses it: the code still answers.
+  if (!description.empty()) addin::setStringParam(memoryManager, &params[0], description);
   return resultCode;
 }

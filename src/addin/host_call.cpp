@@ -1,20 +1,16 @@
 #include "addin/host_call.h"
 
 #include "addin/host_values.h"
+#include "platform/utf.h"
 
 namespace addin {
 
 namespace {
-using TextReader = bool (*)(const tVariant&, std::string&);
+using TextReader = driver::Given (*)(const tVariant&, std::string&);
 
 driver::Text readWith(TextReader read, const tVariant& param) {
   driver::Text text;
-  try {
-    if (!read(param, text.value)) text.given = driver::Given::WrongKind;
-  } catch (const BadHostText&) {
-    text.value.clear();
-    text.given = driver::Given::Unconvertible;
-  }
+  text.given = read(param, text.value);
   return text;
 }
 }  // namespace
@@ -35,14 +31,16 @@ driver::Input<double> HostCall::amount(long index) const {
   return number;
 }
 
-bool HostCall::setOutput(const std::string& text) {
-  if (out == kWritesNone) return false;
-  return setStringParam(memory, &params[out], text);
+Reply HostCall::setOutput(const std::string& text) {
+  if (out == kWritesNone || !memory) return {codes::kOk, false};
+  // What is written ends at its first zero byte, as the host reads it.
+  if (!platform::isUtf8(text.c_str())) return {codes::kInputParametersError, false};
+  return {codes::kOk, setStringParam(memory, &params[out], text)};
 }
 
 Reply HostCall::answer(const driver::Result<std::string>& result) {
   if (result.code) return {result.code, false, result.notice};
-  return {codes::kOk, setOutput(result.value)};
+  return setOutput(result.value);
 }
 
 Reply HostCall::answer(const driver::Result<std::int64_t>& result) {

@@ -1,12 +1,12 @@
 #pragma once
-// One host call's parameters: each read by its tag into the session's typed
+// One host call's parameters: each read by its tag into the driver's typed
 // arguments, and each answer written back.
 #include <cstdint>
 #include <string>
 
 #include "codes/document_fates.h"
 #include "codes/result_codes.h"
-#include "driver/session.h"
+#include "driver/connection.h"
 #include "host/memory_manager.h"
 #include "host/variant.h"
 
@@ -14,6 +14,7 @@ namespace addin {
 
 // What a method answers: the result code (kept only by the methods that set
 // one, with the notice of a receipt whose close was not confirmed) and the
+// host's boolean. Only here, at the host boundary, does a code become the
 // host's boolean.
 struct Reply {
   codes::ResultCode code;
@@ -31,17 +32,17 @@ class HostCall {
   HostCall(IMemoryManager* memory, tVariant* params, long out)
       : memory(memory), params(params), out(out) {}
 
-  // A text (readText) and an XML document (readDocumentText). A text that
-  // does not convert is Given::Unconvertible, any other tag Given::WrongKind.
+  // A text (readText) and an XML document (readDocumentText): how it was
+  // given, as the readers tell it.
   driver::Text text(long index) const;
   driver::Text document(long index) const;
   driver::Input<std::int64_t> whole(long index) const;
   driver::Input<double> amount(long index) const;
 
-  // Writes a text into the output parameter; false when the host's memory
-  // refuses it or the method writes none. A text that is not UTF-8 throws
-  // BadHostText.
-  bool setOutput(const std::string& text);
+  // Writes a text into the output parameter: code 0, and whether the host's
+  // memory took it (false also when the method writes none); a text that is
+  // not UTF-8 ends the call as bad input (9, false).
+  Reply setOutput(const std::string& text);
 
   // The answers of an operation: its code, and on 0 its output written into
   // the output parameter (the value says whether that worked).

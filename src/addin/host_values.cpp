@@ -7,20 +7,20 @@
 
 namespace addin {
 
-std::string toUtf8(const WCHAR_T* text) {
-  if (!text) return {};
+std::optional<std::string> toUtf8(const WCHAR_T* text) {
+  if (!text) return std::string();
   size_t length = 0;
   while (text[length] != 0) ++length;
   bool ok = true;
   std::string out = platform::utf16ToUtf8(WideString(text, length), &ok);
-  if (!ok) throw BadHostText();
+  if (!ok) return std::nullopt;
   return out;
 }
 
-WideString toWide(const char* text, size_t bytes) {
+std::optional<WideString> toWide(const char* text, size_t bytes) {
   bool ok = true;
   WideString out = platform::utf8ToUtf16(std::string(text ? text : "", text ? bytes : 0), &ok);
-  if (!ok) throw BadHostText();
+  if (!ok) return std::nullopt;
   return out;
 }
 
@@ -46,7 +46,9 @@ size_t untilZero(const WideString& text) {
 
 bool setStringParam(IMemoryManager* memory, tVariant* param, const std::string& text) {
   if (!memory || !param) return false;
-  WideString wide = toWide(text.c_str(), std::strlen(text.c_str()));
+  const std::optional<WideString> converted = toWide(text.c_str(), std::strlen(text.c_str()));
+  if (!converted) return false;
+  const WideString& wide = *converted;
   size_t n = untilZero(wide);
   void* block = nullptr;
   if (!memory->AllocMemory(&block, static_cast<unsigned long>(n * sizeof(WCHAR_T))) ||
@@ -61,7 +63,9 @@ bool setStringParam(IMemoryManager* memory, tVariant* param, const std::string& 
 
 WCHAR_T* allocHostText(IMemoryManager* memory, const std::string& text) {
   if (!memory) return nullptr;
-  WideString wide = toWide(text);
+  const std::optional<WideString> converted = toWide(text);
+  if (!converted) return nullptr;
+  const WideString& wide = *converted;
   size_t n = untilZero(wide);
   void* block = nullptr;
   if (!memory->AllocMemory(&block, static_cast<unsigned long>((n + 1) * sizeof(WCHAR_T))) || !block)
@@ -118,43 +122,43 @@ Number numberOf(const tVariant& p, int64_t& whole, double& real) {
 // 2^63: the first double beyond the 64-bit range.
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
-bool readTextOf(const tVariant& param, std::string& out, bool keepZeros) {
+driver::Given readTextOf(const tVariant& param, std::string& out, bool keepZeros) {
   out.clear();
   bool ok = true;
   switch (param.vt) {
     case VTYPE_EMPTY:
     case VTYPE_NULL:
-      return true;
+      return driver::Given::Yes;
     // Converted straight from the host's characters: a document is held
     // once more, not twice.
     case VTYPE_PWSTR: {
       size_t n = 0;
-      if (!hostLength(param.wstr.pwstrVal, param.wstr.wstrLen, keepZeros, n)) return false;
+      if (!hostLength(param.wstr.pwstrVal, param.wstr.wstrLen, keepZeros, n)) return driver::Given::WrongKind;
       if (n > 0) out = platform::utf16ToUtf8(param.wstr.pwstrVal, n, &ok);
       break;
     }
     case VTYPE_PSTR: {
       size_t n = 0;
-      if (!hostLength(param.str.pstrVal, param.str.strLen, keepZeros, n)) return false;
+      if (!hostLength(param.str.pstrVal, param.str.strLen, keepZeros, n)) return driver::Given::WrongKind;
       out.assign(param.str.pstrVal ? param.str.pstrVal : "", n);
       ok = platform::isUtf8(out);
       break;
     }
     default:
-      return false;
+      return driver::Given::WrongKind;
   }
   if (!ok) {
     out.clear();
-    throw BadHostText();
+    return driver::Given::Unconvertible;
   }
-  return true;
+  return driver::Given::Yes;
 }
 
 }  // namespace
 
-bool readText(const tVariant& param, std::string& out) { return readTextOf(param, out, false); }
+driver::Given readText(const tVariant& param, std::string& out) { return readTextOf(param, out, false); }
 
-bool readDocumentText(const tVariant& param, std::string& out) { return readTextOf(param, out, true); }
+driver::Given readDocumentText(const tVariant& param, std::string& out) { return readTextOf(param, out, true); }
 
 bool readWholeNumber(const tVariant& param, int64_t& out) {
   out = 0;

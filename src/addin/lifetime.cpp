@@ -3,6 +3,8 @@
 #include "addin/addin_zelvar.h"
 #include "addin/lifetime.h"
 #include "config/addin_config.h"
+#include "driver/description.h"
+#include "driver/device_operations.h"
 #include "platform/platform.h"
 #include "zlog/log.h"
 #include "zelvar_build_version.h"
@@ -12,14 +14,14 @@ AddInZelvar::AddInZelvar() {
   // Without a program-data folder there is no configuration to trust: no
   // log is kept, and Init loads nothing.
   if (!config.available()) {
-    session.setLog(false, {});
+    driver::setLog(device, false, {});
     return;
   }
   // A configuration file the rules refuse configures nothing, and is not
   // rewritten: the log stays off with the reason.
   if (!config.refusal().empty()) {
     zlog::keepOff("the configuration file is not read: " + config.refusal());
-    session.setLog(false, {});
+    driver::setLog(device, false, {});
     return;
   }
   platform::WideString logPath = config.getLogPath();
@@ -39,7 +41,7 @@ AddInZelvar::AddInZelvar() {
     zlog::setUp(log);
   }
   // Reported on only while records are written somewhere.
-  session.setLog(logEnabled && zlog::enabled(), logPath);
+  driver::setLog(device, logEnabled && zlog::enabled(), logPath);
   ZLOG("log started: AddInZelvar " ZELVAR_VERSION " (commit " ZELVAR_COMMIT ")");
   // A fixed record of every 64-bit build, Linux included: readers of the log
   // match this exact text, though it names neither the system nor the word
@@ -56,7 +58,7 @@ AddInZelvar::AddInZelvar() {
 AddInZelvar::~AddInZelvar() {
   try {
     std::lock_guard<std::mutex> running(callLock);
-    session.leaveOpenDevice();
+    driver::leaveOpenDevice(device);
   } catch (...) {
   }
 }
@@ -67,8 +69,8 @@ bool AddInZelvar::initialise(void* hostConnection) {
     // A library path read relative to the host's current folder could name
     // any file: without a program-data folder nothing is loaded.
     if (config.available()) {
-      session.loadLibrary(config::readLibraryPath());
-      session.setRecordFolder(config.folder());
+      driver::loadLibrary(device, config::readLibraryPath());
+      driver::setRecordFolder(device, config.folder());
     }
   } catch (...) {
   }

@@ -1,68 +1,76 @@
 #include "addin/method_table.h"
 
 #include "addin/texts.h"
+#include "driver/description.h"
+#include "driver/device_operations.h"
+#include "driver/receipts.h"
+#include "driver/registration.h"
+#include "driver/shift.h"
+#include "driver/status.h"
+#include "driver/text_document.h"
 
 namespace addin {
 
 namespace {
-using driver::Session;
+using D = driver::Connection;
 using C = HostCall;
 
 // Each binding reads the host parameters its operation takes, in parameter
 // order, and answers with the operation's code and output; the output goes
 // into the parameter its row names.
 
-Reply getDescription(Session& s, C& c) {
+Reply getDescription(D& d, C& c) {
   const driver::DescriptionTexts texts{text(kTextDriverName), text(kTextDriverDescription)};
-  return {codes::kOk, c.setOutput(s.getDescription(texts))};
+  return c.setOutput(driver::getDescription(d, texts));
 }
 
-Reply getParameters(Session& s, C& c) {
+Reply getParameters(D&, C& c) {
   const xml::SettingsCaptions captions{text(kTextSettingsPage), text(kTextSettingsGroup),
                                        text(kTextSerialCaption), text(kTextIpCaption)};
-  return {codes::kOk, c.setOutput(s.getParameters(captions))};
+  return c.setOutput(driver::getParameters(captions));
 }
 
-Reply setParameter(Session& s, C& c) { return {codes::kOk, s.setParameter(c.text(0), c.text(1))}; }
+Reply setParameter(D& d, C& c) { return {codes::kOk, driver::setParameter(d, c.text(0), c.text(1))}; }
 
-Reply openDevice(Session& s, C& c) {
-  const driver::Result<bool> opened = s.openDevice([&](const std::string& id) { return c.setOutput(id); });
+Reply openDevice(D& d, C& c) {
+  const driver::Result<bool> opened =
+      driver::openDevice(d, [&](const std::string& id) { return c.setOutput(id).value; });
   return {opened.code, opened.code == 0 && opened.value};
 }
 
-Reply closeDevice(Session& s, C& c) { return c.answer(s.closeDevice(c.text(0))); }
-Reply deviceTest(Session& s, C& c) { return c.answer(s.deviceTest()); }
-Reply getAdditionalActions(Session& s, C& c) { return {codes::kOk, c.setOutput(s.getAdditionalActions())}; }
-Reply doAdditionalAction(Session&, C&) { return {codes::kOk, false}; }
-Reply getDataKKT(Session& s, C& c) { return c.answer(s.getDataKKT(c.text(0))); }
-Reply operationFN(Session& s, C& c) {
-  return c.answer(s.operationFDrive(c.text(0), c.whole(1), c.document(2)));
+Reply closeDevice(D& d, C& c) { return c.answer(driver::closeDevice(d, c.text(0))); }
+Reply deviceTest(D& d, C& c) { return c.answer(driver::deviceTest(d)); }
+Reply getAdditionalActions(D&, C& c) { return c.setOutput(driver::getAdditionalActions()); }
+Reply doAdditionalAction(D&, C&) { return {codes::kOk, false}; }
+Reply getDataKKT(D& d, C& c) { return c.answer(driver::getDataKKT(d, c.text(0))); }
+Reply operationFN(D& d, C& c) {
+  return c.answer(driver::operationFDrive(d, c.text(0), c.whole(1), c.document(2)));
 }
-Reply openShift(Session& s, C& c) { return c.answer(s.openShift(c.text(0), c.document(1))); }
-Reply closeShift(Session& s, C& c) { return c.answer(s.closeShift(c.text(0), c.document(1))); }
+Reply openShift(D& d, C& c) { return c.answer(driver::openShift(d, c.text(0), c.document(1))); }
+Reply closeShift(D& d, C& c) { return c.answer(driver::closeShift(d, c.text(0), c.document(1))); }
 // The context the row names for a method's logged package.
 const char* packageContext(MethodId method) { return methodTable[method].package.context; }
 
 // Parameter 1 is not read: no request depends on it.
-Reply processCheck(Session& s, C& c) {
-  return c.answer(s.processCheck(c.text(0), c.document(2), packageContext(kProcessCheck)));
+Reply processCheck(D& d, C& c) {
+  return c.answer(driver::processCheck(d, c.text(0), c.document(2), packageContext(kProcessCheck)));
 }
-Reply processCorrectionCheck(Session& s, C& c) {
-  return c.answer(s.processCorrectionCheck(c.text(0), c.document(1)));
+Reply processCorrectionCheck(D& d, C& c) {
+  return c.answer(driver::processCorrectionCheck(d, c.text(0), c.document(1)));
 }
-Reply printTextDocument(Session& s, C& c) {
-  return c.answer(s.printTextDocument(c.text(0), c.document(1), packageContext(kPrintTextDocument)));
+Reply printTextDocument(D& d, C& c) {
+  return c.answer(driver::printTextDocument(d, c.text(0), c.document(1), packageContext(kPrintTextDocument)));
 }
-Reply cashInOutcome(Session& s, C& c) {
-  return c.answer(s.cashInOutcome(c.text(0), c.document(1), c.amount(2)));
+Reply cashInOutcome(D& d, C& c) {
+  return c.answer(driver::cashInOutcome(d, c.text(0), c.document(1), c.amount(2)));
 }
-Reply printXReport(Session& s, C& c) { return c.answer(s.printXReport(c.text(0))); }
+Reply printXReport(D& d, C& c) { return c.answer(driver::printXReport(d, c.text(0))); }
 // The operation parameters (parameter 1) of the two status reports are not read.
-Reply getCurrentStatus(Session& s, C& c) { return c.answer(s.getCurrentStatus(c.text(0))); }
-Reply reportCurrentStatusOfSettlements(Session& s, C& c) {
-  return c.answer(s.reportCurrentStatusOfSettlements(c.text(0)));
+Reply getCurrentStatus(D& d, C& c) { return c.answer(driver::getCurrentStatus(d, c.text(0))); }
+Reply reportCurrentStatusOfSettlements(D& d, C& c) {
+  return c.answer(driver::reportCurrentStatusOfSettlements(d, c.text(0)));
 }
-Reply getLineLength(Session& s, C& c) { return c.answer(s.getLineLength(c.text(0))); }
+Reply getLineLength(D& d, C& c) { return c.answer(driver::getLineLength(d, c.text(0))); }
 
 constexpr long none = kWritesNone;
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "addin/host_call.h"
-#include "driver/session.h"
+#include "driver/connection.h"
 
 // X(English name, also the identifier k<name>; Russian name (UTF-8);
 //   parameter count; the parameter the method writes its output into, or
@@ -58,10 +58,10 @@ enum class Answer : uint8_t {
   Unsupported,  // VTYPE_BOOL false with result code 4, any argument count
 };
 
-// Reads a method's parameters, runs its one session operation and writes its
+// Reads a method's parameters, runs its one driver operation and writes its
 // output into the row's `writes` parameter; the parameter count is checked
 // before.
-using Bind = Reply (*)(driver::Session& session, HostCall& call);
+using Bind = Reply (*)(driver::Connection& device, HostCall& call);
 
 // The package a method's operation logs whole, as its first record: the
 // parameter that holds it and the context of that record. The call's record

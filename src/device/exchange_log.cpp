@@ -1,5 +1,7 @@
 #include "device/exchange_log.h"
 
+#include <exception>
+
 #include "codes/result_codes.h"
 #include "zlog/log.h"
 
@@ -15,6 +17,18 @@ void logThrew(Export slot, const char* what) {
   if (!zlog::enabled() || slot < 0 || slot >= kExportCount) return;
   ZLOG_AS("ZelvarIntf::exchange", exportName(slot), " threw ", what ? what : "");
   zlog::markCause("ZelvarIntf::exchange");
+}
+
+void rethrowLogged(Export slot) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    logThrew(slot, e.what());
+    throw;
+  } catch (...) {
+    logThrew(slot, "");
+    throw;
+  }
 }
 
 void gradeFailedAnswer(int code) {

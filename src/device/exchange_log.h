@@ -16,18 +16,18 @@ void logExchange(Export slot, int returned, int task, const char* answer);
 // "<export> threw <what>", the cause of the host call's failure.
 void logThrew(Export slot, const char* what);
 
+// Called in a handler of the exception the library let out of `slot`: logs
+// it as the export's answer and lets it go on to the caller as it was.
+[[noreturn]] void rethrowLogged(Export slot);
+
 // Calls the library; an exception it throws is logged as the export's answer
 // and goes on to the caller as it was.
 template <typename Call>
 auto throughLibrary(Export slot, Call&& call) -> decltype(call()) {
   try {
     return call();
-  } catch (const std::exception& e) {
-    logThrew(slot, e.what());
-    throw;
   } catch (...) {
-    logThrew(slot, "");
-    throw;
+    rethrowLogged(slot);
   }
 }
 // With a code other than 0: the exchange just logged on this thread is the

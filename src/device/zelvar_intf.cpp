@@ -54,9 +54,9 @@ std::string ZelvarIntf::version() const {
   return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
-codes::ResultCode ZelvarIntf::open(const std::string& connection, const std::string& expectedSerial,
-                     std::int32_t& handle, std::string* result) {
-  if (!bound) return codes::kLibraryNotLoaded;
+Reply ZelvarIntf::open(const std::string& connection, const std::string& expectedSerial) {
+  Reply reply;
+  if (!bound) return reply.code = codes::kLibraryNotLoaded, reply;
   ZLOG(connection);
   // Another connection may be another register: its tasks are timed anew.
   timings = {};
@@ -67,9 +67,9 @@ codes::ResultCode ZelvarIntf::open(const std::string& connection, const std::str
   logExchange(kOpen, opened, 0, text);
   if (opened <= 0) gradeFailedAnswer(opened == 0 ? codes::kUnknownError : codes::kProtocolError);
   ZLOG(opened);
-  if (opened == 0) return codes::kUnknownError;
-  if (opened < 0) return codes::kProtocolError;
-  handle = opened;
+  if (opened == 0) return reply.code = codes::kUnknownError, reply;
+  if (opened < 0) return reply.code = codes::kProtocolError, reply;
+  reply.handle = opened;
 
   const ZelvarResponseOpen answer(text, use::connection);
   const std::optional<codes::ResultCode> code =
@@ -77,16 +77,16 @@ codes::ResultCode ZelvarIntf::open(const std::string& connection, const std::str
   if (code) gradeFailedAnswer(*code);
   if (code) {
     // A connection whose answer failed is of no use to anyone: end it here.
-    logExchange(kClose, throughLibrary(kClose, [&] { return slot<CloseFn>(kClose)(handle); }), 0, nullptr);
-    handle = 0;
-    return *code;
+    logExchange(kClose, throughLibrary(kClose, [&] { return slot<CloseFn>(kClose)(opened); }), 0, nullptr);
+    reply.handle = 0;
+    return reply.code = *code, reply;
   }
   if (answer.serial.value != expectedSerial) {
     gradeFailedAnswer(codes::kWrongSerialNumber);
-    return codes::kWrongSerialNumber;
+    return reply.code = codes::kWrongSerialNumber, reply;
   }
-  if (result) *result = text;
-  return codes::kOk;
+  reply.text = text;
+  return reply;
 }
 
 bool ZelvarIntf::readStatus(const char* text, std::int32_t& response, std::int32_t& extended) {
@@ -97,61 +97,49 @@ bool ZelvarIntf::readStatus(const char* text, std::int32_t& response, std::int32
   return answer.valid();
 }
 
-codes::ResultCode ZelvarIntf::close(std::int32_t handle) {
-  if (!bound) return codes::kLibraryNotLoaded;
+Reply ZelvarIntf::close(std::int32_t handle) {
+  Reply reply;
+  if (!bound) return reply.code = codes::kLibraryNotLoaded, reply;
   const int closed = throughLibrary(kClose, [&] { return slot<CloseFn>(kClose)(handle); });
   logExchange(kClose, closed, 0, nullptr);
-  return resultCode(kCloseResults, closed);
+  reply.code = resultCode(kCloseResults, closed);
+  return reply;
 }
 
-void ZelvarIntf::noteResult(int result, bool acts) {
-  if (result == kHandleGone) {
-    trace.gone = true;
-  } else if (acts && !trace.gone) {
-    trace.acted = true;
-  }
+Reply ZelvarIntf::answerCall(int index, std::int32_t handle, const AnswerCall& how) {
+  Reply reply;
+  if (!bound) return reply.code = codes::kLibraryNotLoaded, reply;
+  readAnswer(index, handle, how, reply);
+  gradeFailedAnswer(reply.code);
+  return reply;
 }
 
-codes::ResultCode ZelvarIntf::answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result) {
-  if (!bound) return codes::kLibraryNotLoaded;
-  const codes::ResultCode code = readAnswer(index, handle, how, result);
-  gradeFailedAnswer(code);
-  return code;
-}
-
-codes::ResultCode ZelvarIntf::readAnswer(int index, std::int32_t handle, const AnswerCall& how, std::string* result) {
+void ZelvarIntf::readAnswer(int index, std::int32_t handle, const AnswerCall& how, Reply& reply) {
   const char* text = nullptr;
   const int returned = throughLibrary(static_cast<Export>(index),
                                       [&] { return slot<ReadFn>(index)(handle, kDeviceTimeout, &text); });
   logExchange(static_cast<Export>(index), returned, 0, text);
-  noteResult(returned, how.acts);
-  if (const codes::ResultCode code = resultCode(kReadResults, returned)) return code;
+  reply.gone = returned == kHandleGone;
+  reply.acted = how.acts && !reply.gone;
+  if ((reply.code = resultCode(kReadResults, returned))) return;
   std::int32_t response = 0, extended = 0;
-  if (!readStatus(text, response, extended)) return codes::kProtocolError;
-  const codes::ResultCode code = answerCode(*how.answers, response, extended).value_or(codes::kUnknownError);
-  if (code == codes::kOk && result) *result = text;
-  return code;
+  if (!readStatus(text, response, extended)) {
+    reply.code = codes::kProtocolError;
+    return;
+  }
+  reply.code = answerCode(*how.answers, response, extended).value_or(codes::kUnknownError);
+  if (reply.code == codes::kOk) reply.text = text;
 }
 
 // The read and enter/exit operations; the tasks are in zelvar_tasks.cpp.
-codes::ResultCode ZelvarIntf::getInfo(std::int32_t handle, std::string* result) {
-  return answerCall(kGetInfo, handle, kReadCall, result);
-}
+Reply ZelvarIntf::getInfo(std::int32_t handle) { return answerCall(kGetInfo, handle, kReadCall); }
 
-codes::ResultCode ZelvarIntf::getState(std::int32_t handle, std::string* result) {
-  return answerCall(kGetState, handle, kReadCall, result);
-}
+Reply ZelvarIntf::getState(std::int32_t handle) { return answerCall(kGetState, handle, kReadCall); }
 
-codes::ResultCode ZelvarIntf::getFdState(std::int32_t handle, std::string* result) {
-  return answerCall(kGetFdState, handle, kReadCall, result);
-}
+Reply ZelvarIntf::getFdState(std::int32_t handle) { return answerCall(kGetFdState, handle, kReadCall); }
 
-codes::ResultCode ZelvarIntf::fremuEnter(std::int32_t handle) {
-  return answerCall(kFremuEnter, handle, kEnterExitCall, nullptr);
-}
+Reply ZelvarIntf::fremuEnter(std::int32_t handle) { return answerCall(kFremuEnter, handle, kEnterExitCall); }
 
-codes::ResultCode ZelvarIntf::fremuExit(std::int32_t handle) {
-  return answerCall(kFremuExit, handle, kEnterExitCall, nullptr);
-}
+Reply ZelvarIntf::fremuExit(std::int32_t handle) { return answerCall(kFremuExit, handle, kEnterExitCall); }
 
 }  // namespace device

@@ -23,6 +23,30 @@ namespace device {
 // the bound, a refusal of another kind): the register may have done it.
 enum class TaskEnd : std::uint8_t { done, refused, unsure };
 
+// All that one operation of the binding produced. Nothing of it is kept in
+// the binding: a caller that needs what several calls told folds their
+// replies.
+struct Reply {
+  codes::ResultCode code = codes::kOk;
+  // Tasks: how the task ended; unsure for the other calls.
+  TaskEnd end = TaskEnd::unsure;
+  // The "extended" of the register's refusal in so many words; 0 unless
+  // the task ended so.
+  std::int32_t refusal = 0;
+  // The task's first answer accepted it: the register does the task,
+  // whatever became of the answers after.
+  bool accepted = false;
+  // A call of it on the handle found the handle gone (kHandleGone).
+  bool gone = false;
+  // It acted on the register (fiscal mode, a task) with the handle still
+  // known. zelvar3_close is neither: a gone handle is what it is called for.
+  bool acted = false;
+  // zelvar3_open: the new connection's handle (see ZelvarIntf::open).
+  std::int32_t handle = 0;
+  // The answer text (a task's final poll answer) when the code is 0.
+  std::string text;
+};
+
 // Time-out passed with every library call that takes one.
 constexpr std::uint16_t kDeviceTimeout = 5000;
 // Polling of a running task: a 25th of its elapsed time between two queries,
@@ -53,67 +77,43 @@ class ZelvarIntf {
   std::string version() const;
 
   // Connects and checks the device's serial number byte for byte. The new
-  // handle is stored in `handle` as soon as the library gives it. On codes
-  // 1 and 8 the connection is closed here and `handle` set back to 0; on
-  // code 2 the handle stays and the caller closes it.
-  codes::ResultCode open(const std::string& connection, const std::string& expectedSerial,
-           std::int32_t& handle, std::string* result = nullptr);
-  codes::ResultCode close(std::int32_t handle);
+  // handle is in the reply's `handle` as soon as the library gives it. On
+  // codes 1 and 8 the connection is closed here and `handle` is 0; on code 2
+  // the handle stays and the caller closes it.
+  Reply open(const std::string& connection, const std::string& expectedSerial);
+  Reply close(std::int32_t handle);
 
-  // One operation per export that has one (zelvar_exports.h). Read calls
-  // hand the answer text to `result` on success. A task is started and
-  // polled to its end; `request` goes only to exports that take one, and
-  // `result` receives the text of the final poll answer on success.
+  // One operation per export that has one (zelvar_exports.h). A task is
+  // started and polled to its end; `request` goes only to exports that take
+  // one.
 
   // Reads: zelvar3_get_info, zelvar3_get_state, zelvar3_get_fdstate.
-  codes::ResultCode getInfo(std::int32_t handle, std::string* result = nullptr);
-  codes::ResultCode getState(std::int32_t handle, std::string* result = nullptr);
-  codes::ResultCode getFdState(std::int32_t handle, std::string* result = nullptr);
+  Reply getInfo(std::int32_t handle);
+  Reply getState(std::int32_t handle);
+  Reply getFdState(std::int32_t handle);
   // Fiscal mode in and out: zelvar3_fremu_enter, zelvar3_fremu_exit.
-  codes::ResultCode fremuEnter(std::int32_t handle);
-  codes::ResultCode fremuExit(std::int32_t handle);
+  Reply fremuEnter(std::int32_t handle);
+  Reply fremuExit(std::int32_t handle);
   // Tasks with a request.
-  codes::ResultCode fremuOpenShift(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  codes::ResultCode fremuCloseShift(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  codes::ResultCode fremuOpenDoc(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  codes::ResultCode fremuCloseDoc(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  codes::ResultCode fremuPrint(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  codes::ResultCode fremuAddItem(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  codes::ResultCode fremuAddText(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  codes::ResultCode fremuRegistration(std::int32_t handle, const std::string& request,
-                                      std::string* result = nullptr);
-  codes::ResultCode fremuSetAgent(std::int32_t handle, const std::string& request, std::string* result = nullptr);
-  codes::ResultCode fremuCloseArchive(std::int32_t handle, const std::string& request,
-                                      std::string* result = nullptr);
-  codes::ResultCode fremuPrintDoc(std::int32_t handle, const std::string& request, std::string* result = nullptr);
+  Reply fremuOpenShift(std::int32_t handle, const std::string& request);
+  Reply fremuCloseShift(std::int32_t handle, const std::string& request);
+  Reply fremuOpenDoc(std::int32_t handle, const std::string& request);
+  Reply fremuCloseDoc(std::int32_t handle, const std::string& request);
+  Reply fremuPrint(std::int32_t handle, const std::string& request);
+  Reply fremuAddItem(std::int32_t handle, const std::string& request);
+  Reply fremuAddText(std::int32_t handle, const std::string& request);
+  Reply fremuRegistration(std::int32_t handle, const std::string& request);
+  Reply fremuSetAgent(std::int32_t handle, const std::string& request);
+  Reply fremuCloseArchive(std::int32_t handle, const std::string& request);
+  Reply fremuPrintDoc(std::int32_t handle, const std::string& request);
   // Tasks without one.
-  codes::ResultCode fremuCancelDoc(std::int32_t handle, std::string* result = nullptr);
-  codes::ResultCode fremuReportX(std::int32_t handle, std::string* result = nullptr);
-  codes::ResultCode fremuReportState(std::int32_t handle, std::string* result = nullptr);
+  Reply fremuCancelDoc(std::int32_t handle);
+  Reply fremuReportX(std::int32_t handle);
+  Reply fremuReportState(std::int32_t handle);
 
   // Starts the task of a task export and polls it to its end. A null
   // `request` sends the JSON null; a slot that is no task gives code 5.
-  codes::ResultCode callTask(std::int32_t handle, Export task, const char* request,
-               std::string* result = nullptr);
-  // How the latest task call ended; unsure until one has.
-  TaskEnd lastTaskEnd() const { return taskEnd; }
-  // The "extended" of the latest task's refusal in so many words; 0 unless
-  // it ended so.
-  std::int32_t lastRefusal() const { return taskEnd == TaskEnd::refused ? refusal : 0; }
-  // Whether the register took the latest task (its first answer accepted
-  // it): then it does the task, whatever became of the answers after.
-  bool lastTaskAccepted() const { return accepted; }
-
-  // What the calls on a handle told since the last clearTrace(): that one
-  // found its handle gone (kHandleGone), and whether a call that acts on the
-  // register (fiscal mode, a task) was taken before that. zelvar3_close is
-  // not counted: a gone handle is what it is called for.
-  struct HandleTrace {
-    bool gone = false;
-    bool acted = false;
-  };
-  void clearTrace() { trace = {}; }
-  HandleTrace handleTrace() const { return trace; }
+  Reply callTask(std::int32_t handle, Export task, const char* request);
 
   // The driver keeps kPollSchedule and the system's clock; tests and the
   // bench put in their own. A null clock is the system's.
@@ -131,21 +131,17 @@ class ZelvarIntf {
   // full reader has logged why).
   static bool readStatus(const char* text, std::int32_t& response, std::int32_t& extended);
   // A call that answers at once (a read, fiscal mode in or out): the answer
-  // maps to a code by `how.answers`; on 0 its text goes to `result` (may be
-  // null).
+  // maps to a code by `how.answers`; on 0 its text is the reply's.
   struct AnswerCall {
     const Table<AnswerRow, 6>* answers;
-    bool acts;  // it acts on the register: the handle trace notes it
+    bool acts;  // it acts on the register
   };
   static constexpr AnswerCall kReadCall{&kReadAnswers, false};
   static constexpr AnswerCall kEnterExitCall{&kEnterExitAnswers, true};
-  codes::ResultCode answerCall(int index, std::int32_t handle, const AnswerCall& how, std::string* result);
-  codes::ResultCode readAnswer(int index, std::int32_t handle, const AnswerCall& how, std::string* result);
-  codes::ResultCode runTask(std::int32_t handle, Export task, const char* request, std::string* result);
-  codes::ResultCode poll(std::int32_t handle, Export task, std::int32_t number, std::uint64_t startedUs,
-           std::string* result);
-  // Notes a library result of a call on a handle in the trace.
-  void noteResult(int result, bool acts);
+  Reply answerCall(int index, std::int32_t handle, const AnswerCall& how);
+  void readAnswer(int index, std::int32_t handle, const AnswerCall& how, Reply& reply);
+  // The polls of a task its first answer accepted, into its reply.
+  void poll(std::int32_t handle, Export task, std::int32_t number, std::uint64_t startedUs, Reply& reply);
 
   bool bound = false;
   platform::ModuleHandle module = nullptr;
@@ -156,10 +152,6 @@ class ZelvarIntf {
   // of the latest one timed; forgotten at open.
   std::array<ExportTiming, kExportCount> timings{};
   SessionPace pace{};
-  TaskEnd taskEnd = TaskEnd::unsure;
-  std::int32_t refusal = 0;
-  bool accepted = false;
-  HandleTrace trace{};
 };
 
 }  // namespace device

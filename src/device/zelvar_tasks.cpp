@@ -1,4 +1,6 @@
 // Task calls: start a task, then query it until it ends (device/poll_schedule.h).
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "codes/result_codes.h"
@@ -25,52 +27,53 @@ void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
   pollClock.wrap(clock ? *clock : systemPollClock());
 }
 
-codes::ResultCode ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request,
-                         std::string* result) {
-  // The answer that failed the task is the last one logged.
-  const codes::ResultCode code = runTask(handle, task, request, result);
-  gradeFailedAnswer(code);
-  return code;
-}
-
-codes::ResultCode ZelvarIntf::runTask(std::int32_t handle, Export task, const char* request,
-                         std::string* result) {
-  taskEnd = TaskEnd::unsure;
-  if (!bound) return codes::kLibraryNotLoaded;
-  if (task < 0 || task >= kExportCount || !isTask(task)) return codes::kUnknownError;
+Reply ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request) {
+  Reply reply;
+  if (!bound) return reply.code = codes::kLibraryNotLoaded, reply;
+  if (task < 0 || task >= kExportCount || !isTask(task)) return reply.code = codes::kUnknownError, reply;
   int number = 0;
   const char* text = nullptr;
-  // The device starts the task with this call: its time runs from here.
+  // The device starts the task with this call: its time runs from here. The
+  // call is made here and not through a helper, so that a stack in the
+  // library is short to read.
   const std::uint64_t startedUs = pollClock.nowUs();
-  const int started = throughLibrary(task, [&] {
-    return exportShape(task) == Shape::TaskWithRequest
-               ? slot<TaskRequestFn>(task)(handle, kDeviceTimeout, &number, request ? request : "null", &text)
-               : slot<TaskFn>(task)(handle, kDeviceTimeout, &number, &text);
-  });
+  int started = 0;
+  try {
+    started = exportShape(task) == Shape::TaskWithRequest
+                  ? slot<TaskRequestFn>(task)(handle, kDeviceTimeout, &number, request ? request : "null", &text)
+                  : slot<TaskFn>(task)(handle, kDeviceTimeout, &number, &text);
+  } catch (...) {
+    rethrowLogged(task);
+  }
   logExchange(task, started, number, text);
-  noteResult(started, true);
+  reply.gone = started == kHandleGone;
+  reply.acted = !reply.gone;
   // A request the library would not take, or a handle it does not know:
   // nothing reached the register.
-  refusal = 0;
-  accepted = false;
-  if (started == kTaskRequestRefused || started == kHandleGone) taskEnd = TaskEnd::refused;
-  if (const codes::ResultCode code = resultCode(kTaskResults, started)) return code;
+  if (started == kTaskRequestRefused || started == kHandleGone) reply.end = TaskEnd::refused;
   std::int32_t response = 0, extended = 0;
-  if (!readStatus(text, response, extended)) return codes::kProtocolError;
-  if (const std::optional<codes::ResultCode> code = answerCode(kFirstTaskAnswers, response, extended)) {
+  std::optional<codes::ResultCode> refused;
+  if ((reply.code = resultCode(kTaskResults, started))) {
+  } else if (!readStatus(text, response, extended)) {
+    reply.code = codes::kProtocolError;
+  } else if ((refused = answerCode(kFirstTaskAnswers, response, extended))) {
+    reply.code = *refused;
     if (clearRefusal(response, extended)) {
-      taskEnd = TaskEnd::refused;
-      refusal = extended;
+      reply.end = TaskEnd::refused;
+      reply.refusal = extended;
     }
-    return *code;
+  } else {
+    reply.accepted = true;
+    poll(handle, task, number, startedUs, reply);
   }
-  accepted = true;
-  return poll(handle, task, number, startedUs, result);
+  // The answer that failed the task is the last one logged.
+  gradeFailedAnswer(reply.code);
+  return reply;
 }
 
-codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number,
-                     std::uint64_t startedUs, std::string* result) {
-  codes::ResultCode code = codes::kOk;
+void ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number, std::uint64_t startedUs,
+                      Reply& reply) {
+  codes::ResultCode& code = reply.code;
   int lostInRow = 0;
   // A query whose answer went missing is asked again, a few times in a row:
   // the task runs on, and ending the wait there would cancel a document the
@@ -85,7 +88,7 @@ codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_
         const int queried = throughLibrary(
             kFremuQuery, [&] { return slot<QueryFn>(kFremuQuery)(handle, kDeviceTimeout, number, &text); });
         logExchange(kFremuQuery, queried, number, text);
-        noteResult(queried, false);
+        if (queried == kHandleGone) reply.gone = true;
         code = resultCode(kReadResults, queried);
         if (queried == kHandleGone) return PollAnswer::failed;
         if (code != codes::kOk) return lost(code);
@@ -102,77 +105,70 @@ codes::ResultCode ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_
         code = *ended;
         if (code != codes::kOk) {
           if (clearRefusal(response, extended)) {
-            taskEnd = TaskEnd::refused;
-            refusal = extended;
+            reply.end = TaskEnd::refused;
+            reply.refusal = extended;
           }
           return PollAnswer::failed;
         }
-        if (result) *result = text;
-        taskEnd = TaskEnd::done;
+        reply.text = text;
+        reply.end = TaskEnd::done;
         return PollAnswer::done;
       });
   if (end == PollEnd::hung) {
     ZLOG("task ", number, " still running after ", (pollClock.nowUs() - startedUs) / 1000, " ms");
-    return codes::kUnknownError;
+    code = codes::kUnknownError;
   }
-  return code;
 }
 
 // The task operations, one per task export.
-codes::ResultCode ZelvarIntf::fremuOpenShift(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuOpenShift, request.c_str(), result);
+Reply ZelvarIntf::fremuOpenShift(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuOpenShift, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuCloseShift(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuCloseShift, request.c_str(), result);
+Reply ZelvarIntf::fremuCloseShift(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuCloseShift, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuOpenDoc(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuOpenDoc, request.c_str(), result);
+Reply ZelvarIntf::fremuOpenDoc(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuOpenDoc, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuCloseDoc(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuCloseDoc, request.c_str(), result);
+Reply ZelvarIntf::fremuCloseDoc(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuCloseDoc, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuPrint(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuPrint, request.c_str(), result);
+Reply ZelvarIntf::fremuPrint(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuPrint, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuAddItem(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuAddItem, request.c_str(), result);
+Reply ZelvarIntf::fremuAddItem(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuAddItem, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuAddText(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuAddText, request.c_str(), result);
+Reply ZelvarIntf::fremuAddText(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuAddText, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuRegistration(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuRegistration, request.c_str(), result);
+Reply ZelvarIntf::fremuRegistration(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuRegistration, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuSetAgent(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuSetAgent, request.c_str(), result);
+Reply ZelvarIntf::fremuSetAgent(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuSetAgent, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuCloseArchive(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuCloseArchive, request.c_str(), result);
+Reply ZelvarIntf::fremuCloseArchive(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuCloseArchive, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuPrintDoc(std::int32_t handle, const std::string& request, std::string* result) {
-  return callTask(handle, kFremuPrintDoc, request.c_str(), result);
+Reply ZelvarIntf::fremuPrintDoc(std::int32_t handle, const std::string& request) {
+  return callTask(handle, kFremuPrintDoc, request.c_str());
 }
 
-codes::ResultCode ZelvarIntf::fremuCancelDoc(std::int32_t handle, std::string* result) {
-  return callTask(handle, kFremuCancelDoc, nullptr, result);
-}
+Reply ZelvarIntf::fremuCancelDoc(std::int32_t handle) { return callTask(handle, kFremuCancelDoc, nullptr); }
 
-codes::ResultCode ZelvarIntf::fremuReportX(std::int32_t handle, std::string* result) {
-  return callTask(handle, kFremuReportX, nullptr, result);
-}
+Reply ZelvarIntf::fremuReportX(std::int32_t handle) { return callTask(handle, kFremuReportX, nullptr); }
 
-codes::ResultCode ZelvarIntf::fremuReportState(std::int32_t handle, std::string* result) {
-  return callTask(handle, kFremuReportState, nullptr, result);
-}
+Reply ZelvarIntf::fremuReportState(std::int32_t handle) { return callTask(handle, kFremuReportState, nullptr); }
 
 }  // namespace device

@@ -2,20 +2,18 @@
 // A device call that answers with a record: the call's code, or a protocol
 // error (code 1) when its answer does not read as that record or lacks a
 // member that `use` requires.
-#include <string>
-
 #include "codes/result_codes.h"
 #include "device/answer_rows.h"
+#include "device/zelvar_intf.h"
 
 namespace driver {
 
-// Runs `call(&text)` and, when it succeeds, reads `text` into `record` for
-// `use`; on any other code `record` is left as it was.
-template <typename Record, typename Call>
-codes::ResultCode readAnswer(Record& record, device::Uses use, Call&& call) {
-  std::string text;
-  if (const codes::ResultCode code = call(&text)) return code;
-  record = Record(text, use);
+// Reads the reply's text into `record` for `use` when the call succeeded; on
+// any other code `record` is left as it was.
+template <typename Record>
+codes::ResultCode readAnswer(Record& record, device::Uses use, const device::Reply& reply) {
+  if (reply.code) return reply.code;
+  record = Record(reply.text, use);
   return record.valid() ? codes::kOk : codes::kProtocolError;
 }
 

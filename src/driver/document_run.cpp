@@ -11,8 +11,8 @@
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
+#include "driver/document_run.h"
 #include "driver/fiscal_document.h"
-#include "driver/session.h"
 #include "zlog/log.h"
 
 namespace driver {
@@ -31,45 +31,55 @@ void logException(const zlog::Where& where, const char* what) noexcept {
   }
 }
 
-// One device call of the document; an exception from the library (or memory
-// running out) ends it as code 5, logged, and as an answer not confirmed.
-template <typename Call>
-Code guardedCall(const zlog::Where& where, Call&& call) noexcept {
+// An exception from the library (or memory running out) in a device call
+// of the document ends it as code 5, logged, and as an answer not confirmed.
+device::Reply thrownReply() {
+  device::Reply reply;
+  reply.code = codes::kUnknownError;
+  return reply;
+}
+
+void logThrown(const zlog::Where& where) noexcept {
   try {
-    return call();
+    throw;
   } catch (const std::exception& e) {
     logException(where, e.what());
   } catch (...) {
     logException(where, "not a standard exception");
   }
-  return codes::kUnknownError;
+}
+
+// The exports of the document's lines.
+device::Export lineExport(LineCall call) {
+  switch (call) {
+    case LineCall::AddText: return device::kFremuAddText;
+    case LineCall::AddItem: return device::kFremuAddItem;
+    case LineCall::SetAgent: return device::kFremuSetAgent;
+  }
+  return device::kExportCount;  // no task: code 5
 }
 
 // The lines; the first failing call's code.
-Code sendLines(device::ZelvarIntf& intf, std::int32_t handle, const FiscalDocument& d, const zlog::Where& where) {
+Code sendLines(Connection& c, std::int32_t handle, const FiscalDocument& d, const zlog::Where& where) {
   for (const DocumentLine& line : d.lines) {
     if (line.logLabel) {
       ZLOG_AT(where, line.logLabel);
       ZLOG_AT(where, line.request);
     }
-    const Code code = guardedCall(where, [&] {
-      switch (line.call) {
-        case LineCall::AddText: return intf.fremuAddText(handle, line.request);
-        case LineCall::AddItem: return intf.fremuAddItem(handle, line.request);
-        case LineCall::SetAgent: return intf.fremuSetAgent(handle, line.request);
-      }
-      return codes::kUnknownError;
-    });
+    Code code = codes::kUnknownError;
+    try {
+      code = c.noted(c.intf->callTask(handle, lineExport(line.call), line.request.c_str())).code;
+    } catch (...) {
+      logThrown(where);
+    }
     if (code != codes::kOk) return code;
   }
   return codes::kOk;
 }
 
 // Whether a failed task may have done its work: anything but the register's
-// clear refusal (a thrown call included).
-bool mayHaveDone(const device::ZelvarIntf& intf, bool thrown) {
-  return thrown || intf.lastTaskEnd() != device::TaskEnd::refused;
-}
+// clear refusal (a thrown call's reply says unsure).
+bool mayHaveDone(const device::Reply& reply) { return reply.end != device::TaskEnd::refused; }
 
 bool isReceipt(const OwnDocument& d) { return d.subject == codes::Subject::receipt; }
 
@@ -90,60 +100,54 @@ codes::DocumentNotice movedOn(const OwnDocument& d, std::uint32_t now) {
   return told(d, codes::Fate::mayHave, now);
 }
 
-}  // namespace
 
-Session::Cancelled Session::cancelOwnDocument(std::int32_t handle, const zlog::Where& where) {
-  bool thrown = true;
-  const Code code = guardedCall(where, [&] {
-    const Code cancelled = intf->fremuCancelDoc(handle);
-    thrown = false;
-    return cancelled;
-  });
+// What a cancel of this till's own document found; accepted: the register
+// took the cancel, its end unseen.
+enum class Cancelled : std::uint8_t { yes, noneOpen, accepted, unsure };
+
+Cancelled cancelOwnDocument(Connection& c, std::int32_t handle, const zlog::Where& where) {
+  device::Reply cancelled = thrownReply();
+  bool thrown = false;
+  try {
+    cancelled = c.noted(c.intf->fremuCancelDoc(handle));
+  } catch (...) {
+    logThrown(where);
+    thrown = true;
+  }
   Cancelled found = Cancelled::unsure;
-  if (code == codes::kOk) {
+  if (cancelled.code == codes::kOk) {
     found = Cancelled::yes;
-  } else if (!thrown && intf->lastRefusal() == kAlreadySo) {
+  } else if (!thrown && cancelled.end == device::TaskEnd::refused && cancelled.refusal == kAlreadySo) {
     found = Cancelled::noneOpen;
-  } else if (!thrown && intf->lastTaskAccepted()) {
+  } else if (!thrown && cancelled.accepted) {
     // Taken, its answer lost: it is not sent again, since by the time it
     // would be, the document open may be another till's.
     found = Cancelled::accepted;
   }
   if (found != Cancelled::unsure) {
-    own = OwnDocument();
-    keepOwnDocument();
+    c.own = OwnDocument();
+    keepOwnDocument(c);
   }
   return found;
 }
 
-codes::DocumentNotice Session::settleOwnDocument(std::int32_t handle, const zlog::Where& where) {
-  if (!own.mayBeOpen) return {};
-  const OwnDocument was = own;
-  const codes::DocumentNotice notice = settledFate(handle, where);
-  // A close that never reached the register printed nothing, whatever the
-  // register's number did since (another client may have cancelled this
-  // document while its connection was gone, and printed one of its own).
-  if (was.closeSent && !was.closeReached && notice.fate != codes::Fate::none) return told(was, codes::Fate::notDone);
-  return notice;
-}
-
-codes::DocumentNotice Session::settledFate(std::int32_t handle, const zlog::Where& where) {
-  const OwnDocument was = own;
+codes::DocumentNotice settledFate(Connection& c, std::int32_t handle, const zlog::Where& where) {
+  const OwnDocument was = c.own;
   std::optional<std::uint32_t> now;
   if (was.baseline) {
-    now = askLastFiscalDocument(handle);
+    now = askLastFiscalDocument(c, handle);
     // Whose document the register holds cannot be told now: nothing is
     // cancelled, and the next call looks again.
     if (!now) return was.closeSent ? unknownOf(was) : codes::DocumentNotice{};
     if (*now != *was.baseline) {
-      own = OwnDocument();
-      keepOwnDocument();
+      c.own = OwnDocument();
+      keepOwnDocument(c);
       return was.closeSent ? movedOn(was, *now) : codes::DocumentNotice{};
     }
   }
   // Still the baseline: no fiscal document since this one opened, so the
   // register still holds it, or closed it as no fiscal document (a deposit).
-  const Cancelled cancelled = cancelOwnDocument(handle, where);
+  const Cancelled cancelled = cancelOwnDocument(c, handle, where);
   if (!was.closeSent) return {};
   switch (cancelled) {
     case Cancelled::yes:
@@ -158,104 +162,18 @@ codes::DocumentNotice Session::settledFate(std::int32_t handle, const zlog::Wher
   return now ? told(was, codes::Fate::mayHave, *now) : unknownOf(was);
 }
 
-codes::DocumentNotice Session::lookUpClosed(std::int32_t handle) {
-  OwnDocument was;
-  was.baseline = openedBaseline;
-  const std::optional<std::uint32_t> now = was.baseline ? askLastFiscalDocument(handle) : std::nullopt;
-  if (!now) return unknownOf(was);
-  return movedOn(was, *now);
-}
-
-codes::DocumentNotice Session::closeFate(codes::Subject subject, std::int64_t amount, const zlog::Where& where) {
-  // A reconnection settled it already; one that failed leaves it for later.
-  if (own.mayBeOpen && own.closeSent && !connectionLost) settled = settleOwnDocument(deviceHandle, where);
-  if (settled.fate != codes::Fate::none) return settled;
-  OwnDocument asked;
-  asked.subject = subject;
-  asked.amount = amount;
-  return unknownOf(asked);
-}
-
-codes::DocumentNotice Session::busyNotice(std::int32_t handle) {
+// After an opening refused with 14: whether the register holds a document
+// open (another client's, as this till's own was settled first).
+codes::DocumentNotice busyNotice(Connection& c, std::int32_t handle) {
   device::ZelvarResponseGetState state;
   try {
-    if (readAnswer(state, device::use::none, [&](std::string* t) { return intf->getState(handle, t); }))
-      return {};
+    if (readAnswer(state, device::use::none, c.noted(c.intf->getState(handle)))) return {};
   } catch (...) {
     return {};
   }
   if ((state.dev_context.value & kDocumentOpenBit) == 0) return {};
   return {codes::Subject::registerBusy, codes::Fate::refused};
 }
-
-Code Session::sendDocument(const FiscalDocument& d, codes::Subject subject, std::int64_t amount,
-                           const zlog::Where& where, std::string& closeAnswer, bool& closeUnconfirmed,
-                           codes::DocumentNotice& notice) {
-  const std::int32_t handle = deviceHandle;
-  closeUnconfirmed = false;
-  // A document of this till's that may still be open would refuse this one;
-  // its fate was told when it was left.
-  settleOwnDocument(handle, where);
-  // Recorded before it goes out: a process that ends right after the
-  // opening leaves its record to the next one.
-  const OwnDocument before = own;
-  OwnDocument opening;
-  opening.mayBeOpen = true;
-  opening.subject = subject;
-  opening.amount = amount;
-  own = opening;
-  keepOwnDocument();
-  bool thrown = true;
-  const Code opened = guardedCall(where, [&] {
-    const Code code = intf->fremuOpenDoc(handle, d.open);
-    thrown = false;
-    return code;
-  });
-  if (opened != codes::kOk) {
-    if (mayHaveDone(*intf, thrown)) {
-      // It may have opened all the same: this till's, cancelled at once.
-      cancelOwnDocument(handle, where);
-    } else {
-      // Nothing opened: an earlier document left unsettled stays what it was.
-      own = before;
-      keepOwnDocument();
-      if (opened == codes::kOperationNotAllowed && !own.mayBeOpen) notice = busyNotice(handle);
-    }
-    return opened;
-  }
-  // No other client prints while it is open: its fate is told from here.
-  own.baseline = openedBaseline = askLastFiscalDocument(handle);
-  keepOwnDocument();
-  if (const Code code = sendLines(*intf, handle, d, where)) {
-    cancelOwnDocument(handle, where);
-    return code;
-  }
-  thrown = true;
-  const Code closed = guardedCall(where, [&] {
-    const Code code = intf->fremuCloseDoc(handle, d.close, &closeAnswer);
-    thrown = false;
-    return code;
-  });
-  if (closed == codes::kOk) {
-    own = OwnDocument();
-    keepOwnDocument();
-    return closed;
-  }
-  // Refused (a payment it cannot take): the document is still open. A
-  // connection gone before the close is settled on the new one, as one cut
-  // after it.
-  if (!mayHaveDone(*intf, thrown) && !intf->handleTrace().gone) {
-    cancelOwnDocument(handle, where);
-    return closed;
-  }
-  own.closeSent = true;
-  own.closeReached = mayHaveDone(*intf, thrown);
-  keepOwnDocument();
-  closeUnconfirmed = true;
-  return closed;
-}
-
-namespace {
 
 // What a shift's opening or closing or the settlement report did, from the
 // register's last fiscal document before and after it and the shift's
@@ -281,26 +199,133 @@ codes::DocumentNotice taskFate(codes::Subject subject, std::uint32_t before, std
 
 }  // namespace
 
-Code Session::fiscalTask(codes::Subject subject, const std::function<Code()>& task, codes::DocumentNotice& notice) {
-  std::optional<std::uint32_t> before;
-  bool unclear = false;
-  const Code code = onConnection([&] {
-    // Another client may print between this read and the task: then the
-    // number moves by more than one and nothing is proven.
-    before = askLastFiscalDocument(deviceHandle);
-    // A connection gone is made again before the task goes out.
-    if (!before && intf->handleTrace().gone) return codes::kInvalidDeviceId;
-    const Code done = task();
-    unclear = done != codes::kOk && intf->lastTaskEnd() != device::TaskEnd::refused;
-    return done;
-  });
-  if (!unclear) return code;
-  notice = {subject, codes::Fate::mayHave};
-  if (before && !connectionLost) {
+std::optional<std::uint32_t> askLastFiscalDocument(Connection& c, std::int32_t handle) {
+  device::ZelvarResponseGetFdState state;
+  try {
+    if (readAnswer(state, device::use::lastDocument, c.noted(c.intf->getFdState(handle)))) return std::nullopt;
+  } catch (...) {  // a library that throws cannot be asked
+    return std::nullopt;
+  }
+  // Absent, it is unknown: a register that leaves it out is not at document 0.
+  if (!state.fd_last_doc.present) return std::nullopt;
+  return state.fd_last_doc.value;
+}
+
+codes::DocumentNotice settleOwnDocument(Connection& c, std::int32_t handle, const zlog::Where& where) {
+  if (!c.own.mayBeOpen) return {};
+  const OwnDocument was = c.own;
+  const codes::DocumentNotice notice = settledFate(c, handle, where);
+  // A close that never reached the register printed nothing, whatever the
+  // register's number did since (another client may have cancelled this
+  // document while its connection was gone, and printed one of its own).
+  if (was.closeSent && !was.closeReached && notice.fate != codes::Fate::none) return told(was, codes::Fate::notDone);
+  return notice;
+}
+
+codes::DocumentNotice lookUpClosed(Connection& c, std::int32_t handle) {
+  OwnDocument was;
+  was.baseline = c.openedBaseline;
+  const std::optional<std::uint32_t> now = was.baseline ? askLastFiscalDocument(c, handle) : std::nullopt;
+  if (!now) return unknownOf(was);
+  return movedOn(was, *now);
+}
+
+codes::DocumentNotice closeFate(Connection& c, codes::Subject subject, std::int64_t amount,
+                                const zlog::Where& where) {
+  // A reconnection settled it already; one that failed leaves it for later.
+  if (c.own.mayBeOpen && c.own.closeSent && !c.connectionLost)
+    c.settled = settleOwnDocument(c, c.deviceHandle, where);
+  if (c.settled.fate != codes::Fate::none) return c.settled;
+  OwnDocument asked;
+  asked.subject = subject;
+  asked.amount = amount;
+  return unknownOf(asked);
+}
+
+DocumentSent sendDocument(Connection& c, const FiscalDocument& d, codes::Subject subject, std::int64_t amount,
+                          const zlog::Where& where) {
+  const std::int32_t handle = c.deviceHandle;
+  DocumentSent sent;
+  // A document of this till's that may still be open would refuse this one;
+  // its fate was told when it was left.
+  settleOwnDocument(c, handle, where);
+  // Recorded before it goes out: a process that ends right after the
+  // opening leaves its record to the next one.
+  const OwnDocument before = c.own;
+  OwnDocument opening;
+  opening.mayBeOpen = true;
+  opening.subject = subject;
+  opening.amount = amount;
+  c.own = opening;
+  keepOwnDocument(c);
+  device::Reply opened = thrownReply();
+  try {
+    opened = c.noted(c.intf->fremuOpenDoc(handle, d.open));
+  } catch (...) {
+    logThrown(where);
+  }
+  if (opened.code != codes::kOk) {
+    if (mayHaveDone(opened)) {
+      // It may have opened all the same: this till's, cancelled at once.
+      cancelOwnDocument(c, handle, where);
+    } else {
+      // Nothing opened: an earlier document left unsettled stays what it was.
+      c.own = before;
+      keepOwnDocument(c);
+      if (opened.code == codes::kOperationNotAllowed && !c.own.mayBeOpen) sent.notice = busyNotice(c, handle);
+    }
+    sent.code = opened.code;
+    return sent;
+  }
+  // No other client prints while it is open: its fate is told from here.
+  c.own.baseline = c.openedBaseline = askLastFiscalDocument(c, handle);
+  keepOwnDocument(c);
+  if ((sent.code = sendLines(c, handle, d, where))) {
+    cancelOwnDocument(c, handle, where);
+    return sent;
+  }
+  device::Reply closed = thrownReply();
+  try {
+    closed = c.noted(c.intf->fremuCloseDoc(handle, d.close));
+  } catch (...) {
+    logThrown(where);
+  }
+  sent.code = closed.code;
+  if (closed.code == codes::kOk) {
+    sent.closeAnswer = std::move(closed.text);
+    c.own = OwnDocument();
+    keepOwnDocument(c);
+    return sent;
+  }
+  // Refused (a payment it cannot take): the document is still open. A
+  // connection gone before the close is settled on the new one, as one cut
+  // after it.
+  if (!mayHaveDone(closed) && !c.seen.gone) {
+    cancelOwnDocument(c, handle, where);
+    return sent;
+  }
+  c.own.closeSent = true;
+  c.own.closeReached = mayHaveDone(closed);
+  keepOwnDocument(c);
+  sent.closeUnconfirmed = true;
+  return sent;
+}
+
+bool fiscalTaskBaseline(Connection& c, std::optional<std::uint32_t>& before) {
+  // Another client may print between this read and the task: then the
+  // number moves by more than one and nothing is proven.
+  before = askLastFiscalDocument(c, c.deviceHandle);
+  // A connection gone is made again before the task goes out.
+  return before || !c.seen.gone;
+}
+
+codes::DocumentNotice fiscalTaskFate(Connection& c, codes::Subject subject, std::optional<std::uint32_t> before) {
+  codes::DocumentNotice notice{subject, codes::Fate::mayHave};
+  if (before && !c.connectionLost) {
     device::ZelvarResponseGetFdState state;
     try {
-      if (readAnswer(state, device::use::lastDocument,
-                     [&](std::string* t) { return intf->getFdState(deviceHandle, t); }) == codes::kOk) {
+      if (readAnswer(state, device::use::lastDocument, c.noted(c.intf->getFdState(c.deviceHandle))) ==
+          codes::kOk) {
         const std::optional<std::uint8_t> shiftState =
             state.fd_shift_state.present ? std::optional<std::uint8_t>(state.fd_shift_state.value) : std::nullopt;
         notice = taskFate(subject, *before, state.fd_last_doc.value, shiftState);
@@ -308,8 +333,8 @@ Code Session::fiscalTask(codes::Subject subject, const std::function<Code()>& ta
     } catch (...) {  // a library that throws cannot be asked
     }
   }
-  ZLOG(codes::noticeText(notice, false));
-  return code;
+  ZLOG_AS("AddInZelvar::fiscalTask", codes::noticeText(notice, false));
+  return notice;
 }
 
 }  // namespace driver

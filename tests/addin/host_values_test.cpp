@@ -1,30 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "addin/host_values.h"
 #include "support/test_memory.h"
 #include "support/variants.h"
 
-using addin::BadHostText;
+using driver::Given;
 
 TEST(HostValues, ToUtf8ConvertsUpToTheFirstZero) {
   const WCHAR_T cyrillic[] = {0x041F, 0x0440, 0x0438, 0};  // При
-  EXPECT_EQ(addin::toUtf8(cyrillic), "При");
+  EXPECT_EQ(addin::toUtf8(cyrillic), std::optional<std::string>("При"));
   const WCHAR_T clef[] = {'a', 0xD834, 0xDD1E, 0};  // a𝄞
-  EXPECT_EQ(addin::toUtf8(clef), "a\xF0\x9D\x84\x9E");
+  EXPECT_EQ(addin::toUtf8(clef), std::optional<std::string>("a\xF0\x9D\x84\x9E"));
   const WCHAR_T embedded[] = {'a', 'b', 0, 'c', 0};
-  EXPECT_EQ(addin::toUtf8(embedded), "ab");
-  EXPECT_EQ(addin::toUtf8(nullptr), "");
+  EXPECT_EQ(addin::toUtf8(embedded), std::optional<std::string>("ab"));
+  EXPECT_EQ(addin::toUtf8(nullptr), std::optional<std::string>(""));
 }
 
 TEST(HostValues, UnpairedSurrogatesAreRefused) {
   const WCHAR_T lone_high[] = {'a', 0xD834, 'b', 0};
   const WCHAR_T lone_low[] = {0xDD1E, 0};
-  EXPECT_THROW(addin::toUtf8(lone_high), BadHostText);
-  EXPECT_THROW(addin::toUtf8(lone_low), BadHostText);
-  EXPECT_THROW(addin::toWide(std::string("\xC3")), BadHostText);
+  EXPECT_EQ(addin::toUtf8(lone_high), std::nullopt);
+  EXPECT_EQ(addin::toUtf8(lone_low), std::nullopt);
+  EXPECT_EQ(addin::toWide(std::string("\xC3")), std::nullopt);
 }
 
 TEST(HostValues, SetStringParamCountsUtf16Characters) {
@@ -57,7 +59,7 @@ TEST(HostValues, CopyWideZeroFillsAndAllocatesWhenAsked) {
   const WCHAR_T text[] = {'Z', 'e', 'l', 0};
   WCHAR_T* buffer = nullptr;
   EXPECT_EQ(addin::copyWide(&buffer, text), 3u);
-  EXPECT_EQ(addin::toUtf8(buffer), "Zel");
+  EXPECT_EQ(addin::toUtf8(buffer), std::optional<std::string>("Zel"));
   WCHAR_T small[4] = {'x', 'x', 'x', 'x'};
   WCHAR_T* p = small;
   EXPECT_EQ(addin::copyWide(&p, text, 2), 2u);
@@ -84,12 +86,12 @@ TEST(HostValues, TextIsReadByItsTag) {
                      VTYPE_UI4, VTYPE_I8, VTYPE_UI8, VTYPE_INT, VTYPE_UINT, VTYPE_HRESULT,
                      VTYPE_BLOB, VTYPE_CLSID, TYPEVAR(25), TYPEVAR(0x2016), TYPEVAR(0xFFFF)};
   for (TYPEVAR vt : others) {
-    EXPECT_FALSE(addin::readText(tagged(vt), out)) << vt;
+    EXPECT_EQ(addin::readText(tagged(vt), out), Given::WrongKind) << vt;
     EXPECT_EQ(out, "") << vt;
   }
   for (TYPEVAR vt : {TYPEVAR(VTYPE_EMPTY), TYPEVAR(VTYPE_NULL)}) {
     out = "stale";
-    EXPECT_TRUE(addin::readText(tagged(vt), out)) << vt;
+    EXPECT_EQ(addin::readText(tagged(vt), out), Given::Yes) << vt;
     EXPECT_EQ(out, "") << vt;
   }
 }
@@ -110,7 +112,7 @@ TEST(HostValues, WideTextStopsAtItsStoredLength) {
     v.wstr.pwstrVal = heap.data();
     v.wstr.wstrLen = c.length;
     std::string out = "stale";
-    EXPECT_EQ(addin::readText(v, out), c.ok) << c.expected;
+    EXPECT_EQ(addin::readText(v, out), c.ok ? Given::Yes : Given::WrongKind) << c.expected;
     EXPECT_EQ(out, c.expected);
   }
   for (std::vector<WCHAR_T> bad : {std::vector<WCHAR_T>{'a', 0xD834, 'b'},  // unpaired surrogate
@@ -118,16 +120,17 @@ TEST(HostValues, WideTextStopsAtItsStoredLength) {
     tVariant v = tagged(VTYPE_PWSTR);
     v.wstr.pwstrVal = bad.data();
     v.wstr.wstrLen = static_cast<uint32_t>(bad.size());
-    std::string out;
-    EXPECT_THROW(addin::readText(v, out), BadHostText);
+    std::string out = "stale";
+    EXPECT_EQ(addin::readText(v, out), Given::Unconvertible);
+    EXPECT_EQ(out, "");
   }
   tVariant null = tagged(VTYPE_PWSTR);
   null.wstr.pwstrVal = nullptr;
   null.wstr.wstrLen = 0;
   std::string out;
-  EXPECT_TRUE(addin::readText(null, out));
+  EXPECT_EQ(addin::readText(null, out), Given::Yes);
   null.wstr.wstrLen = 4;
-  EXPECT_FALSE(addin::readText(null, out));
+  EXPECT_EQ(addin::readText(null, out), Given::WrongKind);
 }
 
 TEST(HostValues, NarrowTextMustBeUtf8) {
@@ -145,7 +148,7 @@ TEST(HostValues, NarrowTextMustBeUtf8) {
     v.str.pstrVal = heap.data();
     v.str.strLen = c.length;
     std::string out = "stale";
-    EXPECT_EQ(addin::readText(v, out), c.ok) << c.expected;
+    EXPECT_EQ(addin::readText(v, out), c.ok ? Given::Yes : Given::WrongKind) << c.expected;
     EXPECT_EQ(out, c.expected);
   }
   // An incomplete sequence, an encoded surrogate, an overlong form.
@@ -153,8 +156,9 @@ TEST(HostValues, NarrowTextMustBeUtf8) {
     tVariant v = tagged(VTYPE_PSTR);
     v.str.pstrVal = &bad[0];
     v.str.strLen = static_cast<uint32_t>(bad.size());
-    std::string out;
-    EXPECT_THROW(addin::readText(v, out), BadHostText);
+    std::string out = "stale";
+    EXPECT_EQ(addin::readText(v, out), Given::Unconvertible);
+    EXPECT_EQ(out, "");
   }
 }
 

@@ -48,11 +48,12 @@ class Binding : public ::testing::Test {
   // it) and an empty journal.
   std::int32_t freshConnection(json config = json::object(), bool enter = true) {
     resetDevice(std::move(config));
-    std::int32_t handle = 0;
-    EXPECT_EQ(kOk, intf.open(kConnection, kSerial, handle));
+    const device::Reply opened = intf.open(kConnection, kSerial);
+    EXPECT_EQ(kOk, opened.code);
+    const std::int32_t handle = opened.handle;
     EXPECT_GT(handle, 0);
     if (enter) {
-      EXPECT_EQ(kOk, intf.fremuEnter(handle));
+      EXPECT_EQ(kOk, intf.fremuEnter(handle).code);
     }
     emulator().clearJournal();
     return handle;
@@ -73,11 +74,11 @@ TEST_F(Binding, VersionOfTheLibrary) {
 
 TEST_F(Binding, OpenChecksSerialAndHandsOutHandle) {
   LogCapture log;
-  std::int32_t handle = 0;
-  std::string text;
-  ASSERT_EQ(kOk, intf.open(kConnection, kSerial, handle, &text));
+  const device::Reply opened = intf.open(kConnection, kSerial);
+  ASSERT_EQ(kOk, opened.code);
+  const std::int32_t handle = opened.handle;
   EXPECT_GT(handle, 0);
-  const ZelvarResponseOpen answer(text);
+  const ZelvarResponseOpen answer(opened.text);
   EXPECT_EQ(kSerial, answer.serial.value);
   EXPECT_EQ("3.1.12", answer.version.value);
   EXPECT_EQ((std::vector<std::string>{kConnection, std::to_string(handle)}),
@@ -120,9 +121,9 @@ TEST_F(Binding, OpenOutcomes) {
       fault["call"] = 1;
       emulator().inject(fault);
     }
-    std::int32_t handle = -7;
-    std::string text = kUnchanged;
-    EXPECT_EQ(c.code, intf.open(kConnection, c.expectedSerial, handle, &text));
+    const device::Reply opened = intf.open(kConnection, c.expectedSerial);
+    EXPECT_EQ(c.code, opened.code);
+    const std::int32_t handle = opened.handle;
     const auto opens = emulator().calls("zelvar3_open");
     ASSERT_EQ(1u, opens.size());
     const int libraryHandle = opens[0].value("result", 0);
@@ -137,10 +138,10 @@ TEST_F(Binding, OpenOutcomes) {
       ASSERT_EQ(1u, closes.size());
       EXPECT_EQ(libraryHandle, closes[0].value("handle", 0));
     } else {
-      EXPECT_EQ(-7, handle);
+      EXPECT_EQ(0, handle);  // no handle was given
       EXPECT_TRUE(closes.empty());
     }
-    EXPECT_EQ(c.code == kOk ? member(opens[0], "answer") : kUnchanged, text);
+    EXPECT_EQ(c.code == kOk ? member(opens[0], "answer") : "", opened.text);
   }
 }
 
@@ -152,11 +153,11 @@ TEST_F(Binding, CloseResults) {
     const std::int32_t handle = freshConnection();
     if (!result.is_null())
       emulator().inject({{"export", "zelvar3_close"}, {"call", 1}, {"result", result}});
-    EXPECT_EQ(code, intf.close(handle));
+    EXPECT_EQ(code, intf.close(handle).code);
   }
   const std::int32_t handle = freshConnection();
-  EXPECT_EQ(kOk, intf.close(handle));
-  EXPECT_EQ(kInvalidDeviceId, intf.close(handle));  // the library knows it no more
+  EXPECT_EQ(kOk, intf.close(handle).code);
+  EXPECT_EQ(kInvalidDeviceId, intf.close(handle).code);  // the library knows it no more
 }
 
 // One fault on one export and the code it must give.
@@ -188,7 +189,7 @@ TEST_F(Binding, ReadCallsMapping) {
       {{{"text", "{\"response\":"}}, kProtocolError},
       {{{"patch", {{"response", "1"}}}}, kProtocolError},
   };
-  using Read = codes::ResultCode (ZelvarIntf::*)(std::int32_t, std::string*);
+  using Read = device::Reply (ZelvarIntf::*)(std::int32_t);
   const std::pair<const char*, Read> operations[] = {{"zelvar3_get_info", &ZelvarIntf::getInfo},
                                                      {"zelvar3_get_state", &ZelvarIntf::getState},
                                                      {"zelvar3_get_fdstate", &ZelvarIntf::getFdState}};
@@ -201,13 +202,13 @@ TEST_F(Binding, ReadCallsMapping) {
         fault["export"] = exportName;
         emulator().inject(fault);
       }
-      std::string text = kUnchanged;
-      EXPECT_EQ(c.code, (intf.*read)(handle, &text));
+      const device::Reply read1 = (intf.*read)(handle);
+      EXPECT_EQ(c.code, read1.code);
       const auto calls = emulator().calls(exportName);
       ASSERT_EQ(1u, calls.size());
       EXPECT_EQ(handle, calls[0].value("handle", 0));
-      EXPECT_EQ(c.code == kOk ? member(calls[0], "answer") : kUnchanged, text);
-      EXPECT_EQ(c.code, (intf.*read)(handle, nullptr));  // the text is optional
+      EXPECT_EQ(c.code == kOk ? member(calls[0], "answer") : "", read1.text);
+      EXPECT_EQ(c.code, (intf.*read)(handle).code);
     }
   }
 }
@@ -228,7 +229,7 @@ TEST_F(Binding, EnterExitMapping) {
       {{{"result", -2}}, kProtocolError},
       {{{"text", "<xml/>"}}, kProtocolError},
   };
-  using Call = codes::ResultCode (ZelvarIntf::*)(std::int32_t);
+  using Call = device::Reply (ZelvarIntf::*)(std::int32_t);
   const std::pair<const char*, Call> operations[] = {{"zelvar3_fremu_enter", &ZelvarIntf::fremuEnter},
                                                      {"zelvar3_fremu_exit", &ZelvarIntf::fremuExit}};
   for (const auto& [exportName, call] : operations) {
@@ -241,7 +242,7 @@ TEST_F(Binding, EnterExitMapping) {
         fault["export"] = exportName;
         emulator().inject(fault);
       }
-      EXPECT_EQ(c.code, (intf.*call)(handle));
+      EXPECT_EQ(c.code, (intf.*call)(handle).code);
       EXPECT_EQ(1u, callCount(exportName));
     }
   }
@@ -286,12 +287,13 @@ TEST_F(Binding, TaskFirstAnswerMapping) {
       emulator().inject({{"export", "zelvar3_fremu_query"},
                          {"text", R"({"response":0,"extended":0})"}});
     }
-    std::string text = kUnchanged;
-    EXPECT_EQ(c.code, intf.fremuReportState(handle, &text));
+    const device::Reply reply = intf.fremuReportState(handle);
+    EXPECT_EQ(c.code, reply.code);
+    const std::string& text = reply.text;
     EXPECT_EQ(1u, callCount("zelvar3_fremu_report_state"));
     EXPECT_EQ(c.code == kOk ? 1u : 0u, callCount("zelvar3_fremu_query"));
     if (c.code != kOk) {
-      EXPECT_EQ(kUnchanged, text);
+      EXPECT_EQ("", text);
     }
   }
 }
@@ -332,22 +334,109 @@ TEST_F(Binding, TaskFinalAnswerMapping) {
       fault["export"] = "zelvar3_fremu_query";
       emulator().inject(fault);
     }
-    std::string text = kUnchanged;
-    EXPECT_EQ(c.code, intf.fremuReportState(handle, &text));
+    const device::Reply reply = intf.fremuReportState(handle);
+    EXPECT_EQ(c.code, reply.code);
+    const std::string& text = reply.text;
     // A failed query or one answered with no JSON is asked again, three times.
     const bool lost = c.fault.contains("result") ? c.fault["result"] != -1
                                                  : c.fault.contains("text") && !json::accept(c.fault["text"].get<std::string>());
     const auto polls = emulator().calls("zelvar3_fremu_query");
     ASSERT_EQ(lost ? 4u : 1u, polls.size());
-    EXPECT_EQ(c.code == kOk ? member(polls[0], "answer") : kUnchanged, text);
+    EXPECT_EQ(c.code == kOk ? member(polls[0], "answer") : "", text);
+  }
+}
+
+// A task's reply holds all the call told: how the task ended (done, refused
+// in so many words so nothing was done, or unsure), the register's reason for
+// a refusal, whether the first answer took the task, whether a call found the
+// handle gone and whether the register was acted on with the handle known.
+TEST_F(Binding, TaskReplyTellsHowItEnded) {
+  using device::TaskEnd;
+  const struct {
+    const char* what;
+    const char* exportName;  // where the fault goes (every call of it), or null
+    json fault;
+    ResultCode code;
+    TaskEnd end;
+    std::int32_t refusal;
+    bool accepted, gone, acted;
+  } rows[] = {
+      {"done", nullptr, nullptr, kOk, TaskEnd::done, 0, true, false, true},
+      {"handle gone at the start", "zelvar3_fremu_report_state", {{"result", -1}}, kInvalidDeviceId,
+       TaskEnd::refused, 0, false, true, false},
+      {"request not taken", "zelvar3_fremu_report_state", {{"result", -8}}, kInputParametersError,
+       TaskEnd::refused, 0, false, false, true},
+      {"refused by the first answer", "zelvar3_fremu_report_state",
+       {{"patch", {{"response", 3}, {"extended", 107}}}}, kShiftAlreadyOpen, TaskEnd::refused, 107, false, false,
+       true},
+      {"a first answer that refuses in no words", "zelvar3_fremu_report_state", {{"patch", {{"response", 1}}}},
+       kProtocolError, TaskEnd::unsure, 0, false, false, true},
+      {"refused at its end", "zelvar3_fremu_query", {{"patch", {{"response", 3}, {"extended", 112}}}},
+       kNotEnoughMoney, TaskEnd::refused, 112, true, false, true},
+      {"handle gone while it ran", "zelvar3_fremu_query", {{"result", -1}}, kInvalidDeviceId, TaskEnd::unsure, 0,
+       true, true, true},
+      {"every answer of its end lost", "zelvar3_fremu_query", {{"result", -3}}, kProtocolError, TaskEnd::unsure,
+       0, true, false, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::int32_t handle = freshConnection();
+    if (row.exportName) {
+      json fault = row.fault;
+      fault["export"] = row.exportName;
+      emulator().inject(fault);
+    }
+    const device::Reply reply = intf.fremuReportState(handle);
+    EXPECT_EQ(row.code, reply.code);
+    EXPECT_EQ(row.end, reply.end);
+    EXPECT_EQ(row.refusal, reply.refusal);
+    EXPECT_EQ(row.accepted, reply.accepted);
+    EXPECT_EQ(row.gone, reply.gone);
+    EXPECT_EQ(row.acted, reply.acted);
+    const auto polls = emulator().calls("zelvar3_fremu_query");
+    EXPECT_EQ(row.code == kOk ? member(polls.back(), "answer") : "", reply.text);
+    emulator().clearFaults();
+  }
+}
+
+// Reads, fiscal mode and close: a handle gone is told, and only fiscal mode
+// acts on the register. Close is called for a handle that may be gone.
+TEST_F(Binding, CallReplyTellsTheHandleGoneAndWhetherItActed) {
+  using Call = device::Reply (*)(ZelvarIntf&, std::int32_t);
+  const struct {
+    const char* exportName;
+    Call call;
+    bool acts;
+    bool tellsGone;
+  } rows[] = {
+      {"zelvar3_get_fdstate", [](ZelvarIntf& i, std::int32_t h) { return i.getFdState(h); }, false, true},
+      {"zelvar3_fremu_enter", [](ZelvarIntf& i, std::int32_t h) { return i.fremuEnter(h); }, true, true},
+      {"zelvar3_fremu_exit", [](ZelvarIntf& i, std::int32_t h) { return i.fremuExit(h); }, true, true},
+      {"zelvar3_close", [](ZelvarIntf& i, std::int32_t h) { return i.close(h); }, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.exportName);
+    const device::Reply taken = row.call(intf, freshConnection());
+    EXPECT_EQ(kOk, taken.code);
+    EXPECT_FALSE(taken.gone);
+    EXPECT_EQ(row.acts, taken.acted);
+    const std::int32_t handle = freshConnection();
+    emulator().inject({{"export", row.exportName}, {"result", -1}});
+    const device::Reply gone = row.call(intf, handle);
+    EXPECT_EQ(kInvalidDeviceId, gone.code);
+    EXPECT_EQ(row.tellsGone, gone.gone);
+    EXPECT_FALSE(gone.acted);
+    EXPECT_EQ("", gone.text);
+    emulator().clearFaults();
   }
 }
 
 // When the queries go out: polling_test.cpp.
 TEST_F(Binding, RunningTaskIsPolledToItsEnd) {
   const std::int32_t handle = freshConnection({{"task_polls", 2}});
-  std::string text;
-  ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
+  const device::Reply reply = intf.fremuReportState(handle);
+  ASSERT_EQ(kOk, reply.code);
+  const std::string& text = reply.text;
   const auto polls = emulator().calls("zelvar3_fremu_query");
   ASSERT_EQ(3u, polls.size());
   const ZelvarResponse running(member(polls[0], "answer"));
@@ -360,13 +449,13 @@ TEST_F(Binding, RunningTaskIsPolledToItsEnd) {
 TEST_F(Binding, RefusedTaskIsNotPolled) {
   const std::int32_t handle = freshConnection({{"task_polls", 2}});
   emulator().inject({{"export", "zelvar3_fremu_open_shift"}, {"result", -8}});
-  EXPECT_EQ(kInputParametersError, intf.fremuOpenShift(handle, "{}"));
+  EXPECT_EQ(kInputParametersError, intf.fremuOpenShift(handle, "{}").code);
   EXPECT_EQ(0u, callCount("zelvar3_fremu_query"));
 }
 
 TEST_F(Binding, PollsTheTaskTheLibraryNamed) {
   const std::int32_t handle = freshConnection({{"task_polls", 1}});
-  ASSERT_EQ(kOk, intf.fremuReportState(handle));
+  ASSERT_EQ(kOk, intf.fremuReportState(handle).code);
   const auto started = emulator().calls("zelvar3_fremu_report_state");
   ASSERT_EQ(1u, started.size());
   const int task = started[0].value("task", 0);
@@ -387,8 +476,8 @@ TEST_F(Binding, PollsTheTaskTheLibraryNamed) {
 
 // Every thin task operation reaches its own export with its request.
 TEST_F(Binding, TaskOperationsReachTheirExports) {
-  using WithRequest = codes::ResultCode (ZelvarIntf::*)(std::int32_t, const std::string&, std::string*);
-  using WithoutRequest = codes::ResultCode (ZelvarIntf::*)(std::int32_t, std::string*);
+  using WithRequest = device::Reply (ZelvarIntf::*)(std::int32_t, const std::string&);
+  using WithoutRequest = device::Reply (ZelvarIntf::*)(std::int32_t);
   const std::pair<const char*, WithRequest> withRequest[] = {
       {"zelvar3_fremu_open_shift", &ZelvarIntf::fremuOpenShift},
       {"zelvar3_fremu_close_shift", &ZelvarIntf::fremuCloseShift},
@@ -412,7 +501,7 @@ TEST_F(Binding, TaskOperationsReachTheirExports) {
     SCOPED_TRACE(exportName);
     const std::int32_t handle = freshConnection();
     emulator().inject({{"export", exportName}, {"call", 1}, {"patch", {{"response", 7}}}});
-    EXPECT_EQ(kIncompatibleVersion, (intf.*call)(handle, request, nullptr));
+    EXPECT_EQ(kIncompatibleVersion, (intf.*call)(handle, request).code);
     const auto calls = emulator().calls(exportName);
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ(request, member(calls[0], "request"));
@@ -422,7 +511,7 @@ TEST_F(Binding, TaskOperationsReachTheirExports) {
     SCOPED_TRACE(exportName);
     const std::int32_t handle = freshConnection();
     emulator().inject({{"export", exportName}, {"call", 1}, {"patch", {{"response", 7}}}});
-    EXPECT_EQ(kIncompatibleVersion, (intf.*call)(handle, nullptr));
+    EXPECT_EQ(kIncompatibleVersion, (intf.*call)(handle).code);
     EXPECT_EQ(1u, callCount(exportName));
     EXPECT_EQ(1u, emulator().journal().size());
   }
@@ -445,11 +534,10 @@ TEST(BindingLoad, MissingFileLeavesItUnbound) {
   EXPECT_NE("0", number);
 
   // Nothing reaches a slot while unbound.
-  std::int32_t handle = 0;
-  EXPECT_EQ(kLibraryNotLoaded, intf.open(kConnection, kSerial, handle));
-  EXPECT_EQ(kLibraryNotLoaded, intf.getInfo(1));
-  EXPECT_EQ(kLibraryNotLoaded, intf.fremuReportX(1));
-  EXPECT_EQ(kLibraryNotLoaded, intf.close(1));
+  EXPECT_EQ(kLibraryNotLoaded, intf.open(kConnection, kSerial).code);
+  EXPECT_EQ(kLibraryNotLoaded, intf.getInfo(1).code);
+  EXPECT_EQ(kLibraryNotLoaded, intf.fremuReportX(1).code);
+  EXPECT_EQ(kLibraryNotLoaded, intf.close(1).code);
 }
 
 TEST(BindingLoad, EmptyPathIsAPathThatNamesNoFile) {
@@ -501,9 +589,8 @@ TEST(BindingLog, RecordsReachTheFileBeforeTheLibraryIsCalled) {
   ZelvarIntf intf;
   intf.load(probe);
   ASSERT_TRUE(intf.loaded());
-  std::int32_t handle = 0;
   // The probe reads the file named by the connection text: this program's log.
-  EXPECT_EQ(codes::kProtocolError, intf.open(DEVICE_TEST_LOG, kSerial, handle));
+  EXPECT_EQ(codes::kProtocolError, intf.open(DEVICE_TEST_LOG, kSerial).code);
   platform::ModuleHandle module = platform::loadModule(probe);
   ASSERT_NE(nullptr, module);
   const auto seen =

@@ -45,9 +45,10 @@ class Polling : public ::testing::Test {
     json config = taskTiming;
     config["serial"] = kSerial;
     emulator().reset(config);
-    std::int32_t handle = 0;
-    EXPECT_EQ(kOk, intf.open("192.168.0.10", kSerial, handle));
-    EXPECT_EQ(kOk, intf.fremuEnter(handle));
+    const device::Reply opened = intf.open("192.168.0.10", kSerial);
+    EXPECT_EQ(kOk, opened.code);
+    const std::int32_t handle = opened.handle;
+    EXPECT_EQ(kOk, intf.fremuEnter(handle).code);
     emulator().clearJournal();
     return handle;
   }
@@ -61,25 +62,26 @@ TEST_F(Polling, FirstQueryAtOnceThenAfterTheExportsUsualDuration) {
   SteppedClock clock;
   intf.setPolling(kPollSchedule, &clock);
   std::int32_t handle = connect({{"task_polls", 3}});
-  std::string text;
-  ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
+  device::Reply reply = intf.fremuReportState(handle);
+  ASSERT_EQ(kOk, reply.code);
   // Queries at 0, 5, 10 ms answer "still running"; the one at 15 ms ends it.
   EXPECT_EQ((std::vector<std::uint64_t>{5000, 5000, 5000}), clock.waits);
   auto queries = polls();
   ASSERT_EQ(4u, queries.size());
-  EXPECT_EQ(queries.back()["answer"].get<std::string>(), text);
+  EXPECT_EQ(queries.back()["answer"].get<std::string>(), reply.text);
 
   // The next task of that export is first queried between 10 and 15 ms; the
   // emulator counts queries, not time, so it still runs then.
   clock.waits.clear();
-  ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
+  reply = intf.fremuReportState(handle);
+  ASSERT_EQ(kOk, reply.code);
   EXPECT_EQ((std::vector<std::uint64_t>{12500, 5000, 5000, 5000}), clock.waits);
   // Another export has not been timed: first queried within a shortest
   // wait, so that its queries fall on the first one's hold (found running
   // at 22.5 ms, it moved to two steps of 150 us past that: 2.8 ms, then
   // every 5 ms).
   clock.waits.clear();
-  ASSERT_EQ(kOk, intf.fremuReportX(handle));
+  ASSERT_EQ(kOk, intf.fremuReportX(handle).code);
   EXPECT_EQ((std::vector<std::uint64_t>{2800, 5000, 5000, 5000}), clock.waits);
 
   // A new connection times its tasks anew.
@@ -87,7 +89,8 @@ TEST_F(Polling, FirstQueryAtOnceThenAfterTheExportsUsualDuration) {
   intf.close(handle);
   handle = connect({{"task_polls", 3}});
   clock.waits.clear();
-  ASSERT_EQ(kOk, intf.fremuReportState(handle, &text));
+  reply = intf.fremuReportState(handle);
+  ASSERT_EQ(kOk, reply.code);
   EXPECT_EQ((std::vector<std::uint64_t>{5000, 5000, 5000}), clock.waits);
 }
 
@@ -105,7 +108,7 @@ TEST_F(Polling, WaitsLastWhatTheyAskForOnAClockThatWakesLate) {
   intf.setPolling(kPollSchedule, &clock);
   const std::int32_t handle = connect({{"task_polls", 10}});
   const std::uint64_t start = clock.now;
-  ASSERT_EQ(kOk, intf.fremuReportState(handle));
+  ASSERT_EQ(kOk, intf.fremuReportState(handle).code);
   EXPECT_EQ(11u, polls().size());
   EXPECT_GE(clock.now - start, 50000u);
   EXPECT_LE(clock.now - start, 50000u + 100 + 5000 / 50);
@@ -116,9 +119,9 @@ TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
   intf.setPolling(kPollSchedule, &clock);
   const std::uint64_t start = clock.now;
   const std::int32_t handle = connect({{"task_polls", 1000000}});
-  std::string text = "unchanged";
-  EXPECT_EQ(kUnknownError, intf.fremuReportState(handle, &text));
-  EXPECT_EQ("unchanged", text);
+  const device::Reply hung = intf.fremuReportState(handle);
+  EXPECT_EQ(kUnknownError, hung.code);
+  EXPECT_EQ("", hung.text);
 
   // It gave up at the first "still running" past the limit, having waited
   // at most 200 ms at a time: no more than five queries a second.
@@ -139,7 +142,7 @@ TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
   SteppedClock again;
   intf.setPolling(kPollSchedule, &again);
   const std::int32_t second = connect({{"task_polls", static_cast<int>(queries) - 1}});
-  EXPECT_EQ(kOk, intf.fremuReportState(second, &text));
+  EXPECT_EQ(kOk, intf.fremuReportState(second).code);
   EXPECT_EQ(queries, polls().size());
 }
 
@@ -177,8 +180,9 @@ TEST_F(Polling, LostQueryAnswersAreAskedAgainThreeTimesInARow) {
       f["call"] = i + 1;
       emulator().inject(f);
     }
-    std::string text;
-    EXPECT_EQ(row.code, intf.fremuReportState(handle, &text));
+    const device::Reply reply = intf.fremuReportState(handle);
+    const std::string& text = reply.text;
+    EXPECT_EQ(row.code, reply.code);
     EXPECT_EQ(row.queries, polls().size());
     if (row.code == kOk) {
       EXPECT_EQ(polls().back()["answer"].get<std::string>(), text);
@@ -197,7 +201,7 @@ TEST_F(Polling, ShortDeviceTaskCostsAboutItsDeviceTime) {
   for (int attempt = 0; attempt < 5 && best >= bound; ++attempt) {
     const std::int32_t handle = connect({{"task_ms", 30}});
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(kOk, intf.fremuReportState(handle));
+    ASSERT_EQ(kOk, intf.fremuReportState(handle).code);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(30));
     EXPECT_GE(polls().size(), 2u);

@@ -1,4 +1,4 @@
-// The driver session's operations called with typed arguments, as the
+// The driver's operations called with typed arguments, as the
 // component's method table calls them: every device operation refuses in one
 // order (no library 7, then its identifier 3, or 9 when that text did not
 // convert, then each argument 9) before any device call.
@@ -6,54 +6,60 @@
 
 #include <functional>
 
-#include "driver/session.h"
+#include "driver/connection.h"
+#include "driver/device_operations.h"
+#include "driver/receipts.h"
+#include "driver/registration.h"
+#include "driver/shift.h"
+#include "driver/status.h"
+#include "driver/text_document.h"
 #include "support/device_till.h"
 
 namespace {
 
 using driver::Code;
 using driver::Given;
-using driver::Session;
+using driver::Connection;
 using driver::Text;
 
 // An operation with the identifier and one of its arguments given as the case says.
 struct Operation {
   const char* name;
   bool hasArgument;
-  std::function<Code(Session&, const Text& id, Given argument)> run;
+  std::function<Code(Connection&, const Text& id, Given argument)> run;
 };
 
 const Operation kOperations[] = {
-    {"Close", false, [](Session& s, const Text& id, Given) { return s.closeDevice(id); }},
-    {"PrintXReport", false, [](Session& s, const Text& id, Given) { return s.printXReport(id); }},
-    {"GetLineLength", false, [](Session& s, const Text& id, Given) { return s.getLineLength(id).code; }},
-    {"GetDataKKT", false, [](Session& s, const Text& id, Given) { return s.getDataKKT(id).code; }},
-    {"GetCurrentStatus", false, [](Session& s, const Text& id, Given) { return s.getCurrentStatus(id).code; }},
+    {"Close", false, [](Connection& s, const Text& id, Given) { return driver::closeDevice(s, id); }},
+    {"PrintXReport", false, [](Connection& s, const Text& id, Given) { return driver::printXReport(s, id); }},
+    {"GetLineLength", false, [](Connection& s, const Text& id, Given) { return driver::getLineLength(s, id).code; }},
+    {"GetDataKKT", false, [](Connection& s, const Text& id, Given) { return driver::getDataKKT(s, id).code; }},
+    {"GetCurrentStatus", false, [](Connection& s, const Text& id, Given) { return driver::getCurrentStatus(s, id).code; }},
     {"ReportCurrentStatusOfSettlements", false,
-     [](Session& s, const Text& id, Given) { return s.reportCurrentStatusOfSettlements(id).code; }},
+     [](Connection& s, const Text& id, Given) { return driver::reportCurrentStatusOfSettlements(s, id).code; }},
     {"OperationFN, its type", true,
-     [](Session& s, const Text& id, Given g) { return s.operationFDrive(id, {1, g}, {"<Table/>"}); }},
+     [](Connection& s, const Text& id, Given g) { return driver::operationFDrive(s, id, {1, g}, {"<Table/>"}); }},
     {"OperationFN, its table", true,
-     [](Session& s, const Text& id, Given g) { return s.operationFDrive(id, {1}, {"<Table/>", g}); }},
-    {"OpenShift", true, [](Session& s, const Text& id, Given g) { return s.openShift(id, {"", g}).code; }},
-    {"CloseShift", true, [](Session& s, const Text& id, Given g) { return s.closeShift(id, {"", g}).code; }},
+     [](Connection& s, const Text& id, Given g) { return driver::operationFDrive(s, id, {1}, {"<Table/>", g}); }},
+    {"OpenShift", true, [](Connection& s, const Text& id, Given g) { return driver::openShift(s, id, {"", g}).code; }},
+    {"CloseShift", true, [](Connection& s, const Text& id, Given g) { return driver::closeShift(s, id, {"", g}).code; }},
     {"CashInOutcome, its parameters", true,
-     [](Session& s, const Text& id, Given g) { return s.cashInOutcome(id, {"", g}, {10.0}).code; }},
+     [](Connection& s, const Text& id, Given g) { return driver::cashInOutcome(s, id, {"", g}, {10.0}).code; }},
     {"CashInOutcome, its amount", true,
-     [](Session& s, const Text& id, Given g) { return s.cashInOutcome(id, {""}, {10.0, g}).code; }},
-    {"ProcessCheck", true, [](Session& s, const Text& id, Given g) { return s.processCheck(id, {"", g}, nullptr).code; }},
+     [](Connection& s, const Text& id, Given g) { return driver::cashInOutcome(s, id, {""}, {10.0, g}).code; }},
+    {"ProcessCheck", true, [](Connection& s, const Text& id, Given g) { return driver::processCheck(s, id, {"", g}, nullptr).code; }},
     {"ProcessCorrectionCheck", true,
-     [](Session& s, const Text& id, Given g) { return s.processCorrectionCheck(id, {"", g}).code; }},
-    {"PrintTextDocument", true, [](Session& s, const Text& id, Given g) { return s.printTextDocument(id, {"", g}, nullptr); }},
+     [](Connection& s, const Text& id, Given g) { return driver::processCorrectionCheck(s, id, {"", g}).code; }},
+    {"PrintTextDocument", true, [](Connection& s, const Text& id, Given g) { return driver::printTextDocument(s, id, {"", g}, nullptr); }},
 };
 
 TEST(Operations, RefuseInOrderLibraryIdentifierArgumentsBeforeAnyDeviceCall) {
   resetEmulator({{"serial", kTillSerial}});
-  Session unbound;
-  Session session;
-  bindSessionToEmulator(session);
+  Connection unbound;
+  Connection session;
+  bindConnectionToEmulator(session);
   std::string id;
-  ASSERT_EQ(session.openDevice([&](const std::string& given) { return id = given, true; }).code, 0);
+  ASSERT_EQ(driver::openDevice(session, [&](const std::string& given) { return id = given, true; }).code, 0);
   const std::string otherId = "zelvar" + std::to_string(std::stoi(id.substr(6)) + 1);
 
   struct Case {
@@ -85,20 +91,20 @@ TEST(Operations, RefuseInOrderLibraryIdentifierArgumentsBeforeAnyDeviceCall) {
 
 TEST(Operations, OpenKeepsItsConnectionOnlyWhenTheHostTakesTheIdentifier) {
   resetEmulator({{"serial", kTillSerial}});
-  Session session;
-  bindSessionToEmulator(session);
+  Connection session;
+  bindConnectionToEmulator(session);
   std::string refused;
-  const driver::Result<bool> dropped = session.openDevice([&](const std::string& id) { return refused = id, false; });
+  const driver::Result<bool> dropped = driver::openDevice(session, [&](const std::string& id) { return refused = id, false; });
   EXPECT_EQ(dropped.code, 0);
   EXPECT_FALSE(dropped.value);
-  EXPECT_EQ(session.printXReport({refused}), 3) << "a connection the host could not name is not kept";
+  EXPECT_EQ(driver::printXReport(session, {refused}), 3) << "a connection the host could not name is not kept";
 
   std::string taken;
-  const driver::Result<bool> kept = session.openDevice([&](const std::string& id) { return taken = id, true; });
+  const driver::Result<bool> kept = driver::openDevice(session, [&](const std::string& id) { return taken = id, true; });
   EXPECT_EQ(kept.code, 0);
   EXPECT_TRUE(kept.value);
-  EXPECT_EQ(session.printXReport({taken}), 0);
-  EXPECT_EQ(session.closeDevice({taken}), 0);
+  EXPECT_EQ(driver::printXReport(session, {taken}), 0);
+  EXPECT_EQ(driver::closeDevice(session, {taken}), 0);
 }
 
 }  // namespace

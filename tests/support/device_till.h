@@ -5,7 +5,7 @@
 //   - a component bound to it (bindToEmulator: a HostedComponent with the
 //     host's memory manager, Init and the register's settings; DeviceTill
 //     takes every step at once),
-//   - a typed session bound to it (bindSessionToEmulator),
+//   - a driver connection bound to it (bindConnectionToEmulator),
 //   - a raw register, the library on a connection of its own (RawRegister).
 // Each step stands alone, so a suite's fixture takes the ones it needs in
 // its own order. The journal has one reader, EmulatorControl.
@@ -21,7 +21,8 @@
 #include "addin/method_table.h"
 #include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
-#include "driver/session.h"
+#include "driver/connection.h"
+#include "driver/description.h"
 #include "support/emulator_control.h"
 #include "support/hosted_component.h"
 #include "support/program_data.h"
@@ -72,12 +73,12 @@ bool setUpComponent(Component& component, Memory& memory, int& connection) {
          callWithTextParams(component, addin::kSetParameter, {"Ipaddr", kTillAddress});
 }
 
-// A typed session bound the same way, without a component: the emulator as
-// its device library and the register's settings.
-inline void bindSessionToEmulator(driver::Session& session) {
-  session.loadLibrary(EmulatorControl::instance().path());
-  session.setParameter({"Serial"}, {kTillSerial});
-  session.setParameter({"Ipaddr"}, {kTillAddress});
+// A driver connection bound the same way, without a component: the emulator
+// as its device library and the register's settings.
+inline void bindConnectionToEmulator(driver::Connection& device) {
+  driver::loadLibrary(device, EmulatorControl::instance().path());
+  driver::setParameter(device, {"Serial"}, {kTillSerial});
+  driver::setParameter(device, {"Ipaddr"}, {kTillAddress});
 }
 
 // A component bound to the emulator: made as a host makes it (by the class,
@@ -122,9 +123,9 @@ struct RawRegister {
   }
   // Connects at `address` and enters the register's mode: 0, or the code.
   codes::ResultCode connect(const char* address) {
-    handle = 0;
-    const codes::ResultCode opened = library.open(address, kTillSerial, handle);
-    return opened != codes::kOk ? opened : library.fremuEnter(handle);
+    const device::Reply opened = library.open(address, kTillSerial);
+    handle = opened.handle;
+    return opened.code != codes::kOk ? opened.code : library.fremuEnter(handle).code;
   }
   void close() { library.close(handle); }
 

@@ -70,9 +70,9 @@ TEST_F(LogWhere, ReceiptRecordsNameLinesOfTheReceiptOperation) {
 
   LogCapture log;
   ASSERT_TRUE(till->callTexts(addin::kProcessCheck, {id, "", kReceipt, ""}, nullptr, 3));
-  const std::vector<std::string> file = sourceLines("src/driver/receipt_operations.cpp");
-  const auto [first, last] = functionLines(file, "Result<std::string> Session::processCheck(");
-  ASSERT_LT(first, last) << "Session::processCheck is not in src/driver/receipt_operations.cpp";
+  const std::vector<std::string> file = sourceLines("src/driver/receipts.cpp");
+  const auto [first, last] = functionLines(file, "Result<std::string> processCheck(");
+  ASSERT_LT(first, last) << "driver::processCheck is not in src/driver/receipts.cpp";
   std::vector<std::string> messages;
   for (const LogRecord& r : log.records()) {
     if (r.context != "AddInZelvar::processCheck") continue;

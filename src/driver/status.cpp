@@ -6,22 +6,21 @@
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
-#include "driver/session.h"
+#include "driver/document_run.h"
+#include "driver/status.h"
 #include "driver/shift_documents.h"
 #include "xml/output_documents.h"
 #include "zlog/log.h"
 
 namespace driver {
 
-Result<std::string> Session::getCurrentStatus(const Text& id) {
-  if (const Code code = admit(id)) return {code};
+Result<std::string> getCurrentStatus(Connection& c, const Text& id) {
+  if (const Code code = admit(c, id)) return {code};
   xml::ShiftOutputDocument doc;
 
   device::ZelvarResponseGetFdState found;
-  if (const Code code = onConnection([&] {
-        return readAnswer(found, device::use::driveStatus,
-                          [&](std::string* t) { return intf->getFdState(deviceHandle, t); });
-      }))
+  if (const Code code = onConnection(
+          c, [&] { return readAnswer(found, device::use::driveStatus, c.noted(c.intf->getFdState(c.deviceHandle))); }))
     return {code};
   const device::ZelvarResponseGetFdState& state = found;
   doc.setShiftNumber(state.shift_id.value);
@@ -37,21 +36,18 @@ Result<std::string> Session::getCurrentStatus(const Text& id) {
   return {codes::kOk, text};
 }
 
-Result<std::string> Session::reportCurrentStatusOfSettlements(const Text& id) {
-  if (const Code code = admit(id)) return {code};
+Result<std::string> reportCurrentStatusOfSettlements(Connection& c, const Text& id) {
+  if (const Code code = admit(c, id)) return {code};
   xml::ShiftOutputDocument doc;
 
   device::ZelvarResponseQuery found;
-  codes::DocumentNotice notice;
   // The report is a fiscal document.
-  const Code code = fiscalTask(
-      codes::Subject::settlementReport,
-      [&] {
-        return readAnswer(found, device::use::settlementReport,
-                          [&](std::string* t) { return intf->fremuReportState(deviceHandle, t); });
-      },
-      notice);
-  if (code) return {code, {}, notice};
+  const FiscalTaskEnd end = fiscalTask(c, codes::Subject::settlementReport, [&] {
+    device::Reply reply = c.noted(c.intf->fremuReportState(c.deviceHandle));
+    reply.code = readAnswer(found, device::use::settlementReport, reply);
+    return reply;
+  });
+  if (end.code) return {end.code, {}, end.notice};
   const device::ZelvarResponseQuery& answer = found;
   writeShiftState(doc, answer.fd_shift_state.value);
   doc.setBacklogDocumentsCounter(answer.fd_waiting.value);

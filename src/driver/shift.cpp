@@ -9,8 +9,9 @@
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
+#include "driver/document_run.h"
 #include "driver/fiscal_document.h"
-#include "driver/session.h"
+#include "driver/shift.h"
 #include "driver/shift_documents.h"
 #include "xml/output_documents.h"
 #include "xml/parameter_documents.h"
@@ -38,48 +39,24 @@ constexpr CounterRow kCloseCounters[] = {
 constexpr int kDepositKind = 2;
 constexpr int kWithdrawalKind = 3;
 
-}  // namespace
-
-struct Session::ShiftRun {
+// OpenShift's and CloseShift's common steps: the shift task with the
+// cashier of `parameters`, its answer read into `answer` and the shift's
+// number into `shift`: the answer's, else the drive's. A shift done whose
+// number neither tells gives 1 with `unnumbered` as its notice.
+using ShiftTask = device::Reply (device::ZelvarIntf::*)(std::int32_t, const std::string&);
+struct ShiftRun {
+  Code code = codes::kOk;
   device::ZelvarResponseQuery answer;
   std::uint32_t shift = 0;
   codes::DocumentNotice notice{};
 };
 
-Code Session::runShiftTask(ShiftTask task, device::Uses use, codes::Subject subject, const Text& id,
-                           const Text& parameters, ShiftRun& run) {
-  if (const Code code = admit(id)) return code;
-  if (const Code code = need(parameters)) return code;
-  const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
-  const std::string request = cashierRequest(cashier).text();
-  const Code code = fiscalTask(
-      subject,
-      [&] {
-        return readAnswer(run.answer, use, [&](std::string* t) { return ((*intf).*task)(deviceHandle, request, t); });
-      },
-      run.notice);
-  if (code) return code;
-  // Shifts are numbered from 1; the register has done the task either way.
-  const device::Field<std::uint32_t>& told = run.answer.shift_id;
-  if (told.present && told.value > 0) {
-    run.shift = told.value;
-    return codes::kOk;
-  }
-  if (const std::optional<std::uint32_t> number = askShiftNumber()) {
-    run.shift = *number;
-    return codes::kOk;
-  }
-  run.notice = {subject, codes::Fate::unnumbered};
-  const bool opened = subject == codes::Subject::shiftOpening;
-  ZLOG_AS(opened ? "AddInZelvar::openShift" : "AddInZelvar::closeShift", codes::noticeText(run.notice, false),
-          " (no shift_id in its answer, and none read from the drive's state)");
-  return codes::kProtocolError;
-}
-
-std::optional<std::uint32_t> Session::askShiftNumber() {
+// The open shift's number from the drive's state; nothing when it cannot
+// be read or is not there.
+std::optional<std::uint32_t> askShiftNumber(Connection& c) {
   device::ZelvarResponseGetFdState state;
   try {
-    if (readAnswer(state, device::use::shiftNumber, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
+    if (readAnswer(state, device::use::shiftNumber, c.noted(c.intf->getFdState(c.deviceHandle))))
       return std::nullopt;
   } catch (...) {  // a library that throws cannot be asked
     return std::nullopt;
@@ -88,21 +65,53 @@ std::optional<std::uint32_t> Session::askShiftNumber() {
   return state.shift_id.value;
 }
 
-Result<std::string> Session::openShift(const Text& id, const Text& parameters) {
+ShiftRun runShiftTask(Connection& c, ShiftTask task, device::Uses use, codes::Subject subject, const Text& id,
+                      const Text& parameters) {
   ShiftRun run;
-  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuOpenShift, device::use::shiftOpened,
-                                     codes::Subject::shiftOpening, id, parameters, run))
-    return {code, {}, run.notice};
+  if ((run.code = admit(c, id))) return run;
+  if ((run.code = need(parameters))) return run;
+  const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
+  const std::string request = cashierRequest(cashier).text();
+  const FiscalTaskEnd end = fiscalTask(c, subject, [&] {
+    device::Reply reply = c.noted(((*c.intf).*task)(c.deviceHandle, request));
+    reply.code = readAnswer(run.answer, use, reply);
+    return reply;
+  });
+  run.notice = end.notice;
+  if ((run.code = end.code)) return run;
+  // Shifts are numbered from 1; the register has done the task either way.
+  const device::Field<std::uint32_t>& told = run.answer.shift_id;
+  if (told.present && told.value > 0) {
+    run.shift = told.value;
+    return run;
+  }
+  if (const std::optional<std::uint32_t> number = askShiftNumber(c)) {
+    run.shift = *number;
+    return run;
+  }
+  run.notice = {subject, codes::Fate::unnumbered};
+  const bool opened = subject == codes::Subject::shiftOpening;
+  ZLOG_AS(opened ? "AddInZelvar::openShift" : "AddInZelvar::closeShift", codes::noticeText(run.notice, false),
+          " (no shift_id in its answer, and none read from the drive's state)");
+  run.code = codes::kProtocolError;
+  return run;
+}
+
+}  // namespace
+
+Result<std::string> openShift(Connection& c, const Text& id, const Text& parameters) {
+  const ShiftRun run = runShiftTask(c, &device::ZelvarIntf::fremuOpenShift, device::use::shiftOpened,
+                                    codes::Subject::shiftOpening, id, parameters);
+  if (run.code) return {run.code, {}, run.notice};
   xml::ShiftOutputDocument doc;
   writeShiftAnswer(doc, run.answer, run.shift);
   return {codes::kOk, doc.toText()};
 }
 
-Result<std::string> Session::closeShift(const Text& id, const Text& parameters) {
-  ShiftRun run;
-  if (const Code code = runShiftTask(&device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed,
-                                     codes::Subject::shiftClosing, id, parameters, run))
-    return {code, {}, run.notice};
+Result<std::string> closeShift(Connection& c, const Text& id, const Text& parameters) {
+  const ShiftRun run = runShiftTask(c, &device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed,
+                                    codes::Subject::shiftClosing, id, parameters);
+  if (run.code) return {run.code, {}, run.notice};
   const Answer& answer = run.answer;
   xml::ShiftOutputDocument doc;
   writeShiftAnswer(doc, answer, run.shift);
@@ -120,8 +129,8 @@ Result<std::string> Session::closeShift(const Text& id, const Text& parameters) 
   return {codes::kOk, doc.toText()};
 }
 
-Result<bool> Session::cashInOutcome(const Text& id, const Text& parameters, const Input<double>& amount) {
-  if (const Code code = admit(id)) return {code};
+Result<bool> cashInOutcome(Connection& c, const Text& id, const Text& parameters, const Input<double>& amount) {
+  if (const Code code = admit(c, id)) return {code};
   if (const Code code = need(parameters)) return {code};
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
 
@@ -140,16 +149,18 @@ Result<bool> Session::cashInOutcome(const Text& id, const Text& parameters, cons
   const codes::Subject subject = amount.value >= 0 ? codes::Subject::deposit : codes::Subject::withdrawal;
   const std::int64_t hundredths = cash / 100;
   const zlog::Where where = ZLOG_HERE("AddInZelvar::cashInOutcome");
-  settled = {};
-  std::string closeAnswer;
+  c.settled = {};
   bool closeUnconfirmed = false;
   Result<bool> done;
-  done.code = onConnection([&] {
-    return sendDocument(document, subject, hundredths, where, closeAnswer, closeUnconfirmed, done.notice);
+  done.code = onConnection(c, [&] {
+    const DocumentSent sent = sendDocument(c, document, subject, hundredths, where);
+    done.notice = sent.notice;
+    closeUnconfirmed = sent.closeUnconfirmed;
+    return sent.code;
   });
   // The drawer moved or not: what this till's own cancel finds tells.
   if (closeUnconfirmed) {
-    done.notice = closeFate(subject, hundredths, where);
+    done.notice = closeFate(c, subject, hundredths, where);
     ZLOG_AT(where, codes::noticeText(done.notice, false));
   }
   done.value = done.code == codes::kOk;

@@ -2,14 +2,14 @@
 #include "codes/result_codes.h"
 #include "device/zelvar_intf.h"
 #include "driver/receipt_requests.h"
-#include "driver/session.h"
+#include "driver/text_document.h"
 #include "xml/document_package.h"
 #include "zlog/log.h"
 
 namespace driver {
 
-Code Session::printTextDocument(const Text& id, const Text& package, const char* packageContext) {
-  if (const Code code = admit(id)) return code;
+Code printTextDocument(Connection& c, const Text& id, const Text& package, const char* packageContext) {
+  if (const Code code = admit(c, id)) return code;
   if (const Code code = need(package)) return code;
   if (packageContext) ZLOG_AS(packageContext, package.value);
   // Half a document is not printed: what does not read whole prints nothing.
@@ -19,10 +19,10 @@ Code Session::printTextDocument(const Text& id, const Text& package, const char*
       xml::readDocumentItems(package.value, [](xml::DocumentItem&) { return true; });
   if (check != xml::DocumentRead::whole) return codes::kInputParametersError;
   // A failed line stops the document: the lines before it stay printed.
-  return onConnection([&] {
+  return onConnection(c, [&] {
     Code code = codes::kOk;
     xml::readDocumentItems(package.value, [&](xml::DocumentItem& item) {
-      code = intf->fremuPrint(deviceHandle, textLineRequest(item.kind, item.text).text());
+      code = c.noted(c.intf->fremuPrint(c.deviceHandle, textLineRequest(item.kind, item.text).text())).code;
       return code == codes::kOk;
     });
     return code;

@@ -1,6 +1,8 @@
 // The operations that describe the driver and take its settings; none needs
 // a device.
-#include "driver/session.h"
+#include "driver/description.h"
+
+#include "device/zelvar_intf.h"
 #include "platform/utf.h"
 #include "xml/output_documents.h"
 #include "zlog/log.h"
@@ -11,44 +13,56 @@ namespace {
 constexpr const char* kDownloadUrl = "https://www.zelvar-engineering.example/support/drivers";
 }
 
-std::string Session::getDescription(const DescriptionTexts& texts) const {
+void setLog(Connection& c, bool enabled, const platform::WideString& path) {
+  c.logEnabled = enabled;
+  c.logPath = path;
+}
+
+void setRecordFolder(Connection& c, const platform::WideString& folder) { c.record.setFolder(folder); }
+
+void loadLibrary(Connection& c, const platform::WideString& path) {
+  c.intf->load(path);
+  if (c.intf->loaded()) c.driverVersion = c.intf->version();
+}
+
+std::string getDescription(const Connection& c, const DescriptionTexts& texts) {
   xml::DriverDescription d;
   d.name = texts.name;
   d.description = texts.description;
-  d.mainDriverInstalled = deviceLoaded();
-  d.driverVersion = driverVersion;
+  d.mainDriverInstalled = deviceLoaded(c);
+  d.driverVersion = c.driverVersion;
   d.componentVersion = ZELVAR_ADDIN_VERSION;
   d.downloadUrl = kDownloadUrl;
-  d.logEnabled = logEnabled;
-  d.logPath = platform::utf16ToUtf8(logPath);
+  d.logEnabled = c.logEnabled;
+  d.logPath = platform::utf16ToUtf8(c.logPath);
   return xml::driverDescriptionXml(d);
 }
 
-std::string Session::getParameters(const xml::SettingsCaptions& captions) const {
+std::string getParameters(const xml::SettingsCaptions& captions) {
   return xml::settingsXml(captions);
 }
 
-bool Session::setParameter(const Text& name, const Text& value) {
+bool setParameter(Connection& c, const Text& name, const Text& value) {
   struct Setting {
     const char* name;
-    std::string Session::*member;
+    std::string Connection::*member;
   };
   static const Setting settings[] = {
-      {"Serial", &Session::serialNumber},
-      {"Ipaddr", &Session::ipAddress},
+      {"Serial", &Connection::serialNumber},
+      {"Ipaddr", &Connection::ipAddress},
   };
   if (name.given != Given::Yes || name.value.empty()) return false;
   for (const Setting& s : settings) {
     if (name.value != s.name) continue;
     if (value.given != Given::Yes) return false;
-    this->*s.member = value.value;
+    c.*s.member = value.value;
     ZLOG(name.value, ": ", value.value);
     return true;
   }
   return false;
 }
 
-std::string Session::getAdditionalActions() const {
+std::string getAdditionalActions() {
   const std::string actions = xml::actionsXml();
   ZLOG(actions, "(", actions.size(), ")");
   return actions;

@@ -9,7 +9,7 @@
 #include "device/zelvar_intf.h"
 #include "device/zelvar_records.h"
 #include "driver/answer_read.h"
-#include "driver/session.h"
+#include "driver/registration.h"
 #include "xml/output_documents.h"
 #include "xml/parameter_documents.h"
 #include "xml/value_forms.h"
@@ -58,27 +58,18 @@ bool addRegistration(device::Request& request, const xml::RegistrationTable& tab
   return true;
 }
 
-}  // namespace
-
-Result<std::string> Session::getDataKKT(const Text& id) {
-  if (const Code code = admit(id)) return {code};
-  Result<std::string> done;
-  done.code = onConnection([&] { return readDataKKT(done.value); });
-  return done;
-}
-
 // The three reads of GetDataKKT into its document.
-Code Session::readDataKKT(std::string& text) {
+Code readDataKKT(Connection& c, std::string& text) {
   xml::RegistrationTableDocument doc;
   constexpr device::Uses kUse = device::use::registrationData;
   device::ZelvarResponseGetInfo info;
-  if (const Code code = readAnswer(info, kUse, [&](std::string* t) { return intf->getInfo(deviceHandle, t); }))
+  if (const Code code = readAnswer(info, kUse, c.noted(c.intf->getInfo(c.deviceHandle))))
     return code;
   doc.setKktSerialNumber(info.serial.value);
   doc.setFirmwareVersion(info.version.value);
 
   device::ZelvarResponseGetState state;
-  if (const Code code = readAnswer(state, kUse, [&](std::string* t) { return intf->getState(deviceHandle, t); }))
+  if (const Code code = readAnswer(state, kUse, c.noted(c.intf->getState(c.deviceHandle))))
     return code;
   doc.setAgentTypes(state.agents.value);
   doc.setFnSerialNumber(state.fd_drive_serial.value);
@@ -97,7 +88,7 @@ Code Session::readDataKKT(std::string& text) {
   doc.setAutomaticNumber(state.automat_number.value);
 
   device::ZelvarResponseGetFdState fdState;
-  if (const Code code = readAnswer(fdState, kUse, [&](std::string* t) { return intf->getFdState(deviceHandle, t); }))
+  if (const Code code = readAnswer(fdState, kUse, c.noted(c.intf->getFdState(c.deviceHandle))))
     return code;
   doc.setDocumentNumber(fdState.fd_reg_document.value);
   doc.setDateTime(fdState.fd_reg_date.value);
@@ -107,8 +98,17 @@ Code Session::readDataKKT(std::string& text) {
   return codes::kOk;
 }
 
-Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const Text& table) {
-  if (const Code code = admit(id)) return code;
+}  // namespace
+
+Result<std::string> getDataKKT(Connection& c, const Text& id) {
+  if (const Code code = admit(c, id)) return {code};
+  Result<std::string> done;
+  done.code = onConnection(c, [&] { return readDataKKT(c, done.value); });
+  return done;
+}
+
+Code operationFDrive(Connection& c, const Text& id, const Input<int64_t>& type, const Text& table) {
+  if (const Code code = admit(c, id)) return code;
   if (const Code code = need(type)) return code;
   ZLOG(type.value);
   if (const Code code = need(table)) return code;
@@ -124,12 +124,12 @@ Code Session::operationFDrive(const Text& id, const Input<int64_t>& type, const 
   if (type.value == kRegister || type.value == kChangeRegistration) {
     if (!addRegistration(request, registration, type.value)) return codes::kInputParametersError;
     const std::string text = request.text();
-    return onConnection([&] { return intf->fremuRegistration(deviceHandle, text); });
+    return onConnection(c, [&] { return c.noted(c.intf->fremuRegistration(c.deviceHandle, text)).code; });
   }
   if (type.value == kCloseArchive) {
     const std::string text = request.text();
     ZLOG(text);
-    return onConnection([&] { return intf->fremuCloseArchive(deviceHandle, text); });
+    return onConnection(c, [&] { return c.noted(c.intf->fremuCloseArchive(c.deviceHandle, text)).code; });
   }
   return codes::kInputParametersError;
 }
