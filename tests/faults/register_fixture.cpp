@@ -38,11 +38,13 @@ class CaseTrace {
     }
     zlog::flush();
     const std::uintmax_t size = logSize();
-    if (size < logAt) logAt = 0;  // the file rolled over
-    std::ifstream in(log, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(logAt));
-    std::string line;
-    while (std::getline(in, line)) out << "log " << line << "\n";
+    if (size < logAt) {  // the file rolled over: its start is the first numbered one's end
+      std::filesystem::path rolled = log;
+      rolled.replace_extension(".1" + log.extension().u8string());
+      copyLog(rolled, logAt);
+      logAt = 0;
+    }
+    copyLog(log, logAt);
     logAt = size;
   }
   void end() {
@@ -51,6 +53,12 @@ class CaseTrace {
   }
 
  private:
+  void copyLog(const std::filesystem::path& file, std::uintmax_t from) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::string line;
+    while (std::getline(in, line)) out << "log " << line << "\n";
+  }
   std::uintmax_t logSize() const {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(log, error);
