@@ -26,8 +26,35 @@ EmulatorControl::EmulatorControl() : path_(libraryPath("ZELVAR3_EMULATOR")) {
 }
 
 void EmulatorControl::reset(const nlohmann::json& config) {
+  keepJournal();
   if (control.reset(config.dump().c_str()) != 0) throw std::runtime_error("emulator refused its config");
   control.clearJournal();
+}
+
+void EmulatorControl::clearJournal() {
+  keepJournal();
+  control.clearJournal();
+}
+
+bool EmulatorControl::tracing() {
+  static const bool on = [] {
+    const char* dir = std::getenv("ZELVAR_TRACE_DIR");
+    return dir && *dir;
+  }();
+  return on;
+}
+
+void EmulatorControl::keepJournal() {
+  if (!tracing()) return;
+  for (auto& entry : journal()) kept.push_back(std::move(entry));
+}
+
+nlohmann::json EmulatorControl::takeTrace() {
+  keepJournal();
+  control.clearJournal();
+  nlohmann::json all = nlohmann::json::array();
+  all.swap(kept);
+  return all;
 }
 
 nlohmann::json EmulatorControl::tapeLayout() const { return nlohmann::json::parse(control.tapeLayout()); }

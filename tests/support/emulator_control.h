@@ -35,7 +35,7 @@ class EmulatorControl {
   // failed call by default) four times in a row: the query and the three
   // times it is asked again.
   void injectLostQueries(int call, const nlohmann::json& what = {{"result", -3}});
-  void clearJournal() { control.clearJournal(); }
+  void clearJournal();
   void clearFaults() { control.clearFaults(); }
   // Every call since the last reset or clearJournal, oldest first.
   nlohmann::json journal() const;
@@ -57,8 +57,16 @@ class EmulatorControl {
   // Calls of one export since the last reset.
   std::vector<nlohmann::json> calls(const std::string& exportName) const;
 
+  // With ZELVAR_TRACE_DIR set, the journal is kept across resets and
+  // clears, so that a case's whole run can be written out; takeTrace gives
+  // every call since the last take and clears the journal.
+  static bool tracing();
+  nlohmann::json takeTrace();
+
  private:
   EmulatorControl();
   platform::WideString path_;
   host_kit::EmulatorControl control;
+  void keepJournal();
+  nlohmann::json kept = nlohmann::json::array();
 };
