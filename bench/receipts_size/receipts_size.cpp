@@ -91,7 +91,7 @@ class Till {
     if (!call(addin::kOpen, open, 0)) return false;
     deviceId = open[0];
     direct.load(platform::utf8ToUtf16(RECEIPTS_SIZE_EMULATOR));
-    return direct.loaded() && direct.fremuOpenShift(std::stoi(deviceId.substr(6)), "{\"user_name\":\"\"}").code == 0;
+    return direct.loaded() && direct.callTask(std::stoi(deviceId.substr(6)), device::kFremuOpenShift, "{\"user_name\":\"\"}").code == 0;
   }
 
   bool processCheck(const std::string& text) {
@@ -102,20 +102,14 @@ class Till {
   // the opening, the lines and the close.
   bool sendOnly(const driver::FiscalDocument& document) {
     const std::int32_t handle = std::stoi(deviceId.substr(6));
-    if (direct.fremuOpenDoc(handle, document.open).code != codes::kOk) return false;
+    if (direct.callTask(handle, device::kFremuOpenDoc, document.open).code != codes::kOk) return false;
     for (const driver::DocumentLine& line : document.lines) {
-      codes::ResultCode code = codes::kOk;
-      switch (line.call) {
-        case driver::LineCall::AddText: code = direct.fremuAddText(handle, line.request).code; break;
-        case driver::LineCall::AddItem: code = direct.fremuAddItem(handle, line.request).code; break;
-        case driver::LineCall::SetAgent: code = direct.fremuSetAgent(handle, line.request).code; break;
-      }
-      if (code != codes::kOk) {
-        direct.fremuCancelDoc(handle);
+      if (direct.callTask(handle, line.task, line.request).code != codes::kOk) {
+        direct.callTask(handle, device::kFremuCancelDoc);
         return false;
       }
     }
-    return direct.fremuCloseDoc(handle, document.close).code == codes::kOk;
+    return direct.callTask(handle, device::kFremuCloseDoc, document.close).code == codes::kOk;
   }
   int32_t code() const { return component.lastResultCode(); }
 

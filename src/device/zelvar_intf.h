@@ -83,9 +83,8 @@ class ZelvarIntf {
   Reply open(const std::string& connection, const std::string& expectedSerial);
   Reply close(std::int32_t handle);
 
-  // One operation per export that has one (zelvar_exports.h). A task is
-  // started and polled to its end; `request` goes only to exports that take
-  // one.
+  // The reads and fiscal mode in and out, one operation each; the tasks
+  // through callTask by their row of kExports (zelvar_exports.h).
 
   // Reads: zelvar3_get_info, zelvar3_get_state, zelvar3_get_fdstate.
   Reply getInfo(std::int32_t handle);
@@ -94,26 +93,10 @@ class ZelvarIntf {
   // Fiscal mode in and out: zelvar3_fremu_enter, zelvar3_fremu_exit.
   Reply fremuEnter(std::int32_t handle);
   Reply fremuExit(std::int32_t handle);
-  // Tasks with a request.
-  Reply fremuOpenShift(std::int32_t handle, const std::string& request);
-  Reply fremuCloseShift(std::int32_t handle, const std::string& request);
-  Reply fremuOpenDoc(std::int32_t handle, const std::string& request);
-  Reply fremuCloseDoc(std::int32_t handle, const std::string& request);
-  Reply fremuPrint(std::int32_t handle, const std::string& request);
-  Reply fremuAddItem(std::int32_t handle, const std::string& request);
-  Reply fremuAddText(std::int32_t handle, const std::string& request);
-  Reply fremuRegistration(std::int32_t handle, const std::string& request);
-  Reply fremuSetAgent(std::int32_t handle, const std::string& request);
-  Reply fremuCloseArchive(std::int32_t handle, const std::string& request);
-  Reply fremuPrintDoc(std::int32_t handle, const std::string& request);
-  // Tasks without one.
-  Reply fremuCancelDoc(std::int32_t handle);
-  Reply fremuReportX(std::int32_t handle);
-  Reply fremuReportState(std::int32_t handle);
-
-  // Starts the task of a task export and polls it to its end. A null
-  // `request` sends the JSON null; a slot that is no task gives code 5.
-  Reply callTask(std::int32_t handle, Export task, const char* request);
+  // Starts the task of a task export (kFremuOpenDoc, kFremuAddItem, ...) and
+  // polls it to its end. `request` goes only to the exports that take one
+  // (the JSON null unless given); a slot that is no task gives code 5.
+  Reply callTask(std::int32_t handle, Export task, const std::string& request = "null");
 
   // The driver keeps kPollSchedule and the system's clock; tests and the
   // bench put in their own. A null clock is the system's.

@@ -27,7 +27,7 @@ void ZelvarIntf::setPolling(const PollSchedule& schedule, PollClock* clock) {
   pollClock.wrap(clock ? *clock : systemPollClock());
 }
 
-Reply ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request) {
+Reply ZelvarIntf::callTask(std::int32_t handle, Export task, const std::string& request) {
   Reply reply;
   if (!bound) return reply.code = codes::kLibraryNotLoaded, reply;
   if (task < 0 || task >= kExportCount || !isTask(task)) return reply.code = codes::kUnknownError, reply;
@@ -40,7 +40,7 @@ Reply ZelvarIntf::callTask(std::int32_t handle, Export task, const char* request
   int started = 0;
   try {
     started = exportShape(task) == Shape::TaskWithRequest
-                  ? slot<TaskRequestFn>(task)(handle, kDeviceTimeout, &number, request ? request : "null", &text)
+                  ? slot<TaskRequestFn>(task)(handle, kDeviceTimeout, &number, request.c_str(), &text)
                   : slot<TaskFn>(task)(handle, kDeviceTimeout, &number, &text);
   } catch (...) {
     rethrowLogged(task);
@@ -119,56 +119,5 @@ void ZelvarIntf::poll(std::int32_t handle, Export task, std::int32_t number, std
     code = codes::kUnknownError;
   }
 }
-
-// The task operations, one per task export.
-Reply ZelvarIntf::fremuOpenShift(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuOpenShift, request.c_str());
-}
-
-Reply ZelvarIntf::fremuCloseShift(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuCloseShift, request.c_str());
-}
-
-Reply ZelvarIntf::fremuOpenDoc(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuOpenDoc, request.c_str());
-}
-
-Reply ZelvarIntf::fremuCloseDoc(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuCloseDoc, request.c_str());
-}
-
-Reply ZelvarIntf::fremuPrint(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuPrint, request.c_str());
-}
-
-Reply ZelvarIntf::fremuAddItem(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuAddItem, request.c_str());
-}
-
-Reply ZelvarIntf::fremuAddText(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuAddText, request.c_str());
-}
-
-Reply ZelvarIntf::fremuRegistration(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuRegistration, request.c_str());
-}
-
-Reply ZelvarIntf::fremuSetAgent(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuSetAgent, request.c_str());
-}
-
-Reply ZelvarIntf::fremuCloseArchive(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuCloseArchive, request.c_str());
-}
-
-Reply ZelvarIntf::fremuPrintDoc(std::int32_t handle, const std::string& request) {
-  return callTask(handle, kFremuPrintDoc, request.c_str());
-}
-
-Reply ZelvarIntf::fremuCancelDoc(std::int32_t handle) { return callTask(handle, kFremuCancelDoc, nullptr); }
-
-Reply ZelvarIntf::fremuReportX(std::int32_t handle) { return callTask(handle, kFremuReportX, nullptr); }
-
-Reply ZelvarIntf::fremuReportState(std::int32_t handle) { return callTask(handle, kFremuReportState, nullptr); }
 
 }  // namespace device

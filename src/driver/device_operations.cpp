@@ -78,7 +78,7 @@ Result<std::string> deviceTest(Connection& c) {
 
 Code printXReport(Connection& c, const Text& id) {
   if (const Code code = admit(c, id)) return code;
-  return onConnection(c, [&] { return c.noted(c.intf->fremuReportX(c.deviceHandle)).code; });
+  return onConnection(c, [&] { return c.noted(c.intf->callTask(c.deviceHandle, device::kFremuReportX)).code; });
 }
 
 Result<std::int64_t> getLineLength(Connection& c, const Text& id) {

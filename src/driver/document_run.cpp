@@ -49,16 +49,6 @@ void logThrown(const zlog::Where& where) noexcept {
   }
 }
 
-// The exports of the document's lines.
-device::Export lineExport(LineCall call) {
-  switch (call) {
-    case LineCall::AddText: return device::kFremuAddText;
-    case LineCall::AddItem: return device::kFremuAddItem;
-    case LineCall::SetAgent: return device::kFremuSetAgent;
-  }
-  return device::kExportCount;  // no task: code 5
-}
-
 // The lines; the first failing call's code.
 Code sendLines(Connection& c, std::int32_t handle, const FiscalDocument& d, const zlog::Where& where) {
   for (const DocumentLine& line : d.lines) {
@@ -68,7 +58,7 @@ Code sendLines(Connection& c, std::int32_t handle, const FiscalDocument& d, cons
     }
     Code code = codes::kUnknownError;
     try {
-      code = c.noted(c.intf->callTask(handle, lineExport(line.call), line.request.c_str())).code;
+      code = c.noted(c.intf->callTask(handle, line.task, line.request)).code;
     } catch (...) {
       logThrown(where);
     }
@@ -109,7 +99,7 @@ Cancelled cancelOwnDocument(Connection& c, std::int32_t handle, const zlog::Wher
   device::Reply cancelled = thrownReply();
   bool thrown = false;
   try {
-    cancelled = c.noted(c.intf->fremuCancelDoc(handle));
+    cancelled = c.noted(c.intf->callTask(handle, device::kFremuCancelDoc));
   } catch (...) {
     logThrown(where);
     thrown = true;
@@ -260,7 +250,7 @@ DocumentSent sendDocument(Connection& c, const FiscalDocument& d, codes::Subject
   keepOwnDocument(c);
   device::Reply opened = thrownReply();
   try {
-    opened = c.noted(c.intf->fremuOpenDoc(handle, d.open));
+    opened = c.noted(c.intf->callTask(handle, device::kFremuOpenDoc, d.open));
   } catch (...) {
     logThrown(where);
   }
@@ -286,7 +276,7 @@ DocumentSent sendDocument(Connection& c, const FiscalDocument& d, codes::Subject
   }
   device::Reply closed = thrownReply();
   try {
-    closed = c.noted(c.intf->fremuCloseDoc(handle, d.close));
+    closed = c.noted(c.intf->callTask(handle, device::kFremuCloseDoc, d.close));
   } catch (...) {
     logThrown(where);
   }

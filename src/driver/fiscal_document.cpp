@@ -43,20 +43,20 @@ codes::ResultCode buildReceipt(const xml::CheckPackage& p, FiscalDocument& d) {
   for (const xml::CheckItem& item : p.positions) {
     if (!item.knownElement) return codes::kInputParametersError;
     if (item.kind == xml::kTextString) {
-      d.lines.push_back({LineCall::AddText, textLineRequest(item.kind, item.text).text(), "text item"});
+      d.lines.push_back({device::kFremuAddText, textLineRequest(item.kind, item.text).text(), "text item"});
     } else if (xml::isBarcode(item.kind)) {
       d.lines.push_back(
-          {LineCall::AddText, textLineRequest(item.kind, item.barcodeValue).text(), "barcode item"});
+          {device::kFremuAddText, textLineRequest(item.kind, item.barcodeValue).text(), "barcode item"});
     } else {
       device::Request position;
       if (!positionRequest(item, position)) return codes::kInputParametersError;
-      d.lines.push_back({LineCall::AddItem, position.text(), "position item"});
+      d.lines.push_back({device::kFremuAddItem, position.text(), "position item"});
       // The position's own agent data, else the receipt's.
       const device::Request own = agentRequest(item.calculationAgent, item.agent, item.vendor);
       if (!own.empty()) {
-        d.lines.push_back({LineCall::SetAgent, own.text(), nullptr});
+        d.lines.push_back({device::kFremuSetAgent, own.text(), nullptr});
       } else if (!receiptAgentText.empty()) {
-        d.lines.push_back({LineCall::SetAgent, receiptAgentText, nullptr});
+        d.lines.push_back({device::kFremuSetAgent, receiptAgentText, nullptr});
       }
     }
   }
@@ -73,7 +73,7 @@ codes::ResultCode buildCorrection(const xml::CheckPackage& p, FiscalDocument& d)
     if (!isFiscalPosition(item)) continue;  // a correction prints no text lines
     device::Request position;
     if (!correctionPositionRequest(item, position)) return codes::kInputParametersError;
-    d.lines.push_back({LineCall::AddItem, position.text(), nullptr});
+    d.lines.push_back({device::kFremuAddItem, position.text(), nullptr});
   }
   return buildEnds(p, openCorrectionRequest(p, docKind), d) ? codes::kOk
                                                             : codes::kInputParametersError;

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "codes/result_codes.h"
+#include "device/zelvar_exports.h"
 #include "xml/check_package.h"
 #include "zlog/log.h"
 
 namespace driver {
 
-enum class LineCall : std::uint8_t { AddText, AddItem, SetAgent };
-
+// A line goes to zelvar3_fremu_add_text, zelvar3_fremu_add_item or
+// zelvar3_fremu_set_agent.
 struct DocumentLine {
-  LineCall call;
+  device::Export task;
   std::string request;
   const char* logLabel;  // written before the request text; null: not logged
 };

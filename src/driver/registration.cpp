@@ -61,16 +61,19 @@ bool addRegistration(device::Request& request, const xml::RegistrationTable& tab
 // The three reads of GetDataKKT into its document.
 Code readDataKKT(Connection& c, std::string& text) {
   xml::RegistrationTableDocument doc;
-  constexpr device::Uses kUse = device::use::registrationData;
+  // The three reads, each into its record; the first that fails ends them.
+  const auto read = [&c](auto& record, device::Reply (device::ZelvarIntf::*get)(std::int32_t)) {
+    return readAnswer(record, device::use::registrationData, c.noted(((*c.intf).*get)(c.deviceHandle)));
+  };
   device::ZelvarResponseGetInfo info;
-  if (const Code code = readAnswer(info, kUse, c.noted(c.intf->getInfo(c.deviceHandle))))
-    return code;
+  device::ZelvarResponseGetState state;
+  device::ZelvarResponseGetFdState fdState;
+  if (const Code code = read(info, &device::ZelvarIntf::getInfo)) return code;
+  if (const Code code = read(state, &device::ZelvarIntf::getState)) return code;
+  if (const Code code = read(fdState, &device::ZelvarIntf::getFdState)) return code;
+
   doc.setKktSerialNumber(info.serial.value);
   doc.setFirmwareVersion(info.version.value);
-
-  device::ZelvarResponseGetState state;
-  if (const Code code = readAnswer(state, kUse, c.noted(c.intf->getState(c.deviceHandle))))
-    return code;
   doc.setAgentTypes(state.agents.value);
   doc.setFnSerialNumber(state.fd_drive_serial.value);
   doc.setKktNumber(state.regnum.value);
@@ -86,10 +89,6 @@ Code readDataKKT(Connection& c, std::string& text) {
   doc.setFnsUrl(state.fns_site.value);
   doc.setSenderEmail(state.sender_email.value);
   doc.setAutomaticNumber(state.automat_number.value);
-
-  device::ZelvarResponseGetFdState fdState;
-  if (const Code code = readAnswer(fdState, kUse, c.noted(c.intf->getFdState(c.deviceHandle))))
-    return code;
   doc.setDocumentNumber(fdState.fd_reg_document.value);
   doc.setDateTime(fdState.fd_reg_date.value);
   doc.setFfdVersionKkt(fdState.kkt_ffd_version.value);
@@ -124,12 +123,12 @@ Code operationFDrive(Connection& c, const Text& id, const Input<int64_t>& type, 
   if (type.value == kRegister || type.value == kChangeRegistration) {
     if (!addRegistration(request, registration, type.value)) return codes::kInputParametersError;
     const std::string text = request.text();
-    return onConnection(c, [&] { return c.noted(c.intf->fremuRegistration(c.deviceHandle, text)).code; });
+    return onConnection(c, [&] { return c.noted(c.intf->callTask(c.deviceHandle, device::kFremuRegistration, text)).code; });
   }
   if (type.value == kCloseArchive) {
     const std::string text = request.text();
     ZLOG(text);
-    return onConnection(c, [&] { return c.noted(c.intf->fremuCloseArchive(c.deviceHandle, text)).code; });
+    return onConnection(c, [&] { return c.noted(c.intf->callTask(c.deviceHandle, device::kFremuCloseArchive, text)).code; });
   }
   return codes::kInputParametersError;
 }

@@ -43,7 +43,6 @@ constexpr int kWithdrawalKind = 3;
 // cashier of `parameters`, its answer read into `answer` and the shift's
 // number into `shift`: the answer's, else the drive's. A shift done whose
 // number neither tells gives 1 with `unnumbered` as its notice.
-using ShiftTask = device::Reply (device::ZelvarIntf::*)(std::int32_t, const std::string&);
 struct ShiftRun {
   Code code = codes::kOk;
   device::ZelvarResponseQuery answer;
@@ -65,7 +64,7 @@ std::optional<std::uint32_t> askShiftNumber(Connection& c) {
   return state.shift_id.value;
 }
 
-ShiftRun runShiftTask(Connection& c, ShiftTask task, device::Uses use, codes::Subject subject, const Text& id,
+ShiftRun runShiftTask(Connection& c, device::Export task, device::Uses use, codes::Subject subject, const Text& id,
                       const Text& parameters) {
   ShiftRun run;
   if ((run.code = admit(c, id))) return run;
@@ -73,7 +72,7 @@ ShiftRun runShiftTask(Connection& c, ShiftTask task, device::Uses use, codes::Su
   const xml::OperationParameters cashier = xml::OperationParameters::parse(parameters.value);
   const std::string request = cashierRequest(cashier).text();
   const FiscalTaskEnd end = fiscalTask(c, subject, [&] {
-    device::Reply reply = c.noted(((*c.intf).*task)(c.deviceHandle, request));
+    device::Reply reply = c.noted(c.intf->callTask(c.deviceHandle, task, request));
     reply.code = readAnswer(run.answer, use, reply);
     return reply;
   });
@@ -100,7 +99,7 @@ ShiftRun runShiftTask(Connection& c, ShiftTask task, device::Uses use, codes::Su
 }  // namespace
 
 Result<std::string> openShift(Connection& c, const Text& id, const Text& parameters) {
-  const ShiftRun run = runShiftTask(c, &device::ZelvarIntf::fremuOpenShift, device::use::shiftOpened,
+  const ShiftRun run = runShiftTask(c, device::kFremuOpenShift, device::use::shiftOpened,
                                     codes::Subject::shiftOpening, id, parameters);
   if (run.code) return {run.code, {}, run.notice};
   xml::ShiftOutputDocument doc;
@@ -109,7 +108,7 @@ Result<std::string> openShift(Connection& c, const Text& id, const Text& paramet
 }
 
 Result<std::string> closeShift(Connection& c, const Text& id, const Text& parameters) {
-  const ShiftRun run = runShiftTask(c, &device::ZelvarIntf::fremuCloseShift, device::use::shiftClosed,
+  const ShiftRun run = runShiftTask(c, device::kFremuCloseShift, device::use::shiftClosed,
                                     codes::Subject::shiftClosing, id, parameters);
   if (run.code) return {run.code, {}, run.notice};
   const Answer& answer = run.answer;

@@ -43,7 +43,7 @@ Result<std::string> reportCurrentStatusOfSettlements(Connection& c, const Text& 
   device::ZelvarResponseQuery found;
   // The report is a fiscal document.
   const FiscalTaskEnd end = fiscalTask(c, codes::Subject::settlementReport, [&] {
-    device::Reply reply = c.noted(c.intf->fremuReportState(c.deviceHandle));
+    device::Reply reply = c.noted(c.intf->callTask(c.deviceHandle, device::kFremuReportState));
     reply.code = readAnswer(found, device::use::settlementReport, reply);
     return reply;
   });

@@ -22,7 +22,7 @@ Code printTextDocument(Connection& c, const Text& id, const Text& package, const
   return onConnection(c, [&] {
     Code code = codes::kOk;
     xml::readDocumentItems(package.value, [&](xml::DocumentItem& item) {
-      code = c.noted(c.intf->fremuPrint(c.deviceHandle, textLineRequest(item.kind, item.text).text())).code;
+      code = c.noted(c.intf->callTask(c.deviceHandle, device::kFremuPrint, textLineRequest(item.kind, item.text).text())).code;
       return code == codes::kOk;
     });
     return code;

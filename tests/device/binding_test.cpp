@@ -287,7 +287,7 @@ TEST_F(Binding, TaskFirstAnswerMapping) {
       emulator().inject({{"export", "zelvar3_fremu_query"},
                          {"text", R"({"response":0,"extended":0})"}});
     }
-    const device::Reply reply = intf.fremuReportState(handle);
+    const device::Reply reply = intf.callTask(handle, device::kFremuReportState);
     EXPECT_EQ(c.code, reply.code);
     const std::string& text = reply.text;
     EXPECT_EQ(1u, callCount("zelvar3_fremu_report_state"));
@@ -334,7 +334,7 @@ TEST_F(Binding, TaskFinalAnswerMapping) {
       fault["export"] = "zelvar3_fremu_query";
       emulator().inject(fault);
     }
-    const device::Reply reply = intf.fremuReportState(handle);
+    const device::Reply reply = intf.callTask(handle, device::kFremuReportState);
     EXPECT_EQ(c.code, reply.code);
     const std::string& text = reply.text;
     // A failed query or one answered with no JSON is asked again, three times.
@@ -386,7 +386,7 @@ TEST_F(Binding, TaskReplyTellsHowItEnded) {
       fault["export"] = row.exportName;
       emulator().inject(fault);
     }
-    const device::Reply reply = intf.fremuReportState(handle);
+    const device::Reply reply = intf.callTask(handle, device::kFremuReportState);
     EXPECT_EQ(row.code, reply.code);
     EXPECT_EQ(row.end, reply.end);
     EXPECT_EQ(row.refusal, reply.refusal);
@@ -434,7 +434,7 @@ TEST_F(Binding, CallReplyTellsTheHandleGoneAndWhetherItActed) {
 // When the queries go out: polling_test.cpp.
 TEST_F(Binding, RunningTaskIsPolledToItsEnd) {
   const std::int32_t handle = freshConnection({{"task_polls", 2}});
-  const device::Reply reply = intf.fremuReportState(handle);
+  const device::Reply reply = intf.callTask(handle, device::kFremuReportState);
   ASSERT_EQ(kOk, reply.code);
   const std::string& text = reply.text;
   const auto polls = emulator().calls("zelvar3_fremu_query");
@@ -449,13 +449,13 @@ TEST_F(Binding, RunningTaskIsPolledToItsEnd) {
 TEST_F(Binding, RefusedTaskIsNotPolled) {
   const std::int32_t handle = freshConnection({{"task_polls", 2}});
   emulator().inject({{"export", "zelvar3_fremu_open_shift"}, {"result", -8}});
-  EXPECT_EQ(kInputParametersError, intf.fremuOpenShift(handle, "{}").code);
+  EXPECT_EQ(kInputParametersError, intf.callTask(handle, device::kFremuOpenShift, "{}").code);
   EXPECT_EQ(0u, callCount("zelvar3_fremu_query"));
 }
 
 TEST_F(Binding, PollsTheTaskTheLibraryNamed) {
   const std::int32_t handle = freshConnection({{"task_polls", 1}});
-  ASSERT_EQ(kOk, intf.fremuReportState(handle).code);
+  ASSERT_EQ(kOk, intf.callTask(handle, device::kFremuReportState).code);
   const auto started = emulator().calls("zelvar3_fremu_report_state");
   ASSERT_EQ(1u, started.size());
   const int task = started[0].value("task", 0);
@@ -474,47 +474,47 @@ TEST_F(Binding, PollsTheTaskTheLibraryNamed) {
   }
 }
 
-// Every thin task operation reaches its own export with its request.
-TEST_F(Binding, TaskOperationsReachTheirExports) {
-  using WithRequest = device::Reply (ZelvarIntf::*)(std::int32_t, const std::string&);
-  using WithoutRequest = device::Reply (ZelvarIntf::*)(std::int32_t);
-  const std::pair<const char*, WithRequest> withRequest[] = {
-      {"zelvar3_fremu_open_shift", &ZelvarIntf::fremuOpenShift},
-      {"zelvar3_fremu_close_shift", &ZelvarIntf::fremuCloseShift},
-      {"zelvar3_fremu_open_doc", &ZelvarIntf::fremuOpenDoc},
-      {"zelvar3_fremu_add_item", &ZelvarIntf::fremuAddItem},
-      {"zelvar3_fremu_add_text", &ZelvarIntf::fremuAddText},
-      {"zelvar3_fremu_set_agent", &ZelvarIntf::fremuSetAgent},
-      {"zelvar3_fremu_close_doc", &ZelvarIntf::fremuCloseDoc},
-      {"zelvar3_fremu_print", &ZelvarIntf::fremuPrint},
-      {"zelvar3_fremu_print_doc", &ZelvarIntf::fremuPrintDoc},
-      {"zelvar3_fremu_registration", &ZelvarIntf::fremuRegistration},
-      {"zelvar3_fremu_close_archive", &ZelvarIntf::fremuCloseArchive},
+// Every task reaches its own export, with its request where the export takes one.
+TEST_F(Binding, TasksReachTheirExports) {
+  struct Task {
+    const char* exportName;
+    device::Export slot;
+    bool takesRequest;
   };
-  const std::pair<const char*, WithoutRequest> withoutRequest[] = {
-      {"zelvar3_fremu_cancel_doc", &ZelvarIntf::fremuCancelDoc},
-      {"zelvar3_fremu_report_x", &ZelvarIntf::fremuReportX},
-      {"zelvar3_fremu_report_state", &ZelvarIntf::fremuReportState},
+  const Task tasks[] = {
+      {"zelvar3_fremu_open_shift", device::kFremuOpenShift, true},
+      {"zelvar3_fremu_close_shift", device::kFremuCloseShift, true},
+      {"zelvar3_fremu_open_doc", device::kFremuOpenDoc, true},
+      {"zelvar3_fremu_add_item", device::kFremuAddItem, true},
+      {"zelvar3_fremu_add_text", device::kFremuAddText, true},
+      {"zelvar3_fremu_set_agent", device::kFremuSetAgent, true},
+      {"zelvar3_fremu_close_doc", device::kFremuCloseDoc, true},
+      {"zelvar3_fremu_print", device::kFremuPrint, true},
+      {"zelvar3_fremu_print_doc", device::kFremuPrintDoc, true},
+      {"zelvar3_fremu_registration", device::kFremuRegistration, true},
+      {"zelvar3_fremu_close_archive", device::kFremuCloseArchive, true},
+      {"zelvar3_fremu_cancel_doc", device::kFremuCancelDoc, false},
+      {"zelvar3_fremu_report_x", device::kFremuReportX, false},
+      {"zelvar3_fremu_report_state", device::kFremuReportState, false},
   };
   const std::string request = R"({"user_name":"Кассир"})";
-  for (const auto& [exportName, call] : withRequest) {
-    SCOPED_TRACE(exportName);
+  for (const Task& task : tasks) {
+    SCOPED_TRACE(task.exportName);
     const std::int32_t handle = freshConnection();
-    emulator().inject({{"export", exportName}, {"call", 1}, {"patch", {{"response", 7}}}});
-    EXPECT_EQ(kIncompatibleVersion, (intf.*call)(handle, request).code);
-    const auto calls = emulator().calls(exportName);
+    emulator().inject({{"export", task.exportName}, {"call", 1}, {"patch", {{"response", 7}}}});
+    EXPECT_EQ(kIncompatibleVersion, intf.callTask(handle, task.slot, request).code);
+    const auto calls = emulator().calls(task.exportName);
     ASSERT_EQ(1u, calls.size());
-    EXPECT_EQ(request, member(calls[0], "request"));
+    if (task.takesRequest) {
+      EXPECT_EQ(request, member(calls[0], "request"));
+    }
     EXPECT_EQ(1u, emulator().journal().size());
   }
-  for (const auto& [exportName, call] : withoutRequest) {
-    SCOPED_TRACE(exportName);
-    const std::int32_t handle = freshConnection();
-    emulator().inject({{"export", exportName}, {"call", 1}, {"patch", {{"response", 7}}}});
-    EXPECT_EQ(kIncompatibleVersion, (intf.*call)(handle).code);
-    EXPECT_EQ(1u, callCount(exportName));
-    EXPECT_EQ(1u, emulator().journal().size());
-  }
+  // A slot that is no task reaches no export.
+  const std::int32_t handle = freshConnection();
+  EXPECT_EQ(kUnknownError, intf.callTask(handle, device::kGetInfo, request).code);
+  EXPECT_EQ(kUnknownError, intf.callTask(handle, device::kExportCount, request).code);
+  EXPECT_EQ(0u, emulator().journal().size());
 }
 
 TEST(BindingLoad, MissingFileLeavesItUnbound) {
@@ -536,7 +536,7 @@ TEST(BindingLoad, MissingFileLeavesItUnbound) {
   // Nothing reaches a slot while unbound.
   EXPECT_EQ(kLibraryNotLoaded, intf.open(kConnection, kSerial).code);
   EXPECT_EQ(kLibraryNotLoaded, intf.getInfo(1).code);
-  EXPECT_EQ(kLibraryNotLoaded, intf.fremuReportX(1).code);
+  EXPECT_EQ(kLibraryNotLoaded, intf.callTask(1, device::kFremuReportX).code);
   EXPECT_EQ(kLibraryNotLoaded, intf.close(1).code);
 }
 

@@ -62,7 +62,7 @@ TEST_F(Polling, FirstQueryAtOnceThenAfterTheExportsUsualDuration) {
   SteppedClock clock;
   intf.setPolling(kPollSchedule, &clock);
   std::int32_t handle = connect({{"task_polls", 3}});
-  device::Reply reply = intf.fremuReportState(handle);
+  device::Reply reply = intf.callTask(handle, device::kFremuReportState);
   ASSERT_EQ(kOk, reply.code);
   // Queries at 0, 5, 10 ms answer "still running"; the one at 15 ms ends it.
   EXPECT_EQ((std::vector<std::uint64_t>{5000, 5000, 5000}), clock.waits);
@@ -73,7 +73,7 @@ TEST_F(Polling, FirstQueryAtOnceThenAfterTheExportsUsualDuration) {
   // The next task of that export is first queried between 10 and 15 ms; the
   // emulator counts queries, not time, so it still runs then.
   clock.waits.clear();
-  reply = intf.fremuReportState(handle);
+  reply = intf.callTask(handle, device::kFremuReportState);
   ASSERT_EQ(kOk, reply.code);
   EXPECT_EQ((std::vector<std::uint64_t>{12500, 5000, 5000, 5000}), clock.waits);
   // Another export has not been timed: first queried within a shortest
@@ -81,7 +81,7 @@ TEST_F(Polling, FirstQueryAtOnceThenAfterTheExportsUsualDuration) {
   // at 22.5 ms, it moved to two steps of 150 us past that: 2.8 ms, then
   // every 5 ms).
   clock.waits.clear();
-  ASSERT_EQ(kOk, intf.fremuReportX(handle).code);
+  ASSERT_EQ(kOk, intf.callTask(handle, device::kFremuReportX).code);
   EXPECT_EQ((std::vector<std::uint64_t>{2800, 5000, 5000, 5000}), clock.waits);
 
   // A new connection times its tasks anew.
@@ -89,7 +89,7 @@ TEST_F(Polling, FirstQueryAtOnceThenAfterTheExportsUsualDuration) {
   intf.close(handle);
   handle = connect({{"task_polls", 3}});
   clock.waits.clear();
-  reply = intf.fremuReportState(handle);
+  reply = intf.callTask(handle, device::kFremuReportState);
   ASSERT_EQ(kOk, reply.code);
   EXPECT_EQ((std::vector<std::uint64_t>{5000, 5000, 5000}), clock.waits);
 }
@@ -108,7 +108,7 @@ TEST_F(Polling, WaitsLastWhatTheyAskForOnAClockThatWakesLate) {
   intf.setPolling(kPollSchedule, &clock);
   const std::int32_t handle = connect({{"task_polls", 10}});
   const std::uint64_t start = clock.now;
-  ASSERT_EQ(kOk, intf.fremuReportState(handle).code);
+  ASSERT_EQ(kOk, intf.callTask(handle, device::kFremuReportState).code);
   EXPECT_EQ(11u, polls().size());
   EXPECT_GE(clock.now - start, 50000u);
   EXPECT_LE(clock.now - start, 50000u + 100 + 5000 / 50);
@@ -119,7 +119,7 @@ TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
   intf.setPolling(kPollSchedule, &clock);
   const std::uint64_t start = clock.now;
   const std::int32_t handle = connect({{"task_polls", 1000000}});
-  const device::Reply hung = intf.fremuReportState(handle);
+  const device::Reply hung = intf.callTask(handle, device::kFremuReportState);
   EXPECT_EQ(kUnknownError, hung.code);
   EXPECT_EQ("", hung.text);
 
@@ -142,7 +142,7 @@ TEST_F(Polling, TaskStillRunningAfter120SecondsEndsWithUnknownError) {
   SteppedClock again;
   intf.setPolling(kPollSchedule, &again);
   const std::int32_t second = connect({{"task_polls", static_cast<int>(queries) - 1}});
-  EXPECT_EQ(kOk, intf.fremuReportState(second).code);
+  EXPECT_EQ(kOk, intf.callTask(second, device::kFremuReportState).code);
   EXPECT_EQ(queries, polls().size());
 }
 
@@ -180,7 +180,7 @@ TEST_F(Polling, LostQueryAnswersAreAskedAgainThreeTimesInARow) {
       f["call"] = i + 1;
       emulator().inject(f);
     }
-    const device::Reply reply = intf.fremuReportState(handle);
+    const device::Reply reply = intf.callTask(handle, device::kFremuReportState);
     const std::string& text = reply.text;
     EXPECT_EQ(row.code, reply.code);
     EXPECT_EQ(row.queries, polls().size());
@@ -201,7 +201,7 @@ TEST_F(Polling, ShortDeviceTaskCostsAboutItsDeviceTime) {
   for (int attempt = 0; attempt < 5 && best >= bound; ++attempt) {
     const std::int32_t handle = connect({{"task_ms", 30}});
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(kOk, intf.fremuReportState(handle).code);
+    ASSERT_EQ(kOk, intf.callTask(handle, device::kFremuReportState).code);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(30));
     EXPECT_GE(polls().size(), 2u);

@@ -108,7 +108,7 @@ void RegisterFixture::freshRegister(bool fiscal, bool shiftOpen, bool open, cons
                 over);
   if (shiftOpen) {
     ASSERT_EQ(codes::kOk, direct.connect("127.0.0.30"));
-    ASSERT_EQ(codes::kOk, direct.library.fremuOpenShift(direct.handle, R"({"user_name":"Смена"})").code);
+    ASSERT_EQ(codes::kOk, direct.library.callTask(direct.handle, device::kFremuOpenShift, R"({"user_name":"Смена"})").code);
     direct.close();
   }
   ASSERT_TRUE(bindToEmulator(*this));

@@ -17,7 +17,7 @@ void ComponentOnRegister::SetUp() {
   ASSERT_FALSE(deviceId.empty());
   handle = std::stoi(deviceId.substr(6));
   ASSERT_TRUE(direct.load());
-  ASSERT_EQ(codes::kOk, direct.library.fremuOpenShift(handle, R"({"user_name":"Смена"})").code);
+  ASSERT_EQ(codes::kOk, direct.library.callTask(handle, device::kFremuOpenShift, R"({"user_name":"Смена"})").code);
   emulator().clearJournal();
 }
 

@@ -53,13 +53,13 @@ bool Till::callWithDocument(const char* method, const std::string& parameters, s
 
 void Till::makeDocument(int docKind, long long amount) {
   const json open = {{"doc_kind", docKind}, {"taxcode", 1}, {"user_name", "Другой кассир"}};
-  ASSERT_EQ(side.library.fremuOpenDoc(side.handle, open.dump()).code, 0) << open.dump();
+  ASSERT_EQ(side.library.callTask(side.handle, device::kFremuOpenDoc, open.dump()).code, 0) << open.dump();
   if (docKind != 2 && docKind != 3) {
     const json item = {{"name", "Товар"}, {"price", amount}, {"quant", 10000},
                        {"tax_id", 3},     {"tax_value", 0},  {"dept_id", 1}};
-    ASSERT_EQ(side.library.fremuAddItem(side.handle, item.dump()).code, 0);
+    ASSERT_EQ(side.library.callTask(side.handle, device::kFremuAddItem, item.dump()).code, 0);
   }
-  ASSERT_EQ(side.library.fremuCloseDoc(side.handle, json{{"cash", amount}}.dump()).code, 0);
+  ASSERT_EQ(side.library.callTask(side.handle, device::kFremuCloseDoc, json{{"cash", amount}}.dump()).code, 0);
 }
 
 std::string outputDocument(const std::string& attributes, const std::string& children) {
