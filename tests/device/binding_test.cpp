@@ -476,39 +476,44 @@ TEST_F(Binding, PollsTheTaskTheLibraryNamed) {
 
 // Every task reaches its own export, with its request where the export takes one.
 TEST_F(Binding, TasksReachTheirExports) {
-  struct Task {
-    const char* exportName;
-    device::Export slot;
-    bool takesRequest;
+  using Task = std::pair<const char*, device::Export>;
+  const Task withRequest[] = {
+      {"zelvar3_fremu_open_shift", device::kFremuOpenShift},
+      {"zelvar3_fremu_close_shift", device::kFremuCloseShift},
+      {"zelvar3_fremu_open_doc", device::kFremuOpenDoc},
+      {"zelvar3_fremu_add_item", device::kFremuAddItem},
+      {"zelvar3_fremu_add_text", device::kFremuAddText},
+      {"zelvar3_fremu_set_agent", device::kFremuSetAgent},
+      {"zelvar3_fremu_close_doc", device::kFremuCloseDoc},
+      {"zelvar3_fremu_print", device::kFremuPrint},
+      {"zelvar3_fremu_print_doc", device::kFremuPrintDoc},
+      {"zelvar3_fremu_registration", device::kFremuRegistration},
+      {"zelvar3_fremu_close_archive", device::kFremuCloseArchive},
   };
-  const Task tasks[] = {
-      {"zelvar3_fremu_open_shift", device::kFremuOpenShift, true},
-      {"zelvar3_fremu_close_shift", device::kFremuCloseShift, true},
-      {"zelvar3_fremu_open_doc", device::kFremuOpenDoc, true},
-      {"zelvar3_fremu_add_item", device::kFremuAddItem, true},
-      {"zelvar3_fremu_add_text", device::kFremuAddText, true},
-      {"zelvar3_fremu_set_agent", device::kFremuSetAgent, true},
-      {"zelvar3_fremu_close_doc", device::kFremuCloseDoc, true},
-      {"zelvar3_fremu_print", device::kFremuPrint, true},
-      {"zelvar3_fremu_print_doc", device::kFremuPrintDoc, true},
-      {"zelvar3_fremu_registration", device::kFremuRegistration, true},
-      {"zelvar3_fremu_close_archive", device::kFremuCloseArchive, true},
-      {"zelvar3_fremu_cancel_doc", device::kFremuCancelDoc, false},
-      {"zelvar3_fremu_report_x", device::kFremuReportX, false},
-      {"zelvar3_fremu_report_state", device::kFremuReportState, false},
+  const Task withoutRequest[] = {
+      {"zelvar3_fremu_cancel_doc", device::kFremuCancelDoc},
+      {"zelvar3_fremu_report_x", device::kFremuReportX},
+      {"zelvar3_fremu_report_state", device::kFremuReportState},
   };
   const std::string request = R"({"user_name":"Кассир"})";
-  for (const Task& task : tasks) {
-    SCOPED_TRACE(task.exportName);
+  // The one call the task made, refused so that nothing is polled.
+  const auto callOf = [&](const Task& task) {
     const std::int32_t handle = freshConnection();
-    emulator().inject({{"export", task.exportName}, {"call", 1}, {"patch", {{"response", 7}}}});
-    EXPECT_EQ(kIncompatibleVersion, intf.callTask(handle, task.slot, request).code);
-    const auto calls = emulator().calls(task.exportName);
-    ASSERT_EQ(1u, calls.size());
-    if (task.takesRequest) {
-      EXPECT_EQ(request, member(calls[0], "request"));
-    }
+    emulator().inject({{"export", task.first}, {"call", 1}, {"patch", {{"response", 7}}}});
+    EXPECT_EQ(kIncompatibleVersion, intf.callTask(handle, task.second, request).code);
     EXPECT_EQ(1u, emulator().journal().size());
+    const auto calls = emulator().calls(task.first);
+    return calls.size() == 1 ? calls[0] : json();
+  };
+  for (const Task& task : withRequest) {
+    SCOPED_TRACE(task.first);
+    EXPECT_EQ(request, member(callOf(task), "request"));
+  }
+  for (const Task& task : withoutRequest) {
+    SCOPED_TRACE(task.first);
+    const json call = callOf(task);
+    ASSERT_TRUE(call.is_object());
+    EXPECT_TRUE(call["request"].is_null()) << call.dump();
   }
   // A slot that is no task reaches no export.
   const std::int32_t handle = freshConnection();
