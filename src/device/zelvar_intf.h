@@ -77,9 +77,9 @@ class ZelvarIntf {
   std::string version() const;
 
   // Connects and checks the device's serial number byte for byte. The new
-  // handle is in the reply's `handle` as soon as the library gives it. On
-  // codes 1 and 8 the connection is closed here and `handle` is 0; on code 2
-  // the handle stays and the caller closes it.
+  // connection's handle is the reply's `handle`. On codes 1 and 8 the
+  // connection is closed here and `handle` is 0; on code 2 the handle stays
+  // and the caller closes it.
   Reply open(const std::string& connection, const std::string& expectedSerial);
   Reply close(std::int32_t handle);
 

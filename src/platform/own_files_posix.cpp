@@ -199,28 +199,19 @@ bool writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-std::intptr_t openOwnFileToAppend(const WideString& path, OwnFile& result) {
+namespace {
+
+// The path reached folder by folder, then its file opened beneath the last
+// one; -1 with `result` saying why.
+int openOwn(const WideString& path, int flags, bool create, OwnFile& result) {
   Place place;
   result = reach(nativeNarrowPath(path), place);
-  if (result != OwnFile::ok) return kNoHandle;
-  const int fd = openBeneath(place, O_WRONLY | O_APPEND, true, result);
-  return fd < 0 ? kNoHandle : fd;
+  if (result != OwnFile::ok) return -1;
+  return openBeneath(place, flags, create, result);
 }
 
-std::intptr_t openOwnFileToUpdate(const WideString& path, OwnFile& result) {
-  Place place;
-  result = reach(nativeNarrowPath(path), place);
-  if (result != OwnFile::ok) return kNoHandle;
-  const int fd = openBeneath(place, O_RDWR, true, result);
-  return fd < 0 ? kNoHandle : fd;
-}
-
-std::FILE* openOwnRecordToRead(const WideString& path, OwnFile& result) {
-  Place place;
-  result = reach(nativeNarrowPath(path), place);
-  if (result != OwnFile::ok) return nullptr;
-  const int fd = openBeneath(place, O_RDONLY, false, result);
-  if (fd < 0) return nullptr;
+// A stream to read an open file through; it owns the descriptor.
+std::FILE* readingStream(int fd, OwnFile& result) {
   std::FILE* file = fdopen(fd, "rb");
   if (!file) {
     ::close(fd);
@@ -229,11 +220,25 @@ std::FILE* openOwnRecordToRead(const WideString& path, OwnFile& result) {
   return file;
 }
 
+}  // namespace
+
+std::intptr_t openOwnFileToAppend(const WideString& path, OwnFile& result) {
+  const int fd = openOwn(path, O_WRONLY | O_APPEND, true, result);
+  return fd < 0 ? kNoHandle : fd;
+}
+
+std::intptr_t openOwnFileToUpdate(const WideString& path, OwnFile& result) {
+  const int fd = openOwn(path, O_RDWR, true, result);
+  return fd < 0 ? kNoHandle : fd;
+}
+
+std::FILE* openOwnRecordToRead(const WideString& path, OwnFile& result) {
+  const int fd = openOwn(path, O_RDONLY, false, result);
+  return fd < 0 ? nullptr : readingStream(fd, result);
+}
+
 std::FILE* openOwnFileToRead(const WideString& path, OwnFile& result) {
-  Place place;
-  result = reach(nativeNarrowPath(path), place);
-  if (result != OwnFile::ok) return nullptr;
-  const int fd = openBeneath(place, O_RDONLY, false, result);
+  const int fd = openOwn(path, O_RDONLY, false, result);
   if (fd < 0) return nullptr;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !ownsOrRoot(info.st_uid)) {
@@ -241,12 +246,7 @@ std::FILE* openOwnFileToRead(const WideString& path, OwnFile& result) {
     result = OwnFile::foreignOwner;
     return nullptr;
   }
-  std::FILE* file = fdopen(fd, "rb");
-  if (!file) {
-    ::close(fd);
-    result = OwnFile::failed;
-  }
-  return file;
+  return readingStream(fd, result);
 }
 
 OwnFile replaceOwnFile(const WideString& path, const std::string& bytes) {
